@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test under Wine (window tests on a private Xvfb display).
+# Extra arguments go to ctest (for example -R Options or -L gui).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+trap qv_stop_all EXIT
+
+t=$(qv_now); "$QV_ROOT/scripts/setup-packages.sh"; qv_phase install "$t"
+mkdir -p "$QV_BUILD_DIR"
+t=$(qv_now)
+"$QV_ROOT/scripts/wine-prefix.sh" &
+prefix_pid=$!
+qv_build
+qv_phase build "$t"
+wait $prefix_pid
+qv_phase build+prefix "$t"
+
+t=$(qv_now)
+qv_start_xvfb
+export QV_TEST_DISPLAY="$QV_DISPLAY"
+qv_start_wine
+set +e
+ctest --test-dir "$QV_BUILD_DIR" -j"$(nproc)" --output-on-failure --timeout 300 "$@"
+rc=$?
+set -e
+qv_phase tests "$t"
+exit $rc

@@ -1,0 +1,135 @@
+#include "support/Sandbox.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+#include <stdexcept>
+
+namespace testing_support {
+namespace {
+
+std::wstring g_root, g_documents, g_appData, g_keyPath;
+HKEY g_key = nullptr;
+int g_counter = 0;
+
+void SetShellFolder(HKEY key, const wchar_t* name, const std::wstring& path)
+{
+    RegSetValueExW(key, name, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+}
+
+void RemoveTree(const std::wstring& folder)
+{
+    std::wstring pattern = folder + L"\\*";
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(pattern.c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = fd.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            std::wstring full = folder + L"\\" + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(full);
+            else {
+                SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(full.c_str());
+            }
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+} // namespace
+
+void EnterSandbox()
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring base = temp;
+    if (!base.empty() && base.back() == L'\\')
+        base.pop_back();
+    wchar_t unique[64];
+    swprintf(unique, 64, L"qvtest-%lu-%lu", GetCurrentProcessId(), GetTickCount());
+    g_root = base + L"\\" + unique;
+    g_documents = g_root + L"\\Documents";
+    g_appData = g_root + L"\\AppData";
+    CreateDirectoryW(g_root.c_str(), nullptr);
+    CreateDirectoryW(g_documents.c_str(), nullptr);
+    CreateDirectoryW(g_appData.c_str(), nullptr);
+
+    g_keyPath = std::wstring(L"Software\\QuorvelantTestSandbox\\") + unique;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, g_keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &g_key,
+                        nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create the registry sandbox");
+    HKEY folders;
+    RegCreateKeyExW(g_key, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", 0,
+                    nullptr, 0, KEY_ALL_ACCESS, nullptr, &folders, nullptr);
+    SetShellFolder(folders, L"Personal", g_documents);
+    SetShellFolder(folders, L"AppData", g_appData);
+    RegCloseKey(folders);
+    if (RegOverridePredefKey(HKEY_CURRENT_USER, g_key) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot redirect HKEY_CURRENT_USER");
+}
+
+void LeaveSandbox()
+{
+    if (!g_key)
+        return;
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    RegCloseKey(g_key);
+    g_key = nullptr;
+    SHDeleteKeyW(HKEY_CURRENT_USER, g_keyPath.c_str());
+    RemoveTree(g_root);
+}
+
+const std::wstring& SandboxFolder() { return g_root; }
+const std::wstring& SandboxDocuments() { return g_documents; }
+const std::wstring& SandboxAppData() { return g_appData; }
+
+std::wstring MakeTempFolder(const wchar_t* name)
+{
+    std::wstring path = g_root + L"\\" + name + L"-" + std::to_wstring(++g_counter);
+    CreateDirectoryW(path.c_str(), nullptr);
+    return path;
+}
+
+std::string ReadFileBytes(const std::wstring& path)
+{
+    std::string bytes;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return bytes;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(h, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(h);
+    return bytes;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot write a test file");
+    DWORD written = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+}
+
+bool FileExists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring ExecutableFolder()
+{
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+} // namespace testing_support

@@ -1,0 +1,30 @@
+// Every test process runs against its own registry branch and its own user folders, so tests can run in
+// parallel in one Wine prefix and never touch the real settings, documents or log of the machine.
+#pragma once
+#include <string>
+
+namespace testing_support {
+
+// Creates the sandbox: HKEY_CURRENT_USER is redirected to a fresh key whose shell folders point into a fresh
+// temporary folder. Called once by the test main before any test runs.
+void EnterSandbox();
+// Undoes the redirection and removes the key and the folder.
+void LeaveSandbox();
+
+// The sandbox's root folder (ends without a backslash), and the documents and application-data folders in it.
+const std::wstring& SandboxFolder();
+const std::wstring& SandboxDocuments();
+const std::wstring& SandboxAppData();
+
+// A new empty folder inside the sandbox, for one test.
+std::wstring MakeTempFolder(const wchar_t* name);
+
+// Whole-file helpers for tests.
+std::string ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+bool FileExists(const std::wstring& path);
+
+// The folder that holds the running test executable.
+std::wstring ExecutableFolder();
+
+} // namespace testing_support
