@@ -1,0 +1,6 @@
+#include "core/ResourceModule.h"
+
+HMODULE GetResourceModule()
+{
+    return nullptr;
+}
