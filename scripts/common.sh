@@ -20,7 +20,7 @@ qv_winpath() { local p="$1"; echo "Z:${p//\//\\}"; }
 
 # Starts Xvfb on the first free display number and exports QV_DISPLAY.
 qv_start_xvfb() {
-    local n=91
+    local n=$((91 + RANDOM % 400))
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
     Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
     QV_XVFB_PID=$!
