@@ -31,8 +31,12 @@ std::wstring ComError::SystemMessage(HRESULT status)
     return text;
 }
 
+void ThrowWin32Error(DWORD error, const wchar_t* description)
+{
+    throw ComError(error ? HRESULT_FROM_WIN32(error) : E_FAIL, description ? description : L"");
+}
+
 void ThrowLastError(const wchar_t* description)
 {
-    DWORD error = GetLastError();
-    throw ComError(error ? HRESULT_FROM_WIN32(error) : E_FAIL, description ? description : L"");
+    ThrowWin32Error(GetLastError(), description);
 }

@@ -29,5 +29,7 @@ inline HRESULT ThrowIfFailed(HRESULT status, const wchar_t* description = nullpt
     return status;
 }
 
+// Raises a ComError with HRESULT_FROM_WIN32 of a Win32 error code (E_FAIL for 0).
+[[noreturn]] void ThrowWin32Error(DWORD error, const wchar_t* description = nullptr);
 // Raises a ComError for the calling thread's last Win32 error.
 [[noreturn]] void ThrowLastError(const wchar_t* description = nullptr);

@@ -1,0 +1,331 @@
+#include "core/FileSystem.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+#include <cstdlib>
+#include "kit/ComError.h"
+
+FileSystem::~FileSystem() = default;
+
+EString FileSystem::JoinPath(const EString& folder, const EString& name)
+{
+    EString result = folder;
+    if (result.empty() || result.back() != L'\\')
+        result += L'\\';
+    if (!name.empty() && name.front() == L'\\')
+        result.append(name, 1, EString::npos);
+    else
+        result += name;
+    return result;
+}
+
+namespace {
+
+struct PathParts {
+    wchar_t drive[_MAX_DRIVE] = {};
+    wchar_t dir[_MAX_DIR] = {};
+    wchar_t name[_MAX_FNAME] = {};
+    wchar_t ext[_MAX_EXT] = {};
+};
+
+bool SplitPath(const EString& path, PathParts& parts)
+{
+    return _wsplitpath_s(path.c_str(), parts.drive, _MAX_DRIVE, parts.dir, _MAX_DIR, parts.name, _MAX_FNAME,
+                         parts.ext, _MAX_EXT) == 0;
+}
+
+} // namespace
+
+EString FileSystem::GetDirectory(const EString& path)
+{
+    PathParts parts;
+    if (!SplitPath(path, parts))
+        return EString();
+    return EString(parts.drive) + parts.dir;
+}
+
+EString FileSystem::GetFileTitle(const EString& path)
+{
+    PathParts parts;
+    if (!SplitPath(path, parts))
+        return EString();
+    return EString(parts.name);
+}
+
+EString FileSystem::GetExtension(const EString& path)
+{
+    PathParts parts;
+    if (!SplitPath(path, parts) || !parts.ext[0])
+        return EString();
+    return EString(parts.ext + 1);
+}
+
+EString FileSystem::RemoveExtension(const EString& path)
+{
+    return JoinPath(GetDirectory(path), GetFileTitle(path));
+}
+
+EString FileSystem::GetFullPath(const EString& path)
+{
+    if (path.empty())
+        return EString();
+    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (!needed)
+        return EString();
+    std::wstring buffer(needed, L'\0');
+    DWORD length = GetFullPathNameW(path.c_str(), needed, &buffer[0], nullptr);
+    if (!length || length >= needed)
+        return EString();
+    buffer.resize(length);
+    return EString(buffer);
+}
+
+bool FileSystem::IsFullPath(const EString& path)
+{
+    EString full = GetFullPath(path);
+    return !full.empty() && full.CompareNoCase(path.c_str()) == 0;
+}
+
+bool FileSystem::Exists(const EString& path)
+{
+    if (path.empty())
+        return false;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(path.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(find);
+    return true;
+}
+
+void FileSystem::CreateFolder(const EString& path)
+{
+    if (!Exists(path))
+        CreateDirectoryW(path.c_str(), nullptr);
+}
+
+EString FileSystem::GetModulePath()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return EString(path);
+}
+
+EString FileSystem::GetProgramPath(const EString& relative)
+{
+    return JoinPath(GetDirectory(GetModulePath()), relative);
+}
+
+EString FileSystem::GetTempDirectory()
+{
+    wchar_t path[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, path);
+    return EString(path);
+}
+
+EString FileSystem::GetTempFileName()
+{
+    wchar_t path[MAX_PATH] = {};
+    if (!::GetTempFileNameW(GetTempDirectory().c_str(), L"quor", 0, path))
+        return EString();
+    return EString(path);
+}
+
+EString FileSystem::GetFolderPath(int csidl)
+{
+    // The wide query, so profile paths outside the ANSI code page stay intact.
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return EString();
+    return EString(path);
+}
+
+EString FileSystem::GetDocumentsFolder()
+{
+    return GetFolderPath(CSIDL_PERSONAL | CSIDL_FLAG_CREATE);
+}
+
+EString FileSystem::GetAppDataFolder()
+{
+    EString folder = GetFolderPath(CSIDL_APPDATA);
+    if (folder.empty())
+        return EString();
+    EString path = JoinPath(folder, L"Quorvelant");
+    CreateFolder(path);
+    return path;
+}
+
+EString FileSystem::MakeNumberedName(const EString& path, int n)
+{
+    EString name = GetFileTitle(path);
+    if (n > 0)
+        name += std::to_wstring(n);
+    EString extension = GetExtension(path);
+    if (!extension.empty())
+        name += L"." + extension;
+    return name;
+}
+
+EString FileSystem::MakeNumberedPath(const EString& folder, const EString& title, const EString& extension, int n)
+{
+    EString name = title;
+    if (n > 0)
+        name += std::to_wstring(n);
+    return JoinPath(folder, name + L"." + extension);
+}
+
+EString FileSystem::GetUnusedNumberedPath(const EString& folder, const EString& title, const EString& extension)
+{
+    for (int n = 0;; ++n) {
+        EString path = MakeNumberedPath(folder, title, extension, n);
+        if (!Exists(path))
+            return path;
+    }
+}
+
+bool FileSystem::CopyFileUnlessSame(const EString& target, const EString& source, bool overwrite)
+{
+    if (GetFullPath(target).CompareNoCase(GetFullPath(source).c_str()) == 0)
+        return false;
+    return ::CopyFileW(source.c_str(), target.c_str(), overwrite ? FALSE : TRUE) != FALSE;
+}
+
+namespace {
+
+ULONGLONG LastWriteTicks(const EString& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    FILETIME written = {};
+    BOOL ok = GetFileTime(file, nullptr, nullptr, &written);
+    CloseHandle(file);
+    if (!ok)
+        return 0;
+    return (static_cast<ULONGLONG>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+}
+
+} // namespace
+
+EString FileSystem::GetNewerFile(const EString& a, const EString& b)
+{
+    return LastWriteTicks(a) > LastWriteTicks(b) ? a : b;
+}
+
+EString FileSystem::MakeSiblingTempPath(const EString& target)
+{
+    EString folder = GetDirectory(GetFullPath(target));
+    if (folder.empty())
+        folder = L".\\";
+    static LONG counter = 0;
+    wchar_t unique[64];
+    swprintf(unique, 64, L"~%lx-%lx-%lx.tmp", GetCurrentProcessId(), GetTickCount(),
+             static_cast<unsigned long>(InterlockedIncrement(&counter)));
+    return JoinPath(folder, GetFileTitle(target) + unique);
+}
+
+void FileSystem::ReplaceFileWith(const EString& tempPath, const EString& targetPath)
+{
+    // Another program (a virus scanner, a backup tool, an editor) may hold the target for a moment.
+    const int attempts = 10;
+    DWORD error = 0;
+    for (int i = 0; i < attempts; ++i) {
+        if (MoveFileExW(tempPath.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return;
+        error = GetLastError();
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
+            break;
+        Sleep(50);
+    }
+    DeleteFileW(tempPath.c_str());
+    EString text;
+    text.Format(L"Cannot replace %s: %s", targetPath.c_str(),
+                ComError::SystemMessage(HRESULT_FROM_WIN32(error)).c_str());
+    ThrowWin32Error(error, text.c_str());
+}
+
+EString FileSystem::QuoteArgument(const EString& argument)
+{
+    EString quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t ch : argument) {
+        if (ch == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (ch == L'"') {
+            quoted.append(backslashes * 2 + 1, L'\\');
+            quoted += L'"';
+        } else {
+            quoted.append(backslashes, L'\\');
+            quoted += ch;
+        }
+        backslashes = 0;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    quoted += L'"';
+    return quoted;
+}
+
+namespace {
+
+DWORD StartProcess(const wchar_t* application, EString commandLine, bool wait)
+{
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    std::wstring buffer = commandLine;
+    buffer.push_back(L'\0');
+    if (!CreateProcessW(application, &buffer[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        DWORD error = GetLastError();
+        EString text;
+        text.Format(L"Cannot start %s: %s", application ? application : commandLine.c_str(),
+                    ComError::SystemMessage(HRESULT_FROM_WIN32(error)).c_str());
+        ThrowWin32Error(error, text.c_str());
+    }
+    DWORD exitCode = 0;
+    if (wait) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &exitCode);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return exitCode;
+}
+
+} // namespace
+
+DWORD FileSystem::RunCommand(const EString& commandLine, bool wait)
+{
+    return StartProcess(nullptr, commandLine, wait);
+}
+
+DWORD FileSystem::RunProgram(const EString& program, const std::vector<EString>& arguments, bool wait)
+{
+    EString commandLine = QuoteArgument(program);
+    for (const EString& argument : arguments)
+        commandLine += L" " + QuoteArgument(argument);
+    return StartProcess(program.c_str(), commandLine, wait);
+}
+
+bool FileSystem::ShellOpen(const EString& file, const EString& parameters, bool wait)
+{
+    EString folder = GetDirectory(file);
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = file.c_str();
+    info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
+    info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExW(&info))
+        return false;
+    if (info.hProcess) {
+        if (wait)
+            WaitForSingleObject(info.hProcess, INFINITE);
+        CloseHandle(info.hProcess);
+    }
+    return true;
+}

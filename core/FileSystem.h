@@ -1,0 +1,63 @@
+// Path arithmetic, the program's folders, temporary files, safe whole-file replacement and starting programs.
+#pragma once
+#include <vector>
+#include "core/EString.h"
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = 0;
+
+    // folder + "\" + name, with exactly one backslash between them; an empty folder gives "\name".
+    static EString JoinPath(const EString& folder, const EString& name);
+    // Drive and directory of the path, with the trailing backslash.
+    static EString GetDirectory(const EString& path);
+    // The file name without directory and extension.
+    static EString GetFileTitle(const EString& path);
+    // The extension without its dot; "" when there is none.
+    static EString GetExtension(const EString& path);
+    // The path without its last extension (plan.qrv.auto gives plan.qrv).
+    static EString RemoveExtension(const EString& path);
+    static EString GetFullPath(const EString& path);
+    static bool IsFullPath(const EString& path);
+    // A file or folder matches the path (wildcards match too); false for an empty path.
+    static bool Exists(const EString& path);
+    static void CreateFolder(const EString& path);
+
+    static EString GetModulePath();
+    static EString GetProgramPath(const EString& relative);
+    // The temporary folder, with its trailing backslash.
+    static EString GetTempDirectory();
+    // A new, empty, uniquely named file in the temporary folder.
+    static EString GetTempFileName();
+    // A shell folder by CSIDL; "" when it is unavailable.
+    static EString GetFolderPath(int csidl);
+    static EString GetDocumentsFolder();
+    // The user's roaming application-data folder joined with "Quorvelant", created when missing.
+    static EString GetAppDataFolder();
+
+    static EString MakeNumberedName(const EString& path, int n);
+    static EString MakeNumberedPath(const EString& folder, const EString& title, const EString& extension, int n);
+    // The first of title.ext, title1.ext, title2.ext ... in the folder that does not exist.
+    static EString GetUnusedNumberedPath(const EString& folder, const EString& title, const EString& extension);
+    static bool CopyFileUnlessSame(const EString& target, const EString& source, bool overwrite);
+    // Answers a when it was written strictly later than b, else b; a file that cannot be opened is oldest.
+    static EString GetNewerFile(const EString& a, const EString& b);
+
+    // Whole-file replacement: write a sibling temporary file, then ReplaceFileWith moves it over the target in
+    // one step, so a failed or interrupted write leaves the previous file as it was.
+    static EString MakeSiblingTempPath(const EString& target);
+    // Moves tempPath over targetPath (replacing it, write-through), retrying briefly while another process holds
+    // the target. On failure the temporary file is deleted, the target is untouched and a ComError is raised.
+    static void ReplaceFileWith(const EString& tempPath, const EString& targetPath);
+
+    // One argument quoted by the platform's command-line rules: always in quotation marks, backslashes before a
+    // quotation mark and at the end doubled, quotation marks escaped, so no text can split or add arguments.
+    static EString QuoteArgument(const EString& argument);
+    // Starts a process with a complete command line; with wait set, waits for it to end and answers its exit
+    // code. A process that cannot be started raises a ComError.
+    static DWORD RunCommand(const EString& commandLine, bool wait);
+    // Starts the program at its full path with each argument quoted; see RunCommand.
+    static DWORD RunProgram(const EString& program, const std::vector<EString>& arguments, bool wait);
+    // The shell's "open" verb; false when the shell cannot open the file.
+    static bool ShellOpen(const EString& file, const EString& parameters, bool wait);
+};
