@@ -1,5 +1,7 @@
 #include "core/Options.h"
 
+#include "core/FileSystem.h"
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -74,13 +76,7 @@ Options::~Options() = default;
 
 EString Options::GetKeyPath(const wchar_t* subKey)
 {
-    EString name = subKey ? subKey : L"";
-    if (!name.empty() && name.front() == L'\\')
-        name.erase(0, 1);
-    EString path = kAppKey;
-    path += L'\\';
-    path += name;
-    return path;
+    return FileSystem::JoinPath(kAppKey, subKey);
 }
 
 int Options::GetDword(const wchar_t* name, int defaultValue)

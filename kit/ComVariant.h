@@ -81,22 +81,23 @@ public:
         if (unknown)
             unknown->AddRef();
     }
+    // VariantCopy does not change its source; the platform header only lacks the const.
     Variant(const Variant& other)
     {
         VariantInit(this);
-        VariantCopy(this, &other);
+        VariantCopy(this, const_cast<VARIANT*>(static_cast<const VARIANT*>(&other)));
     }
     Variant(const VARIANT& other)
     {
         VariantInit(this);
-        VariantCopy(this, &other);
+        VariantCopy(this, const_cast<VARIANT*>(static_cast<const VARIANT*>(&other)));
     }
     ~Variant() { VariantClear(this); }
     Variant& operator=(const Variant& other)
     {
         if (this != &other) {
             VariantClear(this);
-            VariantCopy(this, &other);
+            VariantCopy(this, const_cast<VARIANT*>(static_cast<const VARIANT*>(&other)));
         }
         return *this;
     }

@@ -1,0 +1,55 @@
+// The holder of one MSXML 4 DOM document: whole-document load, save and text, plus the small node helpers the
+// plan store calls for every record it touches. Failures are raised as ComError.
+#pragma once
+#include "core/XmlNode.h"
+
+class XmlDoc {
+public:
+    XmlDoc() = default;
+    XmlDoc(const XmlDoc&) = delete;
+    XmlDoc& operator=(const XmlDoc&) = delete;
+    virtual ~XmlDoc() = default;
+
+    // Replaces the document by a new, empty one ("ROOT" appears on the next whole-document operation).
+    virtual void New();
+    // Reads the file. On any failure the previous content is kept, the parser's reason goes to the log and a
+    // ComError 0x80070002 is raised.
+    virtual void Load(const EString& path);
+    // Writes the document to a temporary file beside the target and then replaces the target with it, so a
+    // failed save leaves the previous file as it was. Does nothing when no document was ever made.
+    virtual void Save(const EString& path);
+    // Called by the owner after a successful load.
+    virtual void OnLoaded();
+    // Replaces the content by parsing the text; malformed text leaves an empty document and raises nothing.
+    virtual void LoadXml(const EString& text);
+    virtual EString GetXml();
+
+    // The document, made on first use; with addRoot, an empty document first gets the element "ROOT".
+    XmlDocument GetDocument(bool addRoot);
+    XmlNode GetFirstChild();
+    // The neighbouring sibling; null for a null node and at either end.
+    XmlNode GetNextSibling(const XmlNode& node);
+    XmlNode GetPreviousSibling(const XmlNode& node);
+    // Moves node to right after reference; both must have the same parent.
+    void MoveAfter(const XmlNode& node, const XmlNode& reference);
+
+    // The attribute's text as a VARIANT; VT_EMPTY when the node has no such attribute.
+    Variant GetAttribute(const XmlNode& node, const wchar_t* name);
+    Variant GetId(const XmlNode& node) { return GetAttribute(node, L"ID"); }
+    // Sets the attribute, creating it when missing; numbers are turned into text by the parser.
+    void SetAttribute(const XmlNode& node, const wchar_t* name, const VARIANT& value);
+    void SetText(const XmlNode& node, const wchar_t* text);
+    // The node's text with CR LF line ends, whatever line ends it was stored with.
+    EString GetText(const XmlNode& node);
+    // The first child the XPath name selects; when there is none, a new element of that name appended last.
+    XmlNode GetOrCreateChild(const XmlNode& node, const wchar_t* name);
+    XmlNode GetDescriptionNode(const XmlNode& node) { return GetOrCreateChild(node, L"DESCRIPTION"); }
+
+protected:
+    XmlDocument m_document;
+};
+
+// The whole text of an XML file (raises as XmlDoc::Load).
+EString LoadXmlFileText(const EString& path);
+// Parses the text and saves it to the file (as XmlDoc::LoadXml and XmlDoc::Save).
+void SaveXmlTextToFile(const EString& path, const EString& text);

@@ -1,0 +1,404 @@
+#include "core/XmlNode.h"
+
+using xml_detail::Check;
+using xml_detail::Checked;
+
+namespace xml_detail {
+
+void ThrowXmlError(HRESULT status)
+{
+    std::wstring description;
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) == S_OK && info) {
+        Bstr text;
+        if (SUCCEEDED(info->GetDescription(text.Receive())))
+            description = text.Str();
+        info->Release();
+        while (!description.empty() && (description.back() == L'\n' || description.back() == L'\r'))
+            description.pop_back();
+    }
+    throw ComError(status, description);
+}
+
+void ThrowNullHandle()
+{
+    throw ComError(E_POINTER, L"The XML object is missing.");
+}
+
+} // namespace xml_detail
+
+namespace {
+
+// The node interface of another DOM object; null only when the object has none.
+template <class T>
+ComPtr<IXMLDOMNode> QueryNode(const ComPtr<T>& object)
+{
+    ComPtr<IXMLDOMNode> node;
+    if (object) {
+        HRESULT hr = object->QueryInterface(IID_IXMLDOMNode, node.ReceiveVoid());
+        if (hr != E_NOINTERFACE)
+            Check(hr);
+    }
+    return node;
+}
+
+} // namespace
+
+// XmlNode
+
+XmlNode::XmlNode(const ComPtr<IXMLDOMDocument2>& document) : ComPtr<IXMLDOMNode>(QueryNode(document)) {}
+
+XmlNode::XmlNode(const ComPtr<IXMLDOMElement>& element) : ComPtr<IXMLDOMNode>(QueryNode(element)) {}
+
+EString XmlNode::GetNodeName() const
+{
+    Bstr name;
+    Check(Checked(*this)->get_nodeName(name.Receive()));
+    return name.Str();
+}
+
+DOMNodeType XmlNode::GetNodeType() const
+{
+    DOMNodeType type = NODE_INVALID;
+    Check(Checked(*this)->get_nodeType(&type));
+    return type;
+}
+
+EString XmlNode::GetText() const
+{
+    Bstr text;
+    Check(Checked(*this)->get_text(text.Receive()));
+    return text.Str();
+}
+
+void XmlNode::SetText(const wchar_t* text) const
+{
+    Check(Checked(*this)->put_text(Bstr(text ? text : L"").Get()));
+}
+
+Variant XmlNode::GetNodeValue() const
+{
+    Variant value;
+    Check(Checked(*this)->get_nodeValue(value.Receive()));
+    return value;
+}
+
+void XmlNode::SetNodeValue(const VARIANT& value) const
+{
+    Check(Checked(*this)->put_nodeValue(value));
+}
+
+EString XmlNode::GetXml() const
+{
+    Bstr text;
+    Check(Checked(*this)->get_xml(text.Receive()));
+    return text.Str();
+}
+
+XmlNamedNodeMap XmlNode::GetAttributes() const
+{
+    ComPtr<IXMLDOMNamedNodeMap> map;
+    Check(Checked(*this)->get_attributes(map.Receive()));
+    return map;
+}
+
+XmlNode XmlNode::GetParentNode() const
+{
+    ComPtr<IXMLDOMNode> node;
+    Check(Checked(*this)->get_parentNode(node.Receive()));
+    return node;
+}
+
+XmlDocument XmlNode::GetOwnerDocument() const
+{
+    ComPtr<IXMLDOMDocument> document;
+    Check(Checked(*this)->get_ownerDocument(document.Receive()));
+    ComPtr<IXMLDOMDocument2> document2;
+    if (document)
+        Check(document->QueryInterface(IID_IXMLDOMDocument2, document2.ReceiveVoid()));
+    return document2;
+}
+
+XmlNode XmlNode::GetFirstChild() const
+{
+    ComPtr<IXMLDOMNode> node;
+    Check(Checked(*this)->get_firstChild(node.Receive()));
+    return node;
+}
+
+XmlNode XmlNode::GetLastChild() const
+{
+    ComPtr<IXMLDOMNode> node;
+    Check(Checked(*this)->get_lastChild(node.Receive()));
+    return node;
+}
+
+XmlNode XmlNode::GetPreviousSibling() const
+{
+    ComPtr<IXMLDOMNode> node;
+    Check(Checked(*this)->get_previousSibling(node.Receive()));
+    return node;
+}
+
+XmlNode XmlNode::GetNextSibling() const
+{
+    ComPtr<IXMLDOMNode> node;
+    Check(Checked(*this)->get_nextSibling(node.Receive()));
+    return node;
+}
+
+XmlNode XmlNode::AppendChild(const XmlNode& child) const
+{
+    ComPtr<IXMLDOMNode> added;
+    Check(Checked(*this)->appendChild(Checked(child), added.Receive()));
+    return added;
+}
+
+XmlNode XmlNode::InsertBefore(const XmlNode& child, const XmlNode& reference) const
+{
+    ComPtr<IXMLDOMNode> added;
+    Check(Checked(*this)->insertBefore(Checked(child), MakeUnknownVariant(reference.Get()), added.Receive()));
+    return added;
+}
+
+XmlNode XmlNode::RemoveChild(const XmlNode& child) const
+{
+    ComPtr<IXMLDOMNode> removed;
+    Check(Checked(*this)->removeChild(Checked(child), removed.Receive()));
+    return removed;
+}
+
+XmlNode XmlNode::SelectSingleNode(const wchar_t* xpath) const
+{
+    ComPtr<IXMLDOMNode> node;
+    Check(Checked(*this)->selectSingleNode(Bstr(xpath).Get(), node.Receive()));
+    return node;
+}
+
+XmlNodeList XmlNode::SelectNodes(const wchar_t* xpath) const
+{
+    ComPtr<IXMLDOMNodeList> list;
+    Check(Checked(*this)->selectNodes(Bstr(xpath).Get(), list.Receive()));
+    return list;
+}
+
+XmlElement XmlNode::AsElement() const
+{
+    return As<IXMLDOMElement>(IID_IXMLDOMElement);
+}
+
+// XmlNodeList
+
+long XmlNodeList::GetLength() const
+{
+    long length = 0;
+    Check(Checked(*this)->get_length(&length));
+    return length;
+}
+
+XmlNode XmlNodeList::GetItem(long index) const
+{
+    ComPtr<IXMLDOMNode> node;
+    Check(Checked(*this)->get_item(index, node.Receive()));
+    return node;
+}
+
+// XmlNamedNodeMap
+
+XmlNode XmlNamedNodeMap::GetNamedItem(const wchar_t* name) const
+{
+    ComPtr<IXMLDOMNode> node;
+    Check(Checked(*this)->getNamedItem(Bstr(name).Get(), node.Receive()));
+    return node;
+}
+
+XmlNode XmlNamedNodeMap::SetNamedItem(const XmlNode& attribute) const
+{
+    ComPtr<IXMLDOMNode> node;
+    Check(Checked(*this)->setNamedItem(Checked(attribute), node.Receive()));
+    return node;
+}
+
+long XmlNamedNodeMap::GetLength() const
+{
+    long length = 0;
+    Check(Checked(*this)->get_length(&length));
+    return length;
+}
+
+XmlNode XmlNamedNodeMap::GetItem(long index) const
+{
+    ComPtr<IXMLDOMNode> node;
+    Check(Checked(*this)->get_item(index, node.Receive()));
+    return node;
+}
+
+// XmlElement
+
+EString XmlElement::GetTagName() const
+{
+    Bstr name;
+    Check(Checked(*this)->get_tagName(name.Receive()));
+    return name.Str();
+}
+
+Variant XmlElement::GetAttribute(const wchar_t* name) const
+{
+    Variant value;
+    Check(Checked(*this)->getAttribute(Bstr(name).Get(), value.Receive()));
+    return value;
+}
+
+void XmlElement::SetAttribute(const wchar_t* name, const VARIANT& value) const
+{
+    Check(Checked(*this)->setAttribute(Bstr(name).Get(), value));
+}
+
+void XmlElement::RemoveAttribute(const wchar_t* name) const
+{
+    Check(Checked(*this)->removeAttribute(Bstr(name).Get()));
+}
+
+// XmlDocument
+
+void XmlDocument::SetAsync(bool async) const
+{
+    Check(Checked(*this)->put_async(async ? VARIANT_TRUE : VARIANT_FALSE));
+}
+
+bool XmlDocument::Load(const wchar_t* path) const
+{
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    Check(Checked(*this)->load(Variant(path), &ok));
+    return ok == VARIANT_TRUE;
+}
+
+bool XmlDocument::LoadXml(const wchar_t* text) const
+{
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    Check(Checked(*this)->loadXML(Bstr(text ? text : L"").Get(), &ok));
+    return ok == VARIANT_TRUE;
+}
+
+void XmlDocument::Save(const wchar_t* path) const
+{
+    Check(Checked(*this)->save(Variant(path)));
+}
+
+EString XmlDocument::GetXml() const
+{
+    Bstr text;
+    Check(Checked(*this)->get_xml(text.Receive()));
+    return text.Str();
+}
+
+EString XmlDocument::GetParseError(long* line) const
+{
+    if (line)
+        *line = 0;
+    ComPtr<IXMLDOMParseError> error;
+    if (FAILED(Checked(*this)->get_parseError(error.Receive())) || !error)
+        return EString();
+    long code = 0;
+    if (FAILED(error->get_errorCode(&code)) || code == 0)
+        return EString();
+    if (line)
+        error->get_line(line);
+    Bstr reason;
+    error->get_reason(reason.Receive());
+    EString text = reason.Str();
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    if (text.empty())
+        text.Format(L"error 0x%08lx", static_cast<unsigned long>(code));
+    return text;
+}
+
+XmlNode XmlDocument::GetFirstChild() const
+{
+    ComPtr<IXMLDOMNode> node;
+    Check(Checked(*this)->get_firstChild(node.Receive()));
+    return node;
+}
+
+XmlElement XmlDocument::GetDocumentElement() const
+{
+    ComPtr<IXMLDOMElement> element;
+    Check(Checked(*this)->get_documentElement(element.Receive()));
+    return element;
+}
+
+XmlNode XmlDocument::AppendChild(const XmlNode& child) const
+{
+    ComPtr<IXMLDOMNode> added;
+    Check(Checked(*this)->appendChild(Checked(child), added.Receive()));
+    return added;
+}
+
+XmlElement XmlDocument::CreateElement(const wchar_t* name) const
+{
+    ComPtr<IXMLDOMElement> element;
+    Check(Checked(*this)->createElement(Bstr(name).Get(), element.Receive()));
+    return element;
+}
+
+XmlNode XmlDocument::CreateAttribute(const wchar_t* name) const
+{
+    ComPtr<IXMLDOMAttribute> attribute;
+    Check(Checked(*this)->createAttribute(Bstr(name).Get(), attribute.Receive()));
+    return QueryNode(attribute);
+}
+
+void XmlDocument::SetProperty(const wchar_t* name, const VARIANT& value) const
+{
+    Check(Checked(*this)->setProperty(Bstr(name).Get(), value));
+}
+
+Variant XmlDocument::GetProperty(const wchar_t* name) const
+{
+    Variant value;
+    Check(Checked(*this)->getProperty(Bstr(name).Get(), value.Receive()));
+    return value;
+}
+
+XmlNode XmlDocument::SelectSingleNode(const wchar_t* xpath) const
+{
+    ComPtr<IXMLDOMNode> node;
+    Check(Checked(*this)->selectSingleNode(Bstr(xpath).Get(), node.Receive()));
+    return node;
+}
+
+XmlNodeList XmlDocument::SelectNodes(const wchar_t* xpath) const
+{
+    ComPtr<IXMLDOMNodeList> list;
+    Check(Checked(*this)->selectNodes(Bstr(xpath).Get(), list.Receive()));
+    return list;
+}
+
+// Free functions
+
+XmlDocument CreateXmlDocument(bool freeThreaded)
+{
+    ComPtr<IXMLDOMDocument2> document;
+    HRESULT hr = CoCreateInstance(freeThreaded ? CLSID_FreeThreadedDOMDocument40 : CLSID_DOMDocument40, nullptr,
+                                  CLSCTX_SERVER, IID_IXMLDOMDocument2, document.ReceiveVoid());
+    if (FAILED(hr))
+        throw ComError(hr);
+    // XPath is MSXML 4's default already; pinning it keeps every query of the program on one language.
+    XmlDocument result(document);
+    result.SetProperty(L"SelectionLanguage", Variant(L"XPath"));
+    return result;
+}
+
+Variant MakeUnknownVariant(IUnknown* unknown)
+{
+    Variant value;
+    if (unknown) {
+        value.vt = VT_UNKNOWN;
+        value.punkVal = unknown;
+        unknown->AddRef();
+    } else {
+        value.vt = VT_NULL;
+    }
+    return value;
+}

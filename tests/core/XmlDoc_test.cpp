@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+#include "core/XmlDoc.h"
+
+#include "core/FileSystem.h"
+#include "core/Log.h"
+#include "core/MsxmlSetup.h"
+#include "support/Sandbox.h"
+
+#include <string>
+#include <vector>
+
+using testing_support::FileExists;
+using testing_support::MakeTempFolder;
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+const HRESULT kLoadFailed = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+
+// The names of the files in a folder, to show that a save leaves no temporary file behind.
+std::vector<std::wstring> FilesIn(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::wstring name = fd.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(name);
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return names;
+}
+
+std::wstring Text(const Variant& value)
+{
+    return value.vt == VT_BSTR && value.bstrVal ? std::wstring(value.bstrVal, SysStringLen(value.bstrVal))
+                                                : std::wstring();
+}
+
+// Names of the element children of a node, in order.
+std::wstring ChildNames(const XmlNode& parent)
+{
+    std::wstring names;
+    for (XmlNode child = parent.GetFirstChild(); child; child = child.GetNextSibling()) {
+        if (!names.empty())
+            names += L",";
+        names += child.GetNodeName();
+    }
+    return names;
+}
+
+// A holder with ROOT holding the children A, B, C and D.
+class XmlDocNodes : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc.LoadXml(L"<ROOT><A/><B/><C/><D/></ROOT>");
+        root = doc.GetFirstChild();
+        ASSERT_TRUE(root);
+    }
+    XmlNode Child(const wchar_t* name) { return root.SelectSingleNode(name); }
+
+    XmlDoc doc;
+    XmlNode root;
+};
+
+TEST(XmlDoc, FreshHolderHasAnEmptyRootAndSavesNothing)
+{
+    XmlDoc doc;
+    std::wstring folder = MakeTempFolder(L"fresh");
+    EXPECT_NO_THROW(doc.Save(folder + L"\\never.xml"));
+    EXPECT_FALSE(FileExists(folder + L"\\never.xml"));
+
+    XmlNode first = doc.GetFirstChild();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(L"ROOT", first.GetNodeName());
+    EXPECT_FALSE(first.GetFirstChild());
+    EXPECT_FALSE(first.GetNextSibling());
+    EXPECT_EQ(L"<ROOT/>", EString(doc.GetXml()).Trim(L"\r\n\t "));
+}
+
+TEST(XmlDoc, NewEmptiesTheDocumentAndRootComesBackOnDemand)
+{
+    XmlDoc doc;
+    doc.LoadXml(L"<ROOT><TASK ID=\"1\"/></ROOT>");
+    doc.New();
+    EXPECT_FALSE(doc.GetDocument(false).GetFirstChild());
+    EXPECT_EQ(L"ROOT", doc.GetFirstChild().GetNodeName());
+    EXPECT_FALSE(doc.GetFirstChild().GetFirstChild());
+}
+
+TEST(XmlDoc, MalformedTextLeavesAnEmptyDocumentWithoutRaising)
+{
+    XmlDoc doc;
+    doc.LoadXml(L"<ROOT><TASK ID=\"1\"/></ROOT>");
+    EXPECT_NO_THROW(doc.LoadXml(L"<ROOT><TASK></ROOT>"));
+    EXPECT_FALSE(doc.GetDocument(false).GetFirstChild());
+    EXPECT_EQ(L"<ROOT/>", EString(doc.GetXml()).Trim(L"\r\n\t "));
+}
+
+TEST(XmlDoc, FailedLoadKeepsThePreviousContentAndLogsTheReason)
+{
+    std::wstring folder = MakeTempFolder(L"badload");
+    WriteFileBytes(folder + L"\\broken.xml", "<ROOT>\n<TASK ID=\"1\">\n</ROOT>");
+    WriteFileBytes(folder + L"\\empty.xml", "");
+    WriteFileBytes(folder + L"\\binary.xml", std::string("\x01\x02\xff\xfe\x00garbage", 12));
+    const wchar_t* files[] = {L"missing.xml", L"broken.xml", L"empty.xml", L"binary.xml"};
+
+    XmlDoc doc;
+    doc.LoadXml(L"<ROOT><TASK ID=\"7\" NAME=\"keep me\"/></ROOT>");
+    std::wstring before = doc.GetXml();
+    for (const wchar_t* name : files) {
+        try {
+            doc.Load(folder + L"\\" + name);
+            ADD_FAILURE() << "no error for " << testing::PrintToString(std::wstring(name));
+        } catch (const ComError& error) {
+            EXPECT_EQ(kLoadFailed, error.Error()) << testing::PrintToString(std::wstring(name));
+        }
+        EXPECT_EQ(before, doc.GetXml()) << testing::PrintToString(std::wstring(name));
+    }
+
+    // The log tells a damaged file from a missing one.
+    std::string log = ReadFileBytes(GetLogFilePath());
+    EXPECT_NE(std::string::npos, log.find("broken.xml: not well-formed XML")) << log;
+    EXPECT_NE(std::string::npos, log.find("binary.xml: not well-formed XML")) << log;
+    std::string missingLine = log.substr(log.find("missing.xml"));
+    missingLine = missingLine.substr(0, missingLine.find('\n'));
+    EXPECT_EQ(std::string::npos, missingLine.find("not well-formed")) << log;
+}
+
+TEST(XmlDoc, FailedLoadIntoAFreshHolderLeavesAnEmptyRoot)
+{
+    XmlDoc doc;
+    EXPECT_THROW(doc.Load(MakeTempFolder(L"fresh-load") + L"\\missing.xml"), ComError);
+    EXPECT_EQ(L"ROOT", doc.GetFirstChild().GetNodeName());
+}
+
+TEST(XmlDoc, SaveReplacesTheFileAndLoadReadsItBack)
+{
+    std::wstring folder = MakeTempFolder(L"save");
+    std::wstring path = folder + L"\\plan.qrv";
+    WriteFileBytes(path, "<ROOT><OLD/></ROOT>");
+
+    XmlDoc doc;
+    doc.LoadXml(L"<ROOT><TASK ID=\"1\" NAME=\"Gr\u00fc\u00dfe \u65e5\u672c\"/></ROOT>");
+    doc.Save(path);
+    EXPECT_EQ(std::vector<std::wstring>{L"plan.qrv"}, FilesIn(folder));
+    std::string bytes = ReadFileBytes(path);
+    EXPECT_EQ(0u, bytes.find("<ROOT>")) << "ROOT must be the file's first node: " << bytes;
+
+    XmlDoc reloaded;
+    reloaded.Load(path);
+    XmlNode task = reloaded.GetFirstChild().GetFirstChild();
+    ASSERT_TRUE(task);
+    EXPECT_EQ(L"Gr\u00fc\u00dfe \u65e5\u672c", Text(reloaded.GetAttribute(task, L"NAME")));
+    EXPECT_FALSE(reloaded.GetFirstChild().SelectSingleNode(L"OLD"));
+}
+
+TEST(XmlDoc, FailedSaveLeavesThePreviousFileAndNoTemporaryFile)
+{
+    std::wstring folder = MakeTempFolder(L"interrupted");
+    std::wstring path = folder + L"\\plan.qrv";
+    const std::string original = "<ROOT><TASK ID=\"1\" NAME=\"original\"/></ROOT>";
+    WriteFileBytes(path, original);
+
+    XmlDoc doc;
+    doc.LoadXml(L"<ROOT><TASK ID=\"1\" NAME=\"changed\"/></ROOT>");
+    {
+        // Another program holds the target: the new content is written, but cannot replace the target.
+        HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        EXPECT_THROW(doc.Save(path), ComError);
+        CloseHandle(held);
+    }
+    EXPECT_EQ(original, ReadFileBytes(path));
+    EXPECT_EQ(std::vector<std::wstring>{L"plan.qrv"}, FilesIn(folder));
+
+    // A target whose folder is missing fails while writing and creates nothing.
+    std::wstring nowhere = folder + L"\\missing\\plan.qrv";
+    EXPECT_THROW(doc.Save(nowhere), ComError);
+    EXPECT_FALSE(FileExists(nowhere));
+
+    // Once the file is free the same holder saves normally.
+    doc.Save(path);
+    EXPECT_NE(std::string::npos, ReadFileBytes(path).find("changed"));
+    EXPECT_EQ(std::vector<std::wstring>{L"plan.qrv"}, FilesIn(folder));
+}
+
+TEST(XmlDoc, MultiLineTextSurvivesRepeatedSaveAndLoad)
+{
+    struct Case {
+        const wchar_t* stored;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"one\r\ntwo\r\n\r\nfour", L"one\r\ntwo\r\n\r\nfour"},
+        {L"one\ntwo", L"one\r\ntwo"},
+        {L"one\rtwo\r\nthree", L"one\rtwo\r\nthree"},
+        // White space at the ends is the parser's to drop; what remains is stable.
+        {L"  one\ntwo\n", L"one\r\ntwo"},
+        {L"single line", L"single line"},
+        {L"tab\there & <there>", L"tab\there & <there>"},
+    };
+    std::wstring folder = MakeTempFolder(L"multiline");
+    for (const Case& c : cases) {
+        std::wstring path = folder + L"\\text.xml";
+        XmlDoc doc;
+        XmlNode task = doc.GetOrCreateChild(doc.GetFirstChild(), L"TASK");
+        doc.SetText(doc.GetDescriptionNode(task), c.stored);
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            doc.Save(path);
+            XmlDoc reloaded;
+            reloaded.Load(path);
+            XmlNode description = reloaded.GetDescriptionNode(reloaded.GetFirstChild().SelectSingleNode(L"TASK"));
+            EString shown = reloaded.GetText(description);
+            EXPECT_EQ(std::wstring(c.shown), shown) << "cycle " << cycle << " of "
+                                                    << testing::PrintToString(std::wstring(c.stored));
+            // The user edits nothing and the program writes back what the edit control shows.
+            reloaded.SetText(description, shown);
+            reloaded.Save(path);
+            doc.Load(path);
+        }
+    }
+}
+
+TEST_F(XmlDocNodes, AttributeMissingIsEmptyAndSetToEmptyIsText)
+{
+    XmlNode a = Child(L"A");
+    Variant missing = doc.GetAttribute(a, L"NAME");
+    EXPECT_EQ(VT_EMPTY, missing.vt);
+
+    doc.SetAttribute(a, L"NAME", Variant(L""));
+    Variant empty = doc.GetAttribute(a, L"NAME");
+    EXPECT_EQ(VT_BSTR, empty.vt);
+    EXPECT_EQ(L"", Text(empty));
+
+    doc.SetAttribute(a, L"NAME", Variant(L"first"));
+    doc.SetAttribute(a, L"NAME", Variant(L"second"));
+    EXPECT_EQ(L"second", Text(doc.GetAttribute(a, L"NAME")));
+    EXPECT_EQ(1, a.GetAttributes().GetLength()) << "set twice, created once";
+
+    doc.SetAttribute(a, L"ID", Variant(42));
+    Variant id = doc.GetId(a);
+    EXPECT_EQ(VT_BSTR, id.vt);
+    EXPECT_EQ(L"42", Text(id));
+}
+
+TEST_F(XmlDocNodes, AttributeOfANodeWithoutAttributesRaises)
+{
+    // An attribute node has no attribute map: the failure is raised, never answered as "no such attribute".
+    XmlNode attribute = doc.GetDocument(true).CreateAttribute(L"Y");
+    EXPECT_THROW(doc.GetAttribute(attribute, L"Z"), ComError);
+    EXPECT_THROW(doc.GetAttribute(XmlNode(), L"Z"), ComError);
+}
+
+TEST_F(XmlDocNodes, GetOrCreateChildCreatesOnce)
+{
+    XmlNode a = Child(L"A");
+    XmlNode first = doc.GetOrCreateChild(a, L"DESCRIPTION");
+    doc.SetText(first, L"text");
+    XmlNode second = doc.GetDescriptionNode(a);
+    EXPECT_EQ(L"text", doc.GetText(second));
+    EXPECT_EQ(L"DESCRIPTION", ChildNames(a));
+
+    // An existing child is found wherever it is; a new one goes last.
+    EXPECT_EQ(L"C", doc.GetOrCreateChild(root, L"C").GetNodeName());
+    doc.GetOrCreateChild(root, L"E");
+    EXPECT_EQ(L"A,B,C,D,E", ChildNames(root));
+}
+
+TEST_F(XmlDocNodes, MoveAfter)
+{
+    struct Case {
+        const wchar_t* node;
+        const wchar_t* reference;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"A", L"D", L"B,C,D,A"}, // after the last: becomes the last
+        {L"A", L"B", L"B,A,C,D"},
+        {L"D", L"A", L"A,D,B,C"},
+        {L"B", L"A", L"A,B,C,D"}, // already there
+        {L"B", L"B", L"A,B,C,D"}, // after itself: stays
+        {L"D", L"D", L"A,B,C,D"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        doc.MoveAfter(Child(c.node), Child(c.reference));
+        EXPECT_EQ(std::wstring(c.expected), ChildNames(root)) << testing::PrintToString(std::wstring(c.node))
+                                                               << " after "
+                                                               << testing::PrintToString(std::wstring(c.reference));
+    }
+}
+
+TEST_F(XmlDocNodes, SiblingsEndInNullNodes)
+{
+    EXPECT_FALSE(doc.GetNextSibling(XmlNode()));
+    EXPECT_FALSE(doc.GetPreviousSibling(XmlNode()));
+    EXPECT_FALSE(doc.GetPreviousSibling(Child(L"A")));
+    EXPECT_FALSE(doc.GetNextSibling(Child(L"D")));
+    EXPECT_EQ(L"C", doc.GetNextSibling(Child(L"B")).GetNodeName());
+    EXPECT_EQ(L"A", doc.GetPreviousSibling(Child(L"B")).GetNodeName());
+}
+
+TEST(XmlFiles, TextFileHelpers)
+{
+    std::wstring folder = MakeTempFolder(L"files");
+    std::wstring path = folder + L"\\export.xml";
+    SaveXmlTextToFile(path, L"<CATEGORY NAME=\"Work\"><TASK ID=\"3\"/></CATEGORY>");
+    EXPECT_EQ(0u, ReadFileBytes(path).find("<CATEGORY"));
+
+    XmlDoc check;
+    check.LoadXml(LoadXmlFileText(path));
+    XmlNode category = check.GetFirstChild();
+    EXPECT_EQ(L"CATEGORY", category.GetNodeName());
+    EXPECT_EQ(L"Work", Text(check.GetAttribute(category, L"NAME")));
+    EXPECT_EQ(L"3", Text(check.GetId(category.GetFirstChild())));
+
+    try {
+        LoadXmlFileText(folder + L"\\missing.xml");
+        ADD_FAILURE() << "no error";
+    } catch (const ComError& error) {
+        EXPECT_EQ(kLoadFailed, error.Error());
+    }
+}
+
+TEST(XmlHandles, FailuresAndNullHandlesRaiseComErrors)
+{
+    XmlNode none;
+    try {
+        none.GetNodeName();
+        ADD_FAILURE() << "no error";
+    } catch (const ComError& error) {
+        EXPECT_EQ(E_POINTER, error.Error());
+    }
+    EXPECT_THROW(XmlNodeList().GetLength(), ComError);
+
+    XmlDoc doc;
+    XmlNode root = doc.GetFirstChild();
+    try {
+        root.SelectNodes(L"TASK[");
+        ADD_FAILURE() << "no error";
+    } catch (const ComError& error) {
+        EXPECT_TRUE(FAILED(error.Error()));
+        EXPECT_FALSE(error.Description().empty());
+    }
+    XmlNode stranger = doc.GetDocument(true).CreateElement(L"STRANGER");
+    EXPECT_THROW(root.RemoveChild(stranger), ComError) << "not a child of the node";
+}
+
+TEST(XmlHandles, ConversionsBetweenHandles)
+{
+    XmlDocument document = CreateXmlDocument(false);
+    XmlNode asNode(document);
+    ASSERT_TRUE(asNode);
+    EXPECT_EQ(NODE_DOCUMENT, asNode.GetNodeType());
+    XmlElement element = document.CreateElement(L"ROOT");
+    XmlNode elementNode(element);
+    EXPECT_EQ(NODE_ELEMENT, elementNode.GetNodeType());
+    document.AppendChild(elementNode);
+    EXPECT_EQ(L"ROOT", document.GetDocumentElement().GetTagName());
+    EXPECT_TRUE(elementNode.AsElement());
+    EXPECT_FALSE(XmlNode(document).AsElement());
+    EXPECT_FALSE(XmlNode(ComPtr<IXMLDOMElement>()));
+
+    XmlNodeList list = document.SelectNodes(L"/ROOT");
+    EXPECT_EQ(1, list.GetLength());
+    EXPECT_TRUE(list.GetItem(0));
+    EXPECT_FALSE(list.GetItem(1));
+    EXPECT_TRUE(elementNode.GetOwnerDocument());
+}
+
+TEST(XmlHandles, DocumentsAreMsxml4WithXPathSelection)
+{
+    EXPECT_TRUE(IsMsxmlInstalled());
+    for (bool freeThreaded : {false, true}) {
+        XmlDocument document = CreateXmlDocument(freeThreaded);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(L"XPath", Text(document.GetProperty(L"SelectionLanguage")));
+        // XPath 1.0 functions work only in the XPath language.
+        ASSERT_TRUE(document.LoadXml(L"<ROOT><T N=\"b\"/><T N=\"ab\"/></ROOT>"));
+        EXPECT_EQ(1, document.SelectNodes(L"/ROOT/T[starts-with(@N, 'a')]").GetLength());
+    }
+}
+
+TEST(XmlHandles, RegisteringMsxmlKeepsItUsable)
+{
+    EXPECT_EQ(S_OK, RegisterMsxml());
+    EnsureMsxml();
+    EXPECT_TRUE(IsMsxmlInstalled());
+}
+
+TEST(XmlHandles, UnknownVariant)
+{
+    Variant none = MakeUnknownVariant(nullptr);
+    EXPECT_EQ(VT_NULL, none.vt);
+    XmlDocument document = CreateXmlDocument(false);
+    Variant held = MakeUnknownVariant(document.Get());
+    EXPECT_EQ(VT_UNKNOWN, held.vt);
+    EXPECT_EQ(static_cast<IUnknown*>(document.Get()), held.punkVal);
+    document = XmlDocument();
+    // The variant keeps its own reference.
+    ComPtr<IXMLDOMNode> node;
+    EXPECT_EQ(S_OK, held.punkVal->QueryInterface(IID_IXMLDOMNode, node.ReceiveVoid()));
+}
+
+} // namespace
