@@ -1,0 +1,226 @@
+#include "shell/CDocument.h"
+#include "kit/ComError.h"
+
+namespace {
+
+constexpr UINT kRefreshCommandStates = WM_USER + 27;
+const wchar_t kUntitled[] = L"Untitled";
+
+} // namespace
+
+void CDocument::Notify(IObserver* sender, int hint)
+{
+    ISubjectImpl::Notify(sender, hint);
+    if (m_activeView)
+        PostMessageW(m_activeView, kRefreshCommandStates, 0, 0);
+}
+
+void CDocument::SetModified(int flag)
+{
+    m_modified = flag ? 1 : 0;
+    UpdateTitle();
+}
+
+EString CDocument::MakeTitle() const
+{
+    EString title = GetPathName().IsEmpty() ? EString(kUntitled) : GetPathName();
+    if (m_modified)
+        title += L"*";
+    EString product;
+    product.LoadString(128);
+    title += L" - ";
+    title += product;
+    return title;
+}
+
+void CDocument::UpdateTitle()
+{
+    HWND main = GetMainWindow();
+    if (main)
+        SetWindowTextW(main, MakeTitle().c_str());
+}
+
+void CDocument::RefreshFrameUI()
+{
+    HWND main = GetMainWindow();
+    if (main)
+        SendMessageW(main, kRefreshCommandStates, 0, 0);
+    UpdateCommandUI(1);
+}
+
+int CDocument::SaveModified()
+{
+    if (!m_modified)
+        return 1;
+    EString text;
+    text.Format(L"Save changes to %s ?", GetPathName().IsEmpty() ? kUntitled : GetPathName().c_str());
+    switch (m_ui->ShowMessage(text, MB_YESNOCANCEL | MB_ICONWARNING)) {
+    case IDYES:
+        return Save() ? 1 : 0;
+    case IDNO:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool CDocument::OnClose()
+{
+    if (!SaveModified())
+        return false;
+    OnCloseConfirmed();
+    return true;
+}
+
+void CDocument::NewDocument()
+{
+    if (!SaveModified())
+        return;
+    if (!OnNewDocument())
+        return;
+    SetPathName(EString());
+    m_file.OnNew();
+    OnAfterNewOrOpen();
+    Notify(nullptr, HintRefreshAll);
+    UpdateTitle();
+}
+
+void CDocument::ReportFileError(const EString& path, const EString& reason)
+{
+    EString text;
+    text.Format(L"%s: %s", path.c_str(), reason.c_str());
+    m_ui->ShowMessage(text, MB_OK | MB_ICONERROR);
+}
+
+int CDocument::OpenCurrentPath()
+{
+    EString path = GetPathName();
+    try {
+        if (!OnOpenDocument(path))
+            return 0;
+        if (!m_file.OnOpened())
+            return 0;
+        OnAfterNewOrOpen();
+        UpdateTitle();
+        Notify(nullptr, HintRefreshAll);
+        SetModified(0);
+        return 1;
+    } catch (const ComError& error) {
+        ReportFileError(path, ComError::SystemMessage(error.Error()));
+        return 0;
+    }
+}
+
+int CDocument::OpenDocument(const EString& path)
+{
+    EString previous = GetPathName();
+    SetPathName(path);
+    if (OpenCurrentPath()) {
+        AddToRecentList();
+        return 1;
+    }
+    SetPathName(previous);
+    UpdateTitle();
+    return 0;
+}
+
+void CDocument::OnFileOpen()
+{
+    EString path;
+    if (!m_ui->ChooseOpenPath(GetFileFilter(), path))
+        return;
+    if (!SaveModified())
+        return;
+    OpenDocument(path);
+}
+
+void CDocument::OnFileMru(int commandId)
+{
+    if (!SaveModified())
+        return;
+    EString path;
+    if (!m_recent.GetFromList(commandId, path))
+        return;
+    EString previous = GetPathName();
+    SetPathName(path);
+    if (OpenCurrentPath()) {
+        m_recent.MoveToTop(commandId);
+    } else {
+        SetPathName(previous);
+        UpdateTitle();
+        m_recent.RemoveFromList(commandId);
+    }
+    WriteRecentList();
+}
+
+int CDocument::Save()
+{
+    if (GetPathName().IsEmpty())
+        return SaveAs();
+    return DoSave();
+}
+
+int CDocument::SaveAs()
+{
+    EString path = L"untitled";
+    if (!m_ui->ChooseSavePath(GetFileFilter(), GetDefaultExtension(), path))
+        return 0;
+    SetPathName(path);
+    AddToRecentList();
+    return DoSave();
+}
+
+int CDocument::DoSave()
+{
+    EString path = GetPathName();
+    if (path.IsEmpty())
+        return 0;
+    if (!OnSaveDocument(path))
+        return 0;
+    try {
+        if (!m_file.OnSaved())
+            return 0;
+        SetModified(0);
+        UpdateTitle();
+        return 1;
+    } catch (const ComError& error) {
+        ReportFileError(path, ComError::SystemMessage(error.Error()));
+        return 0;
+    }
+}
+
+void CDocument::AddToRecentList()
+{
+    if (m_recent.AddToList(GetPathName()))
+        WriteRecentList();
+}
+
+void CDocument::WriteRecentList()
+{
+    m_recent.WriteToRegistry(GetRegistryKey());
+}
+
+void CDocument::OnStartupOpen(HMENU menu)
+{
+    m_recent.SetMenuHandle(menu);
+    m_recent.ReadFromRegistry(GetRegistryKey());
+    if (!GetPathName().IsEmpty()) {
+        // A preset document that cannot be opened is not replaced by another one, but the program must not
+        // keep its path either: the store does not hold that file, and a later save would overwrite it.
+        if (OpenStartupPath()) {
+            AddToRecentList();
+        } else {
+            SetPathName(EString());
+            SetModified(0);
+        }
+        return;
+    }
+    EString first;
+    if (m_recent.GetFromList(RecentDocumentList::kFirstCommand, first) && !first.IsEmpty()) {
+        SetPathName(first);
+        if (OpenCurrentPath())
+            return;
+        SetPathName(EString());
+    }
+    NewDocument();
+}

@@ -1,0 +1,70 @@
+#include "shell/DocumentUI.h"
+#include <commdlg.h>
+#include <vector>
+
+namespace {
+
+// The plan files are the second pair of every filter the document gives.
+constexpr DWORD kPlanFilesFilterIndex = 2;
+
+bool RunFileDialog(bool save, const EString& filter, const EString& defaultExtension, EString& path)
+{
+    std::vector<wchar_t> buffer(32768, 0);
+    path.copy(buffer.data(), buffer.size() - 1);
+    OPENFILENAMEW ofn = {};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = GetActiveWindow();
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = kPlanFilesFilterIndex;
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    ofn.lpstrDefExt = defaultExtension.IsEmpty() ? nullptr : defaultExtension.c_str();
+    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_PATHMUSTEXIST;
+    if (!save)
+        ofn.Flags |= OFN_FILEMUSTEXIST;
+    BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+    if (!ok)
+        return false;
+    path = buffer.data();
+    return true;
+}
+
+} // namespace
+
+HWND DocumentUI::GetMainWindow()
+{
+    return nullptr;
+}
+
+int DocumentUI::ShowMessage(const EString& text, UINT style)
+{
+    HWND owner = GetMainWindow();
+    if (!owner)
+        return IDCANCEL;
+    EString caption;
+    caption.LoadString(128);
+    return MessageBoxW(owner, text.c_str(), caption.c_str(), style);
+}
+
+bool DocumentUI::ChooseOpenPath(const EString& filter, EString& path)
+{
+    return RunFileDialog(false, filter, EString(), path);
+}
+
+bool DocumentUI::ChooseSavePath(const EString& filter, const EString& defaultExtension, EString& path)
+{
+    return RunFileDialog(true, filter, defaultExtension, path);
+}
+
+bool DocumentUI::ChooseNewDocumentTemplate(EString& path)
+{
+    // Without a template chooser every new document starts blank.
+    path.clear();
+    return true;
+}
+
+DocumentUI& DocumentUI::Instance()
+{
+    static DocumentUI instance;
+    return instance;
+}

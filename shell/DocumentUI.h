@@ -1,0 +1,37 @@
+// What the document asks of the user and of the main window. The document talks to the user only through this
+// interface, so its file life cycle runs (and is tested) without any window; DocumentUI is the real one.
+#pragma once
+#include <windows.h>
+#include "core/EString.h"
+
+class IDocumentUI {
+public:
+    virtual ~IDocumentUI() = default;
+
+    // The program's main window (owner of message boxes, shows the title, receives the document's
+    // messages); null while there is none.
+    virtual HWND GetMainWindow() = 0;
+    // A message box owned by the main window with the product name as caption; answers the button pressed
+    // (IDCANCEL when there is no main window).
+    virtual int ShowMessage(const EString& text, UINT style) = 0;
+    // The open-file dialog; false when cancelled. filter: description and pattern pairs, each ending in a zero.
+    virtual bool ChooseOpenPath(const EString& filter, EString& path) = 0;
+    // The save-file dialog, proposing the file name in path; false when cancelled.
+    virtual bool ChooseSavePath(const EString& filter, const EString& defaultExtension, EString& path) = 0;
+    // The template for a new document: false when the user cancelled; else path is the template file, empty
+    // for a blank document.
+    virtual bool ChooseNewDocumentTemplate(EString& path) = 0;
+};
+
+// The real dialogs and message boxes.
+class DocumentUI : public IDocumentUI {
+public:
+    HWND GetMainWindow() override;
+    int ShowMessage(const EString& text, UINT style) override;
+    bool ChooseOpenPath(const EString& filter, EString& path) override;
+    bool ChooseSavePath(const EString& filter, const EString& defaultExtension, EString& path) override;
+    bool ChooseNewDocumentTemplate(EString& path) override;
+
+    // The one instance documents use unless told otherwise.
+    static DocumentUI& Instance();
+};

@@ -1,0 +1,62 @@
+// Change notification between the document and the views: the document is the subject, every view an observer.
+#pragma once
+#include <vector>
+
+class ISubject;
+class TabOrderProvider;
+
+// The integer passed with every notification. A positive value is the ID of a category the category tree is to
+// select; 0 asks every view to reload; the negative values name events.
+enum UpdateHint : int {
+    HintRefreshAll = 0,
+    HintTasksChanged = -1,
+    HintFindHit = -3,
+    HintPlanEntryFound = -4,
+    HintTaskOrderChanged = -5,
+    HintCategorySelected = -7,
+    HintMoodsChanged = -9,
+    HintDocumentLoaded = -10,
+    HintSaveViewState = -11,
+    HintHolidaysChanged = -12,
+};
+
+class IObserver {
+public:
+    virtual ~IObserver() = default;
+    virtual void OnUpdate(ISubject* subject, int hint) = 0;
+    // The frame hands every view it registers the tab-order provider; views have no use for it.
+    virtual void SetTabOrderProvider(TabOrderProvider* /*provider*/) {}
+};
+
+class ISubject {
+public:
+    virtual void Attach(IObserver* observer) = 0;
+    virtual void Detach(IObserver* observer) = 0;
+    // Calls every attached observer but the sender (which may be null) with the hint.
+    virtual void Notify(IObserver* sender, int hint) = 0;
+
+protected:
+    ~ISubject() = default;
+};
+
+class ISubjectImpl : public ISubject {
+public:
+    ISubjectImpl() = default;
+    ISubjectImpl(const ISubjectImpl&) = delete;
+    ISubjectImpl& operator=(const ISubjectImpl&) = delete;
+
+    // Appends the observer (a null one is ignored; attaching one twice calls it twice).
+    void Attach(IObserver* observer) override;
+    // Removes every entry of the observer.
+    void Detach(IObserver* observer) override;
+    // Observers are called in attach order. One observer's exception must not keep the others from hearing
+    // about the change, so each call is guarded and a failure is dropped.
+    void Notify(IObserver* sender, int hint) override;
+    virtual ~ISubjectImpl();
+    virtual void DetachAll();
+
+    const std::vector<IObserver*>& GetObservers() const { return m_observers; }
+
+private:
+    std::vector<IObserver*> m_observers;
+};
