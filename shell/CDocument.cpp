@@ -1,9 +1,9 @@
 #include "shell/CDocument.h"
 #include "kit/ComError.h"
+#include "kit/PrivateMessages.h"
 
 namespace {
 
-constexpr UINT kRefreshCommandStates = WM_USER + 27;
 const wchar_t kUntitled[] = L"Untitled";
 
 } // namespace
@@ -12,7 +12,7 @@ void CDocument::Notify(IObserver* sender, int hint)
 {
     ISubjectImpl::Notify(sender, hint);
     if (m_activeView)
-        PostMessageW(m_activeView, kRefreshCommandStates, 0, 0);
+        PostMessageW(m_activeView, UM_REFRESH_UI, 0, 0);
 }
 
 void CDocument::SetModified(int flag)
@@ -44,7 +44,7 @@ void CDocument::RefreshFrameUI()
 {
     HWND main = GetMainWindow();
     if (main)
-        SendMessageW(main, kRefreshCommandStates, 0, 0);
+        SendMessageW(main, UM_REFRESH_UI, 0, 0);
     UpdateCommandUI(1);
 }
 
@@ -64,7 +64,25 @@ int CDocument::SaveModified()
     }
 }
 
-bool CDocument::OnClose()
+LRESULT CDocument::OnStartupOpen(kit::Msg& m)
+{
+    StartupOpen(reinterpret_cast<HMENU>(m.wParam));
+    return 0;
+}
+
+LRESULT CDocument::OnClose(kit::Msg& m)
+{
+    m.handled = !QueryClose();
+    return 0;
+}
+
+LRESULT CDocument::OnFileMru(kit::Msg& m)
+{
+    OpenRecent(static_cast<int>(m.Id()));
+    return 0;
+}
+
+bool CDocument::QueryClose()
 {
     if (!SaveModified())
         return false;
@@ -134,7 +152,7 @@ void CDocument::OnFileOpen()
     OpenDocument(path);
 }
 
-void CDocument::OnFileMru(int commandId)
+void CDocument::OpenRecent(int commandId)
 {
     if (!SaveModified())
         return;
@@ -200,9 +218,9 @@ void CDocument::WriteRecentList()
     m_recent.WriteToRegistry(GetRegistryKey());
 }
 
-void CDocument::OnStartupOpen(HMENU menu)
+void CDocument::StartupOpen(HMENU recentMenu)
 {
-    m_recent.SetMenuHandle(menu);
+    m_recent.SetMenuHandle(recentMenu);
     m_recent.ReadFromRegistry(GetRegistryKey());
     if (!GetPathName().IsEmpty()) {
         // A preset document that cannot be opened is not replaced by another one, but the program must not

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 #include "core/EString.h"
+#include "kit/MessageMap.h"
+#include "kit/PrivateMessages.h"
 #include "shell/DocumentUI.h"
 #include "shell/Observer.h"
 #include "shell/RecentDocumentList.h"
@@ -22,7 +24,7 @@ private:
     EString m_path;
 };
 
-class CDocument : public ISubjectImpl {
+class CDocument : public ISubjectImpl, public kit::MessageMap {
 public:
     // Command ids of the file commands the document handles.
     static constexpr UINT kCommandNew = 57600;
@@ -52,17 +54,33 @@ public:
     virtual EString GetFileFilter() const = 0;
     virtual EString GetDefaultExtension() const = 0;
 
-    // The handlers of the messages and commands the frame passes to the document.
-    // WM_USER+25 after the main window is made: menu is the one that shows the recent documents.
-    void OnStartupOpen(HMENU menu);
-    // WM_CLOSE: false when the close must stop (the user cancelled, or the save did not complete).
-    bool OnClose();
+    // The messages and commands the frame passes to the document.
+    BEGIN_MSG_MAP(CDocument)
+        MESSAGE_HANDLER(UM_STARTUP_OPEN, OnStartupOpen)
+        MESSAGE_HANDLER(WM_CLOSE, OnClose)
+        COMMAND_ID_HANDLER(kCommandNew, OnFileNew)
+        COMMAND_ID_HANDLER(kCommandOpen, OnFileOpen)
+        COMMAND_ID_HANDLER(kCommandSave, OnFileSave)
+        COMMAND_ID_HANDLER(kCommandSaveAs, OnFileSaveAs)
+        COMMAND_RANGE_HANDLER(RecentDocumentList::kFirstCommand, RecentDocumentList::kLastCommand, OnFileMru)
+    END_MSG_MAP()
+
+    // WM_USER+25, once the main window is made; wParam is the menu that shows the recent documents.
+    LRESULT OnStartupOpen(kit::Msg& m);
+    // WM_CLOSE: kept (which stops the close) when the user cancels or the save does not complete.
+    LRESULT OnClose(kit::Msg& m);
     void OnFileNew() { NewDocument(); }
     void OnFileOpen();
     void OnFileSave() { Save(); }
     void OnFileSaveAs() { SaveAs(); }
-    // A command of the recent-document list (57616..57631).
-    void OnFileMru(int commandId);
+    LRESULT OnFileMru(kit::Msg& m);
+
+    // The start-up open: the preset path, else the first recent document, else a new document.
+    void StartupOpen(HMENU recentMenu);
+    // The save prompt of a close: false when the close must stop.
+    bool QueryClose();
+    // Opens the recent document of a command (57616..57631), after the save prompt.
+    void OpenRecent(int commandId);
 
     int IsModified() const { return m_modified; }
     // Asks whether to save a modified document: 1 to go on, 0 to stop.

@@ -216,20 +216,20 @@ TEST_F(Document, RecentEntryThatFailsIsRemovedFromListAndRegistry)
     }
     doc.SetPathName(L"C:\\a.qrv");
     doc.failingFiles = {L"C:\\gone.qrv"};
-    doc.OnFileMru(RecentDocumentList::kFirstCommand + 2);
+    doc.OpenRecent(RecentDocumentList::kFirstCommand + 2);
     EXPECT_EQ(doc.GetPathName(), L"C:\\a.qrv");
     EXPECT_EQ(RecentEntries(), (std::vector<std::wstring>{L"C:\\a.qrv", L"C:\\b.qrv"}));
     RecentDocumentList stored;
     ASSERT_TRUE(stored.ReadFromRegistry(kKey));
     EXPECT_EQ(stored.GetEntries().size(), 2u);
 
-    doc.OnFileMru(RecentDocumentList::kFirstCommand + 1);
+    doc.OpenRecent(RecentDocumentList::kFirstCommand + 1);
     EXPECT_EQ(doc.GetPathName(), L"C:\\b.qrv");
     EXPECT_EQ(RecentEntries(), (std::vector<std::wstring>{L"C:\\b.qrv", L"C:\\a.qrv"}));
 
     // A command past the list's end does nothing.
     doc.log.clear();
-    doc.OnFileMru(RecentDocumentList::kFirstCommand + 5);
+    doc.OpenRecent(RecentDocumentList::kFirstCommand + 5);
     EXPECT_TRUE(doc.log.empty());
 }
 
@@ -251,7 +251,7 @@ TEST_F(Document, NewDocumentMakesTheDocumentUntitled)
 TEST_F(Document, StartupOpensThePresetPathAndAddsItToRecent)
 {
     doc.SetPathName(L"C:\\preset.qrv");
-    doc.OnStartupOpen(nullptr);
+    doc.StartupOpen(nullptr);
     EXPECT_EQ(doc.log, (std::vector<std::wstring>{L"open C:\\preset.qrv"}));
     EXPECT_EQ(RecentEntries(), (std::vector<std::wstring>{L"C:\\preset.qrv"}));
 }
@@ -263,7 +263,7 @@ TEST_F(Document, StartupWithAFailingPresetPathOpensNothingElseAndBecomesUntitled
     stored.WriteToRegistry(kKey);
     doc.SetPathName(L"C:\\missing.qrv");
     doc.failingFiles = {L"C:\\missing.qrv"};
-    doc.OnStartupOpen(nullptr);
+    doc.StartupOpen(nullptr);
     EXPECT_EQ(doc.log, (std::vector<std::wstring>{L"open C:\\missing.qrv"}));
     EXPECT_EQ(doc.GetPathName(), L"");
     EXPECT_EQ(doc.IsModified(), 0);
@@ -293,7 +293,7 @@ TEST_F(Document, StartupWithoutPresetOpensTheFirstRecentElseMakesANewDocument)
         fresh.failingFiles = c.failing;
         HMENU menu = CreatePopupMenu();
         AppendMenuW(menu, MF_STRING, RecentDocumentList::kFirstCommand, L"Recent");
-        fresh.OnStartupOpen(menu);
+        fresh.StartupOpen(menu);
         EXPECT_EQ(fresh.log, c.log);
         EXPECT_EQ(fresh.GetPathName(), c.path);
         EXPECT_EQ(GetMenuItemCount(menu), c.recent.empty() ? 1 : static_cast<int>(c.recent.size()));
@@ -306,11 +306,11 @@ TEST_F(Document, CloseGoesOnOnlyWhenThePromptAllowsIt)
     doc.SetPathName(L"C:\\a.qrv");
     doc.SetModified(1);
     ui.answers = {IDCANCEL};
-    EXPECT_FALSE(doc.OnClose());
+    EXPECT_FALSE(doc.QueryClose());
     EXPECT_TRUE(doc.log.empty());
 
     ui.answers = {IDNO};
-    EXPECT_TRUE(doc.OnClose());
+    EXPECT_TRUE(doc.QueryClose());
     EXPECT_EQ(doc.log, (std::vector<std::wstring>{L"close confirmed"}));
 }
 
@@ -332,6 +332,42 @@ TEST_F(Document, NotifyPostsARefreshToTheActiveViewEvenWhenItIsTheSender)
 
     doc.RefreshFrameUI();
     EXPECT_EQ(main.Received(WM_USER + 27).size(), 1u);
+}
+
+TEST_F(Document, MessageMapRoutesTheFileCommandsCloseAndStartup)
+{
+    auto send = [this](UINT message, WPARAM wParam, bool& handled) {
+        kit::Msg m;
+        m.hwnd = main.hwnd();
+        m.message = message;
+        m.wParam = wParam;
+        LRESULT result = 0;
+        handled = doc.ProcessWindowMessage(m, result);
+    };
+    bool handled = false;
+    doc.SetPathName(L"C:\\b.qrv");
+    doc.AddToRecentList();
+    doc.SetPathName(L"C:\\a.qrv");
+    doc.AddToRecentList();
+    send(WM_COMMAND, RecentDocumentList::kFirstCommand + 1, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(doc.GetPathName(), L"C:\\b.qrv");
+
+    ui.savePaths = {L"C:\\c.qrv"};
+    send(WM_COMMAND, CDocument::kCommandSaveAs, handled);
+    EXPECT_EQ(doc.GetPathName(), L"C:\\c.qrv");
+
+    // A close the user cancels is kept by the document; one that goes ahead passes on to the frame.
+    doc.SetModified(1);
+    ui.answers = {IDCANCEL};
+    send(WM_CLOSE, 0, handled);
+    EXPECT_TRUE(handled);
+    ui.answers = {IDNO};
+    send(WM_CLOSE, 0, handled);
+    EXPECT_FALSE(handled);
+
+    send(WM_COMMAND, 32772, handled);
+    EXPECT_FALSE(handled);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <vector>
+#include "kit/CommandUIState.h"
 #include "shell/DocumentUI.h"
 
 namespace document_test {
@@ -140,10 +141,10 @@ private:
             m.wParam = wParam;
             m.lParam = lParam;
             if (message == WM_USER + 26 && lParam) {
-                const int* record = reinterpret_cast<const int*>(lParam);
-                m.check = record[0];
-                m.enabled = record[1];
-                m.commandId = record[2];
+                const auto* record = reinterpret_cast<const CommandUIState*>(lParam);
+                m.check = record->check;
+                m.enabled = record->enabled;
+                m.commandId = record->commandId;
             }
             self->m_received.push_back(m);
             return 0;
