@@ -158,6 +158,8 @@ TEST(XmlDoc, SaveReplacesTheFileAndLoadReadsItBack)
     ASSERT_TRUE(task);
     EXPECT_EQ(L"Gr\u00fc\u00dfe \u65e5\u672c", Text(reloaded.GetAttribute(task, L"NAME")));
     EXPECT_FALSE(reloaded.GetFirstChild().SelectSingleNode(L"OLD"));
+    EXPECT_EQ(L"XPath", Text(reloaded.GetDocument(false).GetProperty(L"SelectionLanguage")))
+        << "a loaded document keeps the selection language";
 }
 
 TEST(XmlDoc, FailedSaveLeavesThePreviousFileAndNoTemporaryFile)

@@ -1,0 +1,26 @@
+// Shared by the benchmarks: a run entry each benchmark defines, a clock and one line of figures per measurement.
+#pragma once
+#include <windows.h>
+
+// Defined by each benchmark; runs inside the program's apartment (single-threaded COM). Answers the exit code.
+int RunBenchmark(int argc, char** argv);
+
+namespace bench {
+
+// Seconds since an arbitrary start, from the performance counter.
+double Now();
+
+// Prints "label  calls  total ms  us per call".
+void Report(const char* label, long calls, double seconds);
+
+// Runs body(i) for i in [0, calls) and reports the time per call.
+template <class Body>
+void Measure(const char* label, long calls, Body body)
+{
+    double start = Now();
+    for (long i = 0; i < calls; ++i)
+        body(i);
+    Report(label, calls, Now() - start);
+}
+
+} // namespace bench

@@ -1,0 +1,42 @@
+// Benchmark entry: the program's apartment, then the benchmark; a ComError ends it with its status.
+#include <objbase.h>
+#include <cstdio>
+#include "kit/ComError.h"
+#include "support/Bench.h"
+
+namespace bench {
+
+double Now()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void Report(const char* label, long calls, double seconds)
+{
+    std::printf("%-44s %9ld calls %10.1f ms %10.3f us/call\n", label, calls, seconds * 1000.0,
+                calls > 0 ? seconds * 1e6 / calls : 0.0);
+    std::fflush(stdout);
+}
+
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    int result = 1;
+    try {
+        result = RunBenchmark(argc, argv);
+    } catch (const ComError& error) {
+        std::fprintf(stderr, "failed: 0x%08lx %ls\n", static_cast<unsigned long>(error.Error()),
+                     error.Description().c_str());
+    }
+    CoUninitialize();
+    return result;
+}
