@@ -1,0 +1,102 @@
+#include "kit/DataExchange.h"
+#include <cwctype>
+
+namespace kit {
+namespace ddx {
+
+std::wstring GetText(HWND dialog, int id)
+{
+    HWND control = ::GetDlgItem(dialog, id);
+    if (!control)
+        return std::wstring();
+    int length = ::GetWindowTextLengthW(control);
+    std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+    int copied = ::GetWindowTextW(control, &text[0], length + 1);
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
+bool SetText(HWND dialog, int id, const std::wstring& text)
+{
+    return ::SetDlgItemTextW(dialog, id, text.c_str()) != FALSE;
+}
+
+void Complain(HWND dialog, int id)
+{
+    ::MessageBeep(static_cast<UINT>(-1));
+    HWND control = ::GetDlgItem(dialog, id);
+    if (!control)
+        return;
+    ::SetFocus(control);
+    WCHAR className[16] = {};
+    ::GetClassNameW(control, className, 16);
+    if (::lstrcmpiW(className, L"Edit") == 0)
+        ::SendMessageW(control, EM_SETSEL, 0, -1);
+}
+
+bool GetInt(HWND dialog, int id, long long& value, bool isSigned)
+{
+    std::wstring text = GetText(dialog, id);
+    size_t i = 0;
+    while (i < text.size() && std::iswspace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) {
+        if (text[i] == L'-') {
+            if (!isSigned)
+                return false;
+            negative = true;
+        }
+        ++i;
+    }
+    size_t digits = 0;
+    long long result = 0;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i, ++digits) {
+        result = result * 10 + (text[i] - L'0');
+        if (result > 0xFFFFFFFFLL)
+            return false;
+    }
+    while (i < text.size() && std::iswspace(text[i]))
+        ++i;
+    if (digits == 0 || i != text.size())
+        return false;
+    value = negative ? -result : result;
+    return true;
+}
+
+// The buttons of the group that starts at id, in tab order, up to the next control with WS_GROUP.
+template <class Visit>
+static void ForEachRadio(HWND dialog, int id, Visit visit)
+{
+    HWND control = ::GetDlgItem(dialog, id);
+    int index = 0;
+    while (control) {
+        LONG_PTR style = ::GetWindowLongPtrW(control, GWL_STYLE);
+        if (index > 0 && (style & WS_GROUP))
+            break;
+        LRESULT code = ::SendMessageW(control, WM_GETDLGCODE, 0, 0);
+        if (code & DLGC_RADIOBUTTON)
+            visit(control, index++);
+        control = ::GetWindow(control, GW_HWNDNEXT);
+    }
+}
+
+int GetRadio(HWND dialog, int id)
+{
+    int checked = -1;
+    ForEachRadio(dialog, id, [&](HWND button, int index) {
+        if (checked < 0 && ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            checked = index;
+    });
+    return checked;
+}
+
+void SetRadio(HWND dialog, int id, int value)
+{
+    ForEachRadio(dialog, id, [&](HWND button, int index) {
+        ::SendMessageW(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+    });
+}
+
+} // namespace ddx
+} // namespace kit

@@ -1,0 +1,189 @@
+// Data exchange between a dialog's controls and its members.
+//
+// A dialog keeps the values it edits in members and lists them in an exchange map; DoDataExchange(false)
+// fills the controls, DoDataExchange(true) reads them back:
+//
+//     BEGIN_DDX_MAP(CPersonDialog)
+//         DDX_TEXT_LEN(1017, name, 100)
+//         DDX_CHECK(1020, isGroup)
+//         DDX_INT_RANGE(1023, deadlinePeriod, -10, 100)
+//     END_DDX_MAP()
+//
+// Entries run in map order (only the entry of controlId when one is given); the first that fails ends the
+// exchange with false. A nested exchange on the same dialog class answers false at once and touches nothing.
+// Failures call the dialog's OnDataExchangeError / OnDataValidateError (a beep and the focus on the control);
+// a dialog may declare its own. Exchanges of the program's own kinds are member functions of a class derived
+// from DataExchange<T>, put in the map with DDX_ENTRY(id, DDX_Something(id, member, save)).
+#pragma once
+#include <windows.h>
+#include <string>
+
+namespace kit {
+
+// Plain operations on one control of a dialog.
+namespace ddx {
+std::wstring GetText(HWND dialog, int id);
+bool SetText(HWND dialog, int id, const std::wstring& text);
+// Beeps and gives the control the focus (selecting an edit's text).
+void Complain(HWND dialog, int id);
+// Reads a whole number; false when the text holds none.
+bool GetInt(HWND dialog, int id, long long& value, bool isSigned);
+// The index of the checked button of the radio group that starts at id (-1 when none is checked), and
+// checking button index of that group (every other one cleared).
+int GetRadio(HWND dialog, int id);
+void SetRadio(HWND dialog, int id, int index);
+} // namespace ddx
+
+// Re-entrancy guard of one exchange map.
+class ExchangeGuard {
+public:
+    explicit ExchangeGuard(int& flag) : m_flag(flag) { m_flag = 1; }
+    ~ExchangeGuard() { m_flag = 0; }
+    ExchangeGuard(const ExchangeGuard&) = delete;
+    ExchangeGuard& operator=(const ExchangeGuard&) = delete;
+
+private:
+    int& m_flag;
+};
+
+template <class T>
+class DataExchange {
+public:
+    // A dialog without an exchange map exchanges nothing and succeeds.
+    bool DoDataExchange(bool save = false, UINT controlId = static_cast<UINT>(-1))
+    {
+        (void)save;
+        (void)controlId;
+        return true;
+    }
+
+    void OnDataExchangeError(UINT id, bool /*save*/) { ddx::Complain(Dialog(), static_cast<int>(id)); }
+    void OnDataValidateError(UINT id, bool /*save*/) { ddx::Complain(Dialog(), static_cast<int>(id)); }
+
+    // Text; with maxLength > 0 a longer text is still stored in full but the exchange fails.
+    template <class String>
+    bool DDX_Text(UINT id, String& value, bool save, int maxLength = 0)
+    {
+        if (!save) {
+            if (!ddx::SetText(Dialog(), static_cast<int>(id), value)) {
+                Self()->OnDataExchangeError(id, save);
+                return false;
+            }
+            if (maxLength > 0)
+                ::SendDlgItemMessageW(Dialog(), static_cast<int>(id), EM_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
+            return true;
+        }
+        value = String(ddx::GetText(Dialog(), static_cast<int>(id)));
+        if (maxLength > 0 && static_cast<int>(value.size()) > maxLength) {
+            Self()->OnDataValidateError(id, save);
+            return false;
+        }
+        return true;
+    }
+
+    // Whole numbers. Saving a text that holds no number fails and keeps the member; with validation, a
+    // number outside min..max is stored but the exchange fails.
+    template <class Int>
+    bool DDX_Int(UINT id, Int& value, bool save, bool validate = false, Int min = 0, Int max = 0)
+    {
+        const bool isSigned = static_cast<Int>(-1) < static_cast<Int>(0);
+        if (!save) {
+            std::wstring text = isSigned ? std::to_wstring(static_cast<long long>(value))
+                                         : std::to_wstring(static_cast<unsigned long long>(value));
+            if (!ddx::SetText(Dialog(), static_cast<int>(id), text)) {
+                Self()->OnDataExchangeError(id, save);
+                return false;
+            }
+            return true;
+        }
+        long long read = 0;
+        if (!ddx::GetInt(Dialog(), static_cast<int>(id), read, isSigned)) {
+            Self()->OnDataExchangeError(id, save);
+            return false;
+        }
+        value = static_cast<Int>(read);
+        if (validate && (value < min || value > max)) {
+            Self()->OnDataValidateError(id, save);
+            return false;
+        }
+        return true;
+    }
+
+    // Check box: 0 clear, 1 checked, 2 indeterminate; other values show as clear.
+    bool DDX_Check(UINT id, int& value, bool save)
+    {
+        HWND control = ::GetDlgItem(Dialog(), static_cast<int>(id));
+        if (!control) {
+            Self()->OnDataExchangeError(id, save);
+            return false;
+        }
+        if (save) {
+            value = static_cast<int>(::SendMessageW(control, BM_GETCHECK, 0, 0));
+        } else {
+            int shown = (value >= 0 && value <= 2) ? value : 0;
+            ::SendMessageW(control, BM_SETCHECK, static_cast<WPARAM>(shown), 0);
+        }
+        return true;
+    }
+    bool DDX_Check(UINT id, bool& value, bool save)
+    {
+        int state = value ? 1 : 0;
+        bool done = DDX_Check(id, state, save);
+        if (save && done)
+            value = state == 1;
+        return done;
+    }
+
+    // Radio group starting at id: the member is the index of the checked button, -1 for none.
+    bool DDX_Radio(UINT id, int& value, bool save)
+    {
+        if (!::GetDlgItem(Dialog(), static_cast<int>(id))) {
+            Self()->OnDataExchangeError(id, save);
+            return false;
+        }
+        if (save)
+            value = ddx::GetRadio(Dialog(), static_cast<int>(id));
+        else
+            ddx::SetRadio(Dialog(), static_cast<int>(id), value);
+        return true;
+    }
+
+protected:
+    T* Self() { return static_cast<T*>(this); }
+    HWND Dialog() { return Self()->m_hWnd; }
+};
+
+} // namespace kit
+
+#define BEGIN_DDX_MAP(theClass)                                                                            \
+public:                                                                                                    \
+    bool DoDataExchange(bool save = false, UINT controlId = static_cast<UINT>(-1))                         \
+    {                                                                                                      \
+        static int exchanging_ = 0;                                                                        \
+        if (exchanging_)                                                                                   \
+            return false;                                                                                  \
+        ::kit::ExchangeGuard guard_(exchanging_);                                                          \
+        (void)save;                                                                                        \
+        (void)controlId;
+
+// One exchange: `call` is any expression answering success, and may use `save`.
+#define DDX_ENTRY(id, call)                                                                                \
+        if (controlId == static_cast<UINT>(-1) || controlId == static_cast<UINT>(id)) {                   \
+            if (!(call))                                                                                   \
+                return false;                                                                              \
+        }
+
+#define DDX_TEXT(id, member) DDX_ENTRY(id, DDX_Text(id, member, save))
+#define DDX_TEXT_LEN(id, member, maxLength) DDX_ENTRY(id, DDX_Text(id, member, save, maxLength))
+#define DDX_INT(id, member) DDX_ENTRY(id, DDX_Int(id, member, save))
+#define DDX_INT_RANGE(id, member, min, max)                                                                \
+    DDX_ENTRY(id, DDX_Int(id, member, save, true, static_cast<decltype(member)>(min),                     \
+                          static_cast<decltype(member)>(max)))
+#define DDX_UINT(id, member) DDX_ENTRY(id, DDX_Int(id, member, save))
+#define DDX_UINT_RANGE(id, member, min, max) DDX_INT_RANGE(id, member, min, max)
+#define DDX_CHECK(id, member) DDX_ENTRY(id, DDX_Check(id, member, save))
+#define DDX_RADIO(id, member) DDX_ENTRY(id, DDX_Radio(id, member, save))
+
+#define END_DDX_MAP()                                                                                      \
+        return true;                                                                                       \
+    }

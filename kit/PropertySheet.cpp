@@ -1,0 +1,62 @@
+#include "kit/PropertySheet.h"
+#include "core/ResourceModule.h"
+
+namespace kit {
+
+void PropertyPageBase::SetModified(bool changed)
+{
+    HWND sheet = ::GetParent(m_hWnd);
+    if (sheet)
+        ::SendMessageW(sheet, changed ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
+}
+
+HPROPSHEETPAGE PropertyPageBase::MakePage(LPCWSTR resource)
+{
+    PROPSHEETPAGEW page = {};
+    page.dwSize = sizeof(page);
+    page.dwFlags = PSP_DEFAULT;
+    page.hInstance = GetResourceModule() ? GetResourceModule() : ::GetModuleHandleW(nullptr);
+    page.pszTemplate = resource;
+    page.pfnDlgProc = PageProc;
+    page.lParam = reinterpret_cast<LPARAM>(this);
+    return ::CreatePropertySheetPageW(&page);
+}
+
+INT_PTR CALLBACK PropertyPageBase::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowImplBase* self = FromHandle(hwnd);
+    // The page learns its object from WM_INITDIALOG, whose lParam is the page record the sheet copied.
+    if (!self && message == WM_INITDIALOG && lParam) {
+        auto* page = reinterpret_cast<PROPSHEETPAGEW*>(lParam);
+        auto* object = reinterpret_cast<PropertyPageBase*>(page->lParam);
+        if (object && !object->m_hWnd) {
+            object->m_defProc = nullptr;
+            object->Bind(hwnd);
+            self = object;
+        }
+    }
+    if (!self)
+        return FALSE;
+    bool handled = false;
+    LRESULT result = self->Dispatch(message, wParam, lParam, &handled);
+    if (!handled)
+        return FALSE;
+    return AnswerFromDialogProc(hwnd, message, result);
+}
+
+INT_PTR PropertySheet::DoModal(HWND owner)
+{
+    PROPSHEETHEADERW header = {};
+    header.dwSize = sizeof(header);
+    header.dwFlags = PSH_NOCONTEXTHELP;
+    header.hwndParent = owner;
+    header.hInstance = GetResourceModule() ? GetResourceModule() : ::GetModuleHandleW(nullptr);
+    header.pszCaption = m_title.c_str();
+    header.nPages = static_cast<UINT>(m_pages.size());
+    header.phpage = m_pages.data();
+    INT_PTR result = ::PropertySheetW(&header);
+    m_pages.clear();
+    return result;
+}
+
+} // namespace kit
