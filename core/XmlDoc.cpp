@@ -188,9 +188,20 @@ EString LoadXmlFileText(const EString& path)
     return holder.GetXml();
 }
 
+// Text that does not parse would be written as an empty file and reported as saved: it is refused instead, and
+// the file is left as it was.
 void SaveXmlTextToFile(const EString& path, const EString& text)
 {
     XmlDoc holder;
-    holder.LoadXml(text);
+    XmlDocument document = holder.GetDocument(false);
+    document.SetAsync(false);
+    if (!document.LoadXml(text)) {
+        long line = 0;
+        EString reason = document.GetParseError(&line);
+        EString description;
+        description.Format(L"Cannot write %s: the text is not well-formed XML (line %ld): %s", path.c_str(), line,
+                           reason.c_str());
+        throw ComError(E_INVALIDARG, description);
+    }
     holder.Save(path);
 }

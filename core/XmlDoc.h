@@ -51,5 +51,6 @@ protected:
 
 // The whole text of an XML file (raises as XmlDoc::Load).
 EString LoadXmlFileText(const EString& path);
-// Parses the text and saves it to the file (as XmlDoc::LoadXml and XmlDoc::Save).
+// Parses the text and saves it to the file (as XmlDoc::Save); text that does not parse raises E_INVALIDARG and
+// writes nothing.
 void SaveXmlTextToFile(const EString& path, const EString& text);

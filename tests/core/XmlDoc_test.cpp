@@ -321,6 +321,14 @@ TEST(XmlFiles, TextFileHelpers)
     EXPECT_EQ(L"3", Text(check.GetId(category.GetFirstChild())));
 
     try {
+        SaveXmlTextToFile(path, L"<CATEGORY><TASK></CATEGORY>");
+        ADD_FAILURE() << "no error";
+    } catch (const ComError& error) {
+        EXPECT_EQ(E_INVALIDARG, error.Error());
+    }
+    EXPECT_EQ(0u, ReadFileBytes(path).find("<CATEGORY NAME=\"Work\">")) << "malformed text writes nothing";
+
+    try {
         LoadXmlFileText(folder + L"\\missing.xml");
         ADD_FAILURE() << "no error";
     } catch (const ComError& error) {
