@@ -1,4 +1,5 @@
 #include "shell/CDocument.h"
+#include "core/Log.h"
 #include "kit/ComError.h"
 #include "kit/PrivateMessages.h"
 
@@ -107,7 +108,10 @@ void CDocument::ReportFileError(const EString& path, const EString& reason)
 {
     EString text;
     text.Format(L"%s: %s", path.c_str(), reason.c_str());
-    m_ui->ShowMessage(text, MB_OK | MB_ICONERROR);
+    if (m_silentErrors)
+        LogMessage(L"%s\n", text.c_str());
+    else
+        m_ui->ShowMessage(text, MB_OK | MB_ICONERROR);
 }
 
 int CDocument::OpenCurrentPath()

@@ -124,9 +124,13 @@ protected:
     virtual int OpenStartupPath() { return OpenCurrentPath(); }
     // Runs once the save prompt let a close go ahead.
     virtual void OnCloseConfirmed() {}
-    // Shows "path: reason" for a file error that reached the document base.
+    // Shows "path: reason" for a file error that reached the document base (only logs it while errors are
+    // silenced).
     void ReportFileError(const EString& path, const EString& reason);
     void WriteRecentList();
+
+    // Set while no message box may be shown (the end of a Windows session): errors go to the log only.
+    bool m_silentErrors = false;
 
 private:
     int m_modified = 0;

@@ -1,0 +1,520 @@
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+#include "core/FileSystem.h"
+#include "core/Log.h"
+#include "core/Options.h"
+#include "shell/CQuorvelantDoc.h"
+#include "support/Sandbox.h"
+#include "tests/shell/DocumentTestSupport.h"
+
+using document_test::RecordingWindow;
+using document_test::ScriptedUI;
+using testing_support::FileExists;
+using testing_support::MakeTempFolder;
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+// A store that, like the plan store, fails its counter reset for an ID that is not a number, and lets a
+// test run code inside a save.
+class TestStore : public XmlDoc {
+public:
+    std::function<void()> onSave;
+    int loadedCalls = 0;
+
+    void OnLoaded() override
+    {
+        ++loadedCalls;
+        if (GetXml().find(L"ID=\"x") != std::wstring::npos)
+            throw ComError(DISP_E_TYPEMISMATCH);
+    }
+    void Save(const EString& path) override
+    {
+        if (onSave)
+            onSave();
+        XmlDoc::Save(path);
+    }
+};
+
+class TestPlanDoc : public CQuorvelantDoc {
+public:
+    TestStore& Store() { return static_cast<TestStore&>(GetDataManager()); }
+    using CQuorvelantDoc::OpenStartupPath;
+
+protected:
+    std::unique_ptr<XmlDoc> CreateDataManager() override { return std::make_unique<TestStore>(); }
+};
+
+const char kPlanA[] = "<ROOT><CATEGORY ID=\"1\" NAME=\"Alpha\"><TASK ID=\"7\" NAME=\"a task\"/></CATEGORY></ROOT>";
+const char kPlanB[] = "<ROOT><CATEGORY ID=\"2\" NAME=\"Beta\"/></ROOT>";
+const char kBadId[] = "<ROOT><CATEGORY ID=\"x1\" NAME=\"Broken\"/></ROOT>";
+const char kNotXml[] = "this is not <ROOT";
+
+std::wstring Join(const std::wstring& folder, const wchar_t* name)
+{
+    return folder + L"\\" + name;
+}
+
+bool Holds(const std::wstring& path, const char* name)
+{
+    return ReadFileBytes(path).find(name) != std::string::npos;
+}
+
+// Moves a file's last-write time by the given number of seconds from now.
+void SetAge(const std::wstring& path, int secondsAgo)
+{
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t;
+    t.LowPart = now.dwLowDateTime;
+    t.HighPart = now.dwHighDateTime;
+    t.QuadPart -= static_cast<ULONGLONG>(secondsAgo) * 10000000ULL;
+    FILETIME when{t.LowPart, t.HighPart};
+    SetFileTime(file, nullptr, nullptr, &when);
+    CloseHandle(file);
+}
+
+std::vector<std::wstring> FolderFiles(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(data.cFileName);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+}
+
+class PlanDocument : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quorvelant");
+        DeleteFileW(GetLogFilePath().c_str());
+        for (const wchar_t* name : {L"plan.qrv", L"plan1.qrv", L"plan2.qrv", L"plan.qrv.auto", L"plan1.qrv.auto"})
+            DeleteFileW(Join(documents, name).c_str());
+        folder = MakeTempFolder(L"plans");
+        pathA = Join(folder, L"a.qrv");
+        pathB = Join(folder, L"b.qrv");
+        WriteFileBytes(pathA, kPlanA);
+        WriteFileBytes(pathB, kPlanB);
+        ui.mainWindow = main.hwnd();
+        doc.SetUserInterface(&ui);
+    }
+
+    std::string Log() { return ReadFileBytes(GetLogFilePath()); }
+    bool StoreHolds(const wchar_t* text) { return doc.GetDataManager().GetXml().find(text) != std::wstring::npos; }
+    std::vector<std::wstring> Recent()
+    {
+        return std::vector<std::wstring>(doc.GetRecentList().GetEntries().begin(),
+                                         doc.GetRecentList().GetEntries().end());
+    }
+
+    std::wstring documents = testing_support::SandboxDocuments();
+    std::wstring folder, pathA, pathB;
+    RecordingWindow main;
+    ScriptedUI ui;
+    TestPlanDoc doc;
+};
+
+TEST_F(PlanDocument, OpenAndSaveRoundTripThroughTheStoreLeavingNoTemporaryFile)
+{
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    EXPECT_TRUE(StoreHolds(L"a task"));
+    EXPECT_EQ(doc.IsModified(), 0);
+    doc.SetModified(1);
+    XmlDoc& store = doc.GetDataManager();
+    store.SetAttribute(store.GetFirstChild(), L"MARK", Variant(L"saved"));
+    ASSERT_EQ(doc.Save(), 1);
+    EXPECT_EQ(doc.IsModified(), 0);
+    EXPECT_TRUE(Holds(pathA, "saved"));
+    EXPECT_EQ(FolderFiles(folder).size(), 2u);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// A file that fails to load, whatever the reason, leaves the open document, its path and its content in
+// place, and nothing that follows writes over the failed file.
+TEST_F(PlanDocument, AFileThatFailsToLoadIsNeverSavedOver)
+{
+    struct Case {
+        const char* name;
+        const char* bytes; // null: the file does not exist
+    } cases[] = {{"missing", nullptr}, {"not XML", kNotXml}, {"bad ID", kBadId}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring bad = Join(folder, L"bad.qrv");
+        DeleteFileW(bad.c_str());
+        if (c.bytes)
+            WriteFileBytes(bad, c.bytes);
+        ASSERT_EQ(doc.OpenDocument(pathA), 1);
+        doc.SetModified(1);
+        ui.messages.clear();
+
+        EXPECT_EQ(doc.OpenDocument(bad), 0);
+        EXPECT_EQ(doc.GetPathName(), pathA);
+        EXPECT_EQ(doc.IsModified(), 1);
+        EXPECT_TRUE(StoreHolds(L"a task"));
+        EXPECT_FALSE(StoreHolds(L"Broken"));
+        EXPECT_EQ(ui.messages.size(), 1u);
+
+        doc.AutoSave();
+        EXPECT_TRUE(Holds(pathA + L".auto", "a task"));
+        doc.SaveToDefaultPath();
+        EXPECT_TRUE(Holds(pathA, "a task"));
+        if (c.bytes) {
+            EXPECT_EQ(ReadFileBytes(bad), c.bytes);
+        } else {
+            EXPECT_FALSE(FileExists(bad));
+        }
+        EXPECT_FALSE(FileExists(bad + L".auto"));
+    }
+}
+
+TEST_F(PlanDocument, ARecentEntryWithABadIdKeepsTheDocumentAndLeavesTheList)
+{
+    std::wstring bad = Join(folder, L"bad.qrv");
+    WriteFileBytes(bad, kBadId);
+    ASSERT_EQ(doc.OpenDocument(bad), 0);
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    doc.GetRecentList().AddToList(bad);
+    doc.OpenRecent(RecentDocumentList::kFirstCommand);
+    EXPECT_EQ(doc.GetPathName(), pathA);
+    EXPECT_TRUE(StoreHolds(L"a task"));
+    EXPECT_EQ(Recent(), (std::vector<std::wstring>{pathA}));
+}
+
+TEST_F(PlanDocument, AFailingStartupDocumentLeavesAnUntitledDocumentThatSavesElsewhere)
+{
+    std::wstring bad = Join(folder, L"bad.qrv");
+    WriteFileBytes(bad, kBadId);
+    CommandLine line;
+    line.Parse(L"\"" + bad + L"\"");
+    doc.ChooseStartupDocument(line);
+    doc.StartupOpen(nullptr);
+    EXPECT_EQ(doc.GetPathName(), L"");
+    EXPECT_EQ(doc.IsModified(), 0);
+    EXPECT_EQ(ui.templateDialogs, 0);
+    EXPECT_TRUE(Recent().empty());
+
+    doc.AutoSave();
+    EXPECT_EQ(Options::GetRestorePath(), Join(documents, L"plan.qrv.auto"));
+    doc.SaveToDefaultPath();
+    EXPECT_EQ(ReadFileBytes(bad), kBadId);
+    EXPECT_TRUE(FileExists(Join(documents, L"plan.qrv")));
+}
+
+TEST_F(PlanDocument, ErrorPatternLogsTheCodeAndShowsTheText)
+{
+    EXPECT_EQ(doc.OpenDocument(Join(folder, L"none.qrv")), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.styles[0], static_cast<UINT>(MB_OK));
+    std::wstring text = ComError(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)).Description();
+    EXPECT_EQ(ui.messages[0], text);
+    EXPECT_NE(Log().find("CATCH 0x80070002: "), std::string::npos);
+
+    doc.ReportError(ComError(E_POINTER, L"No such record"));
+    EXPECT_NE(Log().find("CATCH 0x80004003: No such record\r\n"), std::string::npos);
+    EXPECT_EQ(ui.messages.back(), L"No such record");
+}
+
+// A file that cannot be written (here a folder stands where the file should be).
+TEST_F(PlanDocument, AFailedSaveReportsOnceAndKeepsTheStar)
+{
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    std::wstring blocked = Join(folder, L"blocked.qrv");
+    CreateDirectoryW(blocked.c_str(), nullptr);
+    doc.SetPathName(blocked);
+    doc.SetModified(1);
+    ui.messages.clear();
+    EXPECT_EQ(doc.Save(), 0);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(main.Text(), blocked + L"* - Quorvelant");
+    std::string log = Log();
+    size_t first = log.find("CATCH");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find("CATCH", first + 1), std::string::npos);
+    EXPECT_EQ(FolderFiles(folder).size(), 2u);
+}
+
+TEST_F(PlanDocument, ASaveInterruptedBetweenWriteAndReplaceLeavesTheFileAsItWas)
+{
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    doc.SetModified(1);
+    XmlDoc& store = doc.GetDataManager();
+    store.SetAttribute(store.GetFirstChild(), L"MARK", Variant(L"new"));
+    // Another program holds the file while the save runs: the new text is written beside it, and the
+    // replacement cannot happen.
+    HANDLE held = INVALID_HANDLE_VALUE;
+    doc.Store().onSave = [&] {
+        held = CreateFileW(pathA.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    };
+    EXPECT_EQ(doc.Save(), 0);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    CloseHandle(held);
+    EXPECT_EQ(ReadFileBytes(pathA), kPlanA);
+    EXPECT_EQ(FolderFiles(folder).size(), 2u);
+    EXPECT_EQ(doc.IsModified(), 1);
+    EXPECT_EQ(ui.messages.size(), 1u);
+
+    doc.Store().onSave = nullptr;
+    EXPECT_EQ(doc.Save(), 1);
+    EXPECT_TRUE(Holds(pathA, "new"));
+}
+
+TEST_F(PlanDocument, AutosaveTargetsAndNumbering)
+{
+    Options::SetRestorePath(L"");
+    doc.SetModified(1);
+    doc.AutoSave();
+    std::wstring copy = Join(documents, L"plan.qrv.auto");
+    EXPECT_TRUE(FileExists(copy));
+    EXPECT_EQ(Options::GetRestorePath(), copy);
+    EXPECT_EQ(doc.GetPathName(), L"");
+    EXPECT_EQ(doc.IsModified(), 1);
+    EXPECT_EQ(main.Text(), L"Untitled* - Quorvelant");
+
+    WriteFileBytes(Join(documents, L"plan.qrv"), kPlanB);
+    doc.AutoSave();
+    EXPECT_EQ(Options::GetRestorePath(), Join(documents, L"plan1.qrv.auto"));
+    EXPECT_TRUE(FileExists(Join(documents, L"plan1.qrv.auto")));
+
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    doc.AutoSave();
+    EXPECT_EQ(Options::GetRestorePath(), pathA + L".auto");
+    EXPECT_TRUE(Holds(pathA + L".auto", "a task"));
+    EXPECT_EQ(doc.IsModified(), 0);
+    EXPECT_EQ(doc.GetPathName(), pathA);
+}
+
+TEST_F(PlanDocument, RestorePathNamesOnlyACopyThatWasWritten)
+{
+    Options::SetRestorePath(L"C:\\earlier.qrv.auto");
+    doc.SetPathName(Join(folder, L"no such folder\\x.qrv"));
+    doc.AutoSave();
+    EXPECT_EQ(Options::GetRestorePath(), L"C:\\earlier.qrv.auto");
+}
+
+TEST_F(PlanDocument, EndOfSessionSavesUntitledToTheNextFreeDefaultFileWithoutABox)
+{
+    WriteFileBytes(Join(documents, L"plan.qrv"), kPlanB);
+    WriteFileBytes(Join(documents, L"plan1.qrv"), kPlanB);
+    doc.SetModified(1);
+    doc.SaveToDefaultPath();
+    std::wstring target = Join(documents, L"plan2.qrv");
+    EXPECT_TRUE(FileExists(target));
+    EXPECT_EQ(doc.GetPathName(), target);
+    EXPECT_EQ(doc.IsModified(), 0);
+    EXPECT_EQ(Recent().front(), target);
+    EXPECT_EQ(ui.saveDialogs, 0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(PlanDocument, EndOfSessionFallsBackWhenTheSaveFailsLogsAndIsNotReentered)
+{
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    std::wstring blocked = Join(folder, L"blocked.qrv");
+    CreateDirectoryW(blocked.c_str(), nullptr);
+    doc.SetPathName(blocked);
+    doc.SetModified(1);
+    int saves = 0;
+    doc.Store().onSave = [&] {
+        ++saves;
+        doc.SaveToDefaultPath(); // a second end-of-session message arriving during the save
+    };
+    doc.SaveToDefaultPath();
+    EXPECT_EQ(saves, 2);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_NE(Log().find("CATCH"), std::string::npos);
+    EXPECT_EQ(doc.GetPathName(), Join(documents, L"plan.qrv"));
+    EXPECT_TRUE(Holds(Join(documents, L"plan.qrv"), "a task"));
+    EXPECT_EQ(Recent().front(), Join(documents, L"plan.qrv"));
+
+    // Later errors are shown again.
+    doc.Store().onSave = nullptr;
+    doc.ReportError(ComError(E_FAIL, L"shown"));
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(PlanDocument, StartupRecoversFromTheNewerFileAndFallsBackToTheOther)
+{
+    struct Case {
+        const char* name;
+        const char* document; // null: no document file
+        const char* copy;
+        bool copyNewer;
+        const char* expectedContent;
+        bool expectUntitled;
+        int expectedModified;
+    } cases[] = {
+        {"copy newer", kPlanA, kPlanB, true, "Beta", false, 1},
+        {"document newer", kPlanA, kPlanB, false, "Alpha", false, 0},
+        {"newer copy broken", kPlanA, kNotXml, true, "Alpha", false, 0},
+        {"newer document broken", kBadId, kPlanB, false, "Beta", true, 1},
+        {"copy of an untitled document", nullptr, kPlanB, true, "Beta", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring document = Join(folder, L"r.qrv");
+        std::wstring copy = document + L".auto";
+        DeleteFileW(document.c_str());
+        if (c.document)
+            WriteFileBytes(document, c.document);
+        WriteFileBytes(copy, c.copy);
+        SetAge(copy, c.copyNewer ? 10 : 100);
+        if (c.document)
+            SetAge(document, c.copyNewer ? 100 : 10);
+        Options::SetRestorePath(copy.c_str());
+
+        TestPlanDoc fresh;
+        fresh.SetUserInterface(&ui);
+        fresh.ChooseStartupDocument(CommandLine());
+        fresh.StartupOpen(nullptr);
+        std::wstring text = fresh.GetDataManager().GetXml();
+        EXPECT_NE(text.find(std::wstring(c.expectedContent, c.expectedContent + strlen(c.expectedContent))),
+                  std::wstring::npos);
+        EXPECT_EQ(fresh.GetPathName(), c.expectUntitled ? L"" : document);
+        EXPECT_EQ(fresh.IsModified(), c.expectedModified);
+
+        // A save after recovery goes to the document, never into the copy, nor over a document that failed.
+        std::string copyBefore = ReadFileBytes(copy);
+        std::string documentBefore = c.document ? ReadFileBytes(document) : std::string();
+        if (!c.expectUntitled && c.expectedModified) {
+            EXPECT_EQ(fresh.Save(), 1);
+            EXPECT_TRUE(Holds(document, c.expectedContent));
+        }
+        if (c.expectUntitled) {
+            fresh.AutoSave();
+            fresh.SaveToDefaultPath();
+            EXPECT_NE(fresh.GetPathName(), document);
+        }
+        EXPECT_EQ(ReadFileBytes(copy), copyBefore);
+        if (c.expectUntitled && c.document) {
+            EXPECT_EQ(ReadFileBytes(document), documentBefore);
+        }
+    }
+}
+
+TEST_F(PlanDocument, TheCommandLineWinsOverTheRestorePath)
+{
+    Options::SetRestorePath((pathB + L".auto").c_str());
+    WriteFileBytes(pathB + L".auto", kPlanB);
+    CommandLine line;
+    line.Parse(pathA);
+    doc.ChooseStartupDocument(line);
+    EXPECT_EQ(doc.GetPathName(), pathA);
+    doc.StartupOpen(nullptr);
+    EXPECT_TRUE(StoreHolds(L"Alpha"));
+    EXPECT_EQ(doc.IsModified(), 0);
+}
+
+TEST_F(PlanDocument, RestorePathIsClearedOnlyWhenACloseGoesAhead)
+{
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    doc.AutoSave();
+    doc.SetModified(1);
+    ui.answers = {IDCANCEL};
+    EXPECT_FALSE(doc.QueryClose());
+    EXPECT_EQ(Options::GetRestorePath(), pathA + L".auto");
+    ui.answers = {IDNO};
+    EXPECT_TRUE(doc.QueryClose());
+    EXPECT_EQ(Options::GetRestorePath(), L"");
+}
+
+TEST_F(PlanDocument, NewDocumentFromATemplateBlankOrCancelled)
+{
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    ui.templatePath = pathB;
+    doc.NewDocument();
+    EXPECT_TRUE(StoreHolds(L"Beta"));
+    EXPECT_EQ(doc.GetPathName(), L"");
+    EXPECT_EQ(doc.IsModified(), 0);
+
+    ui.templatePath.clear();
+    doc.NewDocument();
+    EXPECT_FALSE(StoreHolds(L"Beta"));
+
+    // Cancelled: no store operation, the document still becomes untitled.
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    doc.SetModified(1);
+    ui.answers = {IDNO};
+    ui.templateChosen = false;
+    doc.NewDocument();
+    EXPECT_TRUE(StoreHolds(L"Alpha"));
+    EXPECT_EQ(doc.GetPathName(), L"");
+    EXPECT_EQ(main.Text(), L"Untitled* - Quorvelant");
+
+    // A template that cannot be used gives a blank document.
+    ui.templateChosen = true;
+    std::wstring bad = Join(folder, L"bad template.qrv");
+    WriteFileBytes(bad, kBadId);
+    ui.templatePath = bad;
+    ui.answers = {IDNO};
+    doc.NewDocument();
+    EXPECT_FALSE(StoreHolds(L"Alpha"));
+    EXPECT_FALSE(StoreHolds(L"Broken"));
+    EXPECT_EQ(doc.IsModified(), 0);
+}
+
+TEST_F(PlanDocument, ReportSourceIsTheFileOrATemporaryCopy)
+{
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    EXPECT_EQ(doc.GetReportSourcePath(), pathA);
+    doc.SetModified(1);
+    EString temp = doc.GetReportSourcePath();
+    EXPECT_EQ(temp, FileSystem::JoinPath(FileSystem::GetTempDirectory(), L"temp.qrv"));
+    EXPECT_TRUE(Holds(temp, "Alpha"));
+    EXPECT_EQ(doc.GetPathName(), pathA);
+    EXPECT_EQ(doc.IsModified(), 1);
+}
+
+TEST_F(PlanDocument, AfterLoadStepResetsStateNotifiesAndTellsTheFrame)
+{
+    struct View : IObserver {
+        std::vector<int> hints;
+        void OnUpdate(ISubject*, int hint) override { hints.push_back(hint); }
+    } view;
+    doc.Attach(&view);
+    Options::SetTransparentCategories(1);
+    doc.SetCurrentCategory(5);
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    EXPECT_EQ(doc.GetCurrentCategory(), 0);
+    EXPECT_EQ(doc.IsTransparentCategories(), 1);
+    EXPECT_EQ(view.hints, (std::vector<int>{HintSaveViewState, HintDocumentLoaded, HintRefreshAll}));
+    EXPECT_EQ(main.Received(WM_USER + 112).size(), 1u);
+
+    doc.UpdateCommandUI(1);
+    doc.UpdateCommandUI(0);
+    auto states = main.Received(WM_USER + 26);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0].commandId, 32815);
+    EXPECT_EQ(states[0].enabled, 1);
+    EXPECT_EQ(states[0].check, 1);
+    EXPECT_EQ(states[1].enabled, 0);
+    EXPECT_EQ(states[1].check, 0);
+}
+
+TEST_F(PlanDocument, KeyboardGoesToNoWindowThatIsNotShown)
+{
+    struct Filter : kit::MessageFilter {
+        int calls = 0;
+        BOOL PreTranslateMessage(MSG*) override { return ++calls, TRUE; }
+    } filter;
+    RecordingWindow hidden;
+    doc.SetPlanDialog(hidden.hwnd(), &filter);
+    MSG msg = {};
+    msg.message = WM_KEYDOWN;
+    EXPECT_EQ(doc.PreTranslateMessage(&msg), 0);
+    EXPECT_EQ(filter.calls, 0);
+}
+
+} // namespace
