@@ -1,0 +1,13 @@
+// A goal of the online account: a name, a description and a deadline, with IDs of its own.
+#pragma once
+#include "model/EstimatedCard.h"
+
+class Goal : public EstimatedCard {
+public:
+    Goal() = default;
+    // Takes the next goal ID.
+    Goal(const wchar_t* name, const wchar_t* description, double deadline);
+
+    static int NextId();
+    static void SetIdCounter(int value);
+};

@@ -1,0 +1,24 @@
+// A mood the user can choose for a part of a day: a name and a colour.
+#pragma once
+#include "model/NamedEntry.h"
+
+class MoodItem : public NamedEntry {
+public:
+    MoodItem() = default;
+    // Takes the next mood ID; the description stays empty.
+    MoodItem(const wchar_t* name, int color);
+
+    // COLORREF (0x00BBGGRR).
+    int GetColor() const { return m_color; }
+    void SetColor(int color) { m_color = color; }
+    // Six lower-case hexadecimal digits: red, green, blue.
+    EString GetColorText() const;
+    // Reads the digit pairs 1-2, 3-4 and 5-6 as red, green and blue; a missing or bad pair reads as 0.
+    void SetColorText(const wchar_t* text);
+
+    static int NextId();
+    static void SetIdCounter(int value);
+
+private:
+    int m_color = 0;
+};
