@@ -3,6 +3,7 @@
 #include "core/Options.h"
 #include "model/DateHelpers.h"
 #include "model/ReportWeekList.h"
+#include "support/Locales.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ void ExpectRange(const ReportWeekList& list, int i, double start, double end)
 
 } // namespace
 
-TEST(WeekRangeRecord, CutToWholeDaysAndCompared)
+using WeekRangeRecord = testing_support::EnglishLocaleTest;
+
+TEST_F(WeekRangeRecord, CutToWholeDaysAndCompared)
 {
     WeekRange week(kMonday + 0.7, kMonday + 6.2);
     EXPECT_EQ(kMonday, week.GetStart());

@@ -8,6 +8,7 @@
 #include "model/Person.h"
 #include "model/RecurrenceInfo.h"
 #include "model/ReminderInfo.h"
+#include "support/Locales.h"
 
 #include <cmath>
 
@@ -81,7 +82,9 @@ TEST(MoodStateRecord, DefaultsAndTimeText)
     EXPECT_EQ(0.0, chosen.GetStartTime());
 }
 
-TEST(ReminderInfoRecord, DefaultsCopiesAndTextForms)
+using ReminderInfoText = testing_support::EnglishLocaleTest;
+
+TEST_F(ReminderInfoText, DefaultsCopiesAndTextForms)
 {
     double now = GetCurrentDateTime();
     ReminderInfo fresh;

@@ -2,6 +2,7 @@
 #include "core/Options.h"
 #include "model/DateHelpers.h"
 #include "model/TaskPlanEntry.h"
+#include "support/Locales.h"
 
 #include <cmath>
 
@@ -103,7 +104,10 @@ TEST(TimeRangeEdits, StartAndEndStayInOrderWithinTheDay)
     }
 }
 
-TEST(TimeRangeText, StoredAndShownFormsAndDuration)
+using TimeRangeText = testing_support::EnglishLocaleTest;
+using TimeRangeText_deDE = testing_support::GermanLocaleTest;
+
+TEST_F(TimeRangeText, StoredAndShownFormsAndDuration)
 {
     Options::SetTimeFormat(2); // 12-hour clock
     TimeRange range(At(8, 5), At(14, 35), L"", L"", 0);
@@ -158,6 +162,21 @@ TEST(TimeRangeNow, ProgressAgainstTheCurrentDayAndTime)
     TimeRange open(time - At(0, 1), time - At(0, 1), L"", L"", 0);
     open.EndNow();
     EXPECT_NEAR(time, open.GetEnd(), At(0, 1));
+}
+
+// Hours and times the document stores keep their fixed forms in any locale; what the user sees follows it.
+TEST_F(TimeRangeText_deDE, StoredFormsStayFixedShownFormsFollowTheLocale)
+{
+    Options::SetTimeFormat(0);
+    TimeRange range(At(8, 5), At(14, 35), L"", L"", 0);
+    EXPECT_EQ(L"14:35", range.GetEndIsoText());
+    EXPECT_EQ(L"14:35", range.GetEndText());
+    EXPECT_EQ(L"6,5", range.GetDurationText());
+    EXPECT_EQ(L"2.5", FormatHours(2.5));
+    TaskCard task(L"t", L"", 2.5, 0, 0, 0);
+    EXPECT_EQ(L"2.5", task.GetEstimationText());
+    task.SetEstimationText(L"3.5");
+    EXPECT_EQ(3.5, task.GetEstimation());
 }
 
 TEST(DateHelpers, ClampAndParts)
