@@ -1,0 +1,12 @@
+// Icons from the program's own resources.
+#pragma once
+#include <windows.h>
+
+class ResourceHelper {
+public:
+    virtual ~ResourceHelper() = 0;
+
+    // The icon resource in the system's default icon size, from the module string resources come from (the
+    // executable); null when there is no such icon.
+    static HICON LoadIcon(UINT id);
+};
