@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include "support/Locales.h"
 
 namespace {
 
@@ -183,6 +184,41 @@ TEST(DateTimeSpan, PartsAndFormat)
     EXPECT_EQ(L"01:00:00", DateTimeSpan(1 / 24.0 - 0.4 / 86400.0).Format(L"%H:%M:%S"));
     EXPECT_EQ(L"-00:30:00", DateTimeSpan(-30 / 1440.0).Format(L"%H:%M:%S"));
     EXPECT_EQ(-30, DateTimeSpan(-30 / 1440.0).GetMinutes());
+}
+
+// The locale's own date forms: shown through the platform's formatting, read back through its parser.
+class DateTimeEnglish : public testing_support::EnglishLocaleTest {};
+
+TEST_F(DateTimeEnglish, LocaleDateTextReadsBack)
+{
+    DateTime day(2024, 3, 10, 0, 0, 0);
+    EXPECT_EQ(L"3/10/2024", day.FormatDate(DATE_SHORTDATE));
+    EXPECT_EQ(L"Sunday, March 10, 2024", day.FormatDate(DATE_LONGDATE));
+    EXPECT_EQ(L"3/10/2024", day.FormatVariant(VAR_DATEVALUEONLY));
+    DateTime parsed;
+    ASSERT_TRUE(parsed.ParseDateTime(L"3/10/2024", VAR_DATEVALUEONLY));
+    EXPECT_EQ(day.GetValue(), parsed.GetValue());
+    ASSERT_TRUE(parsed.ParseDateTime(L"3/10/2024 2:05 PM"));
+    EXPECT_EQ(day.GetValue() + (14 * 60 + 5) / 1440.0, parsed.GetValue());
+    EXPECT_EQ(L"", DateTime(DateTime::MaxDate + 2).FormatDate(DATE_SHORTDATE));
+}
+
+class DateTime_deDE : public testing_support::GermanLocaleTest {};
+
+TEST_F(DateTime_deDE, LocaleDateTextReadsBack)
+{
+    DateTime day(2024, 3, 10, 0, 0, 0);
+    EString shortDate = day.FormatDate(DATE_SHORTDATE);
+    EXPECT_EQ(0u, shortDate.find(L"10.")) << shortDate.c_str();
+    EXPECT_EQ(shortDate.size() - 5, shortDate.rfind(L".2024")) << shortDate.c_str();
+    EXPECT_NE(EString::npos, day.FormatDate(DATE_LONGDATE).find(L"März"));
+    DateTime parsed;
+    ASSERT_TRUE(parsed.ParseDateTime(shortDate.c_str(), VAR_DATEVALUEONLY));
+    EXPECT_EQ(day.GetValue(), parsed.GetValue());
+    ASSERT_TRUE(parsed.ParseDateTime(L"10.03.2024 14:05"));
+    EXPECT_EQ(day.GetValue() + (14 * 60 + 5) / 1440.0, parsed.GetValue());
+    // The stored form does not depend on the locale.
+    EXPECT_EQ(L"2024-03-10", day.Format(L"%Y-%m-%d"));
 }
 
 } // namespace
