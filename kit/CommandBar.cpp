@@ -1,5 +1,5 @@
 #include "kit/CommandBar.h"
-#include "core/ResourceModule.h"
+#include "kit/Resources.h"
 
 namespace kit {
 
@@ -23,7 +23,7 @@ void CommandBar::SetIcons(const MenuIcon* table, size_t count)
         UINT command = static_cast<UINT>(table[i].commandId);
         if (m_icons.count(command))
             continue;
-        HICON icon = static_cast<HICON>(::LoadImageW(GetResourceModule(), MAKEINTRESOURCEW(table[i].iconId),
+        HICON icon = static_cast<HICON>(::LoadImageW(kit::ResourceInstance(), MAKEINTRESOURCEW(table[i].iconId),
                                                      IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
         if (icon)
             m_icons[command] = icon;

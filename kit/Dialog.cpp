@@ -1,5 +1,5 @@
 #include "kit/Dialog.h"
-#include "core/ResourceModule.h"
+#include "kit/Resources.h"
 
 namespace kit {
 namespace {
@@ -38,7 +38,7 @@ INT_PTR DialogImplBase::DoModalFromResource(LPCWSTR resource, HWND parent, LPARA
     INT_PTR result;
     {
         CreatingScope scope(this);
-        result = ::DialogBoxParamW(GetResourceModule(), resource, parent, DialogProc, initParam);
+        result = ::DialogBoxParamW(kit::ResourceInstance(), resource, parent, DialogProc, initParam);
     }
     m_runningModal = false;
     return result;
@@ -53,7 +53,7 @@ INT_PTR DialogImplBase::DoModalIndirect(const DLGTEMPLATE* dialogTemplate, HWND 
     INT_PTR result;
     {
         CreatingScope scope(this);
-        result = ::DialogBoxIndirectParamW(GetResourceModule(), dialogTemplate, parent, DialogProc, initParam);
+        result = ::DialogBoxIndirectParamW(kit::ResourceInstance(), dialogTemplate, parent, DialogProc, initParam);
     }
     m_runningModal = false;
     return result;
@@ -65,7 +65,7 @@ HWND DialogImplBase::CreateFromResource(LPCWSTR resource, HWND parent, LPARAM in
         return nullptr;
     PrepareToCreate();
     CreatingScope scope(this);
-    HWND hwnd = ::CreateDialogParamW(GetResourceModule(), resource, parent, DialogProc, initParam);
+    HWND hwnd = ::CreateDialogParamW(kit::ResourceInstance(), resource, parent, DialogProc, initParam);
     if (hwnd && m_hWnd == hwnd)
         m_ownsWindow = true;
     return hwnd;
@@ -77,7 +77,7 @@ HWND DialogImplBase::CreateIndirect(const DLGTEMPLATE* dialogTemplate, HWND pare
         return nullptr;
     PrepareToCreate();
     CreatingScope scope(this);
-    HWND hwnd = ::CreateDialogIndirectParamW(GetResourceModule(), dialogTemplate, parent, DialogProc, initParam);
+    HWND hwnd = ::CreateDialogIndirectParamW(kit::ResourceInstance(), dialogTemplate, parent, DialogProc, initParam);
     if (hwnd && m_hWnd == hwnd)
         m_ownsWindow = true;
     return hwnd;

@@ -1,5 +1,5 @@
 #include "kit/FrameWindow.h"
-#include "core/ResourceModule.h"
+#include "kit/Resources.h"
 
 namespace kit {
 
@@ -30,7 +30,7 @@ bool SplitPromptAndTip(const std::wstring& text, std::wstring& prompt, std::wstr
 std::wstring LoadCommandString(UINT id)
 {
     wchar_t buffer[257] = {};
-    int length = ::LoadStringW(GetResourceModule(), id, buffer, 257);
+    int length = ::LoadStringW(kit::ResourceInstance(), id, buffer, 257);
     std::wstring text(buffer, length > 0 ? static_cast<size_t>(length) : 0);
     for (size_t at = text.find(L'\n'); at != std::wstring::npos; at = text.find(L'\n', at + 2))
         text.replace(at, 1, L"\\n");
@@ -60,7 +60,7 @@ void FillToolTip(NMHDR* header, const std::wstring& tip)
 
 bool FrameCore::LoadAccelerators(int resourceId)
 {
-    m_accelerators = ::LoadAcceleratorsW(GetResourceModule(), MAKEINTRESOURCEW(resourceId));
+    m_accelerators = ::LoadAcceleratorsW(kit::ResourceInstance(), MAKEINTRESOURCEW(resourceId));
     return m_accelerators != nullptr;
 }
 

@@ -1,5 +1,5 @@
 #include "kit/PropertySheet.h"
-#include "core/ResourceModule.h"
+#include "kit/Resources.h"
 
 namespace kit {
 
@@ -15,7 +15,7 @@ HPROPSHEETPAGE PropertyPageBase::MakePage(LPCWSTR resource)
     PROPSHEETPAGEW page = {};
     page.dwSize = sizeof(page);
     page.dwFlags = PSP_DEFAULT;
-    page.hInstance = GetResourceModule() ? GetResourceModule() : ::GetModuleHandleW(nullptr);
+    page.hInstance = kit::ResourceInstance();
     page.pszTemplate = resource;
     page.pfnDlgProc = PageProc;
     page.lParam = reinterpret_cast<LPARAM>(this);
@@ -50,7 +50,7 @@ INT_PTR PropertySheet::DoModal(HWND owner)
     header.dwSize = sizeof(header);
     header.dwFlags = PSH_NOCONTEXTHELP;
     header.hwndParent = owner;
-    header.hInstance = GetResourceModule() ? GetResourceModule() : ::GetModuleHandleW(nullptr);
+    header.hInstance = kit::ResourceInstance();
     header.pszCaption = m_title.c_str();
     header.nPages = static_cast<UINT>(m_pages.size());
     header.phpage = m_pages.data();

@@ -1,6 +1,6 @@
 #include "kit/ToolBar.h"
 #include <vector>
-#include "core/ResourceModule.h"
+#include "kit/Resources.h"
 
 IconToolBar::~IconToolBar()
 {
@@ -32,7 +32,7 @@ void IconToolBar::AddButtons(const ToolBarButtonInfo* rows, int count)
     for (int i = 0; i < count; ++i) {
         if (!rows[i].iconId || !rows[i].commandId)
             continue;
-        HICON icon = static_cast<HICON>(::LoadImageW(GetResourceModule(), MAKEINTRESOURCEW(rows[i].iconId),
+        HICON icon = static_cast<HICON>(::LoadImageW(kit::ResourceInstance(), MAKEINTRESOURCEW(rows[i].iconId),
                                                      IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
         if (icon) {
             ImageList_AddIcon(imageList, icon);

@@ -1,7 +1,7 @@
 #include "kit/WindowImpl.h"
 #include <cwchar>
 #include <unordered_map>
-#include "core/ResourceModule.h"
+#include "kit/Resources.h"
 
 namespace kit {
 namespace {
@@ -35,7 +35,7 @@ WNDPROC BaseProcFor(HWND hwnd)
 
 HICON LoadIconSized(int id, int metricX, int metricY)
 {
-    return static_cast<HICON>(::LoadImageW(GetResourceModule(), MAKEINTRESOURCEW(id), IMAGE_ICON,
+    return static_cast<HICON>(::LoadImageW(kit::ResourceInstance(), MAKEINTRESOURCEW(id), IMAGE_ICON,
                                            ::GetSystemMetrics(metricX), ::GetSystemMetrics(metricY),
                                            LR_DEFAULTCOLOR));
 }
