@@ -1,0 +1,366 @@
+// Life cycle, counters, sections, look-up by ID and day elements. The text forms of attributes and records are
+// in XmlDataElementsFormat.cpp.
+#include "model/XmlDataElements.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include "core/DateParser.h"
+#include "core/Log.h"
+#include "model/Category.h"
+#include "model/Goal.h"
+#include "model/MoodItem.h"
+#include "model/MoodState.h"
+#include "model/Person.h"
+#include "model/TaskCard.h"
+#include "model/TaskPlanEntry.h"
+
+// Remembered sections and the look-up indexes of every element kind found by ID or date.
+struct XmlDataElements::Lookups {
+    std::unordered_map<std::wstring, XmlNode> sections;
+    ElementIndex categories{L"CATEGORY", L"ID"};
+    ElementIndex tasks{L"TASK", L"ID"};
+    ElementIndex people{L"PERSON", L"ID"};
+    ElementIndex planEntries{L"PLANENTRY", L"ID"};
+    ElementIndex moods{L"MOOD", L"ID", L"AVAILABLEMOODS"};
+    ElementIndex recurrences{L"RECURRENCE", L"ID", L"RECURRENCESECTION"};
+    ElementIndex reminders{L"REMINDER", L"ID", L"REMINDERSECTION"};
+    ElementIndex planDays{L"DAY", L"DATE", L"DAILY"};
+    ElementIndex moodDays{L"DAY", L"DATE", L"MOODSDAILY"};
+
+    ElementIndex* All(size_t i)
+    {
+        ElementIndex* all[] = {&categories, &tasks, &people, &planEntries, &moods,
+                               &recurrences, &reminders, &planDays, &moodDays};
+        return i < sizeof(all) / sizeof(all[0]) ? all[i] : nullptr;
+    }
+    void Clear()
+    {
+        sections.clear();
+        for (size_t i = 0; ElementIndex* index = All(i); ++i)
+            index->Clear();
+    }
+};
+
+namespace {
+
+// True when the node is a child of the document element.
+bool IsTopLevel(const XmlNode& node)
+{
+    XmlNode root = node.GetParentNode();
+    if (!root)
+        return false;
+    XmlNode document = root.GetParentNode();
+    return document && document.GetNodeType() == NODE_DOCUMENT;
+}
+
+} // namespace
+
+EString FormatIdText(int id)
+{
+    EString text;
+    text.Format(L"%d", id);
+    return text;
+}
+
+XmlDataElements::XmlDataElements() : m_lookups(new Lookups) {}
+
+XmlDataElements::~XmlDataElements() = default;
+
+// ---- Life cycle ----------------------------------------------------------------------------------------------
+
+void XmlDataElements::New()
+{
+    InvalidateLookups();
+    XmlDoc::New();
+}
+
+void XmlDataElements::Load(const EString& path)
+{
+    // A failed load puts the earlier content back by parsing it again, which also makes new nodes.
+    struct Forget {
+        XmlDataElements* store;
+        ~Forget() { store->InvalidateLookups(); }
+    } forget{this};
+    InvalidateLookups();
+    XmlDoc::Load(path);
+}
+
+void XmlDataElements::LoadXml(const EString& text)
+{
+    InvalidateLookups();
+    XmlDoc::LoadXml(text);
+    InvalidateLookups();
+}
+
+void XmlDataElements::OnLoaded()
+{
+    XmlDoc::OnLoaded();
+    int planEntries = GetMaxId(L"PLANENTRY");
+    int tasks = GetMaxId(L"TASK");
+    int categories = GetMaxId(L"CATEGORY");
+    int moods = GetMaxId(L"MOOD");
+    int moodStates = GetMaxId(L"MOODSTATE");
+    int goals = GetMaxId(L"GOAL");
+    int people = GetMaxId(L"PERSON");
+    TaskPlanEntry::SetIdCounter(planEntries);
+    TaskCard::SetIdCounter(tasks);
+    Category::SetIdCounter(categories);
+    MoodItem::SetIdCounter(moods);
+    MoodState::SetIdCounter(moodStates);
+    Goal::SetIdCounter(goals);
+    Person::SetIdCounter(people);
+}
+
+int XmlDataElements::GetMaxId(const wchar_t* elementName)
+{
+    EString path;
+    path.Format(L"//%s/@%s", elementName, L"ID");
+    XmlNodeList ids = GetDocument(true).SelectNodes(path.c_str());
+    long count = ids.GetLength();
+    int largest = 0;
+    for (long i = 0; i < count; ++i) {
+        Variant value = ids.GetItem(i).GetNodeValue();
+        Variant number;
+        HRESULT hr = VariantChangeTypeEx(number.Receive(), &value, LOCALE_INVARIANT, 0, VT_I4);
+        if (FAILED(hr)) {
+            // A hand-edited ID cannot collide with the numbers the counters hand out, so it is left alone.
+            EString text = value.vt == VT_BSTR && value.bstrVal ? EString(value.bstrVal) : EString();
+            LogMessage(L"The %s ID \"%s\" is not a number; new IDs do not take it into account.\n", elementName,
+                       text.c_str());
+            continue;
+        }
+        largest = std::max(largest, static_cast<int>(number.lVal));
+    }
+    return largest;
+}
+
+// ---- IDataManager --------------------------------------------------------------------------------------------
+
+void XmlDataElements::GetPerson(int id, Person& person)
+{
+    XmlNode element = FindPersonNode(id);
+    RequireElement(element, L"PERSON", id);
+    ReadPersonElement(element, person);
+}
+
+// ---- ROOT and sections ---------------------------------------------------------------------------------------
+
+XmlNode XmlDataElements::GetRootElement()
+{
+    XmlElement root = GetDocument(true).GetDocumentElement();
+    if (!root)
+        throw ComError(E_POINTER, L"The plan document has no root element.");
+    return XmlNode(root);
+}
+
+XmlNode XmlDataElements::FindSection(const wchar_t* name)
+{
+    auto found = m_lookups->sections.find(name);
+    if (found != m_lookups->sections.end()) {
+        if (IsTopLevel(found->second))
+            return found->second;
+        m_lookups->sections.erase(found);
+    }
+    XmlNode section = GetRootElement().SelectSingleNode(name);
+    if (section)
+        m_lookups->sections[name] = section;
+    return section;
+}
+
+XmlNode XmlDataElements::GetSection(const wchar_t* name)
+{
+    XmlNode section = FindSection(name);
+    if (section)
+        return section;
+    section = AppendElement(GetRootElement(), name);
+    m_lookups->sections[name] = section;
+    return section;
+}
+
+// ---- Look-up by ID -------------------------------------------------------------------------------------------
+
+void XmlDataElements::InvalidateLookups()
+{
+    m_lookups->Clear();
+}
+
+const ElementIndex* XmlDataElements::GetLookupIndex(const wchar_t* kind) const
+{
+    for (size_t i = 0; ElementIndex* index = m_lookups->All(i); ++i) {
+        const EString& key = index->SectionName() == L"DAILY" || index->SectionName() == L"MOODSDAILY"
+                                 ? index->SectionName()
+                                 : index->ElementName();
+        if (key == kind)
+            return index;
+    }
+    return nullptr;
+}
+
+XmlNode XmlDataElements::FindInDocument(ElementIndex& index, int id)
+{
+    return index.Find(GetRootElement(), FormatIdText(id));
+}
+
+XmlNode XmlDataElements::FindInSection(ElementIndex& index, int id)
+{
+    return index.Find(GetSection(index.SectionName().c_str()), FormatIdText(id));
+}
+
+XmlNode XmlDataElements::FindCategoryNode(int id)
+{
+    if (id == 0)
+        return GetRootElement();
+    return FindInDocument(m_lookups->categories, id);
+}
+
+XmlNode XmlDataElements::FindTaskNode(int id)
+{
+    return FindInDocument(m_lookups->tasks, id);
+}
+
+XmlNode XmlDataElements::FindPersonNode(int id)
+{
+    XmlNode section = GetPeopleSection();
+    if (id == 0)
+        return section;
+    return FindInDocument(m_lookups->people, id);
+}
+
+XmlNode XmlDataElements::FindPlanEntryNode(int id)
+{
+    GetDailySection();
+    return FindInDocument(m_lookups->planEntries, id);
+}
+
+XmlNode XmlDataElements::FindMoodNode(int id)
+{
+    return FindInSection(m_lookups->moods, id);
+}
+
+XmlNode XmlDataElements::FindRecurrenceNode(int taskId)
+{
+    return FindInSection(m_lookups->recurrences, taskId);
+}
+
+XmlNode XmlDataElements::FindReminderNode(int taskId)
+{
+    return FindInSection(m_lookups->reminders, taskId);
+}
+
+XmlNode XmlDataElements::FindCompletedPlanNode(const XmlNode& recurrence, int entryId)
+{
+    EString path;
+    path.Format(L"%s[@%s=\"%d\"]", L"COMPLETEDPLAN", L"ID", entryId);
+    return recurrence.SelectSingleNode(path.c_str());
+}
+
+ElementIndex* XmlDataElements::IndexForKey(const XmlNode& element, const wchar_t* attribute)
+{
+    bool isId = wcscmp(attribute, L"ID") == 0;
+    if (!isId && wcscmp(attribute, L"DATE") != 0)
+        return nullptr;
+    EString name = element.GetNodeName();
+    if (isId) {
+        for (size_t i = 0; ElementIndex* index = m_lookups->All(i); ++i) {
+            if (index->KeyAttribute() == L"ID" && index->ElementName() == name)
+                return index;
+        }
+        return nullptr;
+    }
+    if (name != L"DAY")
+        return nullptr;
+    XmlNode section = element.GetParentNode();
+    if (!section)
+        return nullptr;
+    EString sectionName = section.GetNodeName();
+    if (sectionName == m_lookups->planDays.SectionName())
+        return &m_lookups->planDays;
+    if (sectionName == m_lookups->moodDays.SectionName())
+        return &m_lookups->moodDays;
+    return nullptr;
+}
+
+// ---- Day elements --------------------------------------------------------------------------------------------
+
+XmlNode XmlDataElements::GetOrCreateDayNode(const XmlNode& section, double date)
+{
+    EString text = DateParser::FormatIsoDate(date);
+    EString path;
+    path.Format(L"%s[@%s=\"%s\"]", L"DAY", L"DATE", text.c_str());
+    XmlNode day = section.SelectSingleNode(path.c_str());
+    if (!day) {
+        day = AppendElement(section, L"DAY");
+        SetAttribute(day, L"DATE", Variant(text));
+    }
+    return day;
+}
+
+XmlNode XmlDataElements::GetOrCreateDayIn(ElementIndex& index, double date)
+{
+    XmlNode section = GetSection(index.SectionName().c_str());
+    EString text = DateParser::FormatIsoDate(date);
+    XmlNode day = index.Find(section, text);
+    if (!day) {
+        day = AppendElement(section, L"DAY");
+        SetAttribute(day, L"DATE", Variant(text));
+    }
+    return day;
+}
+
+XmlNode XmlDataElements::GetOrCreatePlanDay(double date)
+{
+    return GetOrCreateDayIn(m_lookups->planDays, date);
+}
+
+XmlNode XmlDataElements::GetOrCreateMoodDay(double date)
+{
+    return GetOrCreateDayIn(m_lookups->moodDays, date);
+}
+
+double XmlDataElements::GetParentDayDate(const XmlNode& node)
+{
+    if (!node)
+        return 0;
+    XmlNode day = node.GetParentNode();
+    if (!day)
+        return 0;
+    EString text = ReadTextAttribute(day, L"DATE");
+    if (text.empty())
+        return 0;
+    return std::floor(DateParser::ParseDate(text.c_str()));
+}
+
+// ---- Elements ------------------------------------------------------------------------------------------------
+
+XmlNode XmlDataElements::CreateElement(const wchar_t* name)
+{
+    return XmlNode(GetDocument(true).CreateElement(name));
+}
+
+XmlNode XmlDataElements::AppendElement(const XmlNode& parent, const wchar_t* name)
+{
+    RequireElement(parent, L"parent");
+    XmlDocument owner = parent.GetOwnerDocument();
+    if (!owner)
+        owner = GetDocument(true);
+    return parent.AppendChild(XmlNode(owner.CreateElement(name)));
+}
+
+void XmlDataElements::RequireElement(const XmlNode& element, const wchar_t* elementName, int id)
+{
+    if (element)
+        return;
+    EString text;
+    text.Format(L"The plan holds no %s with the ID %d.", elementName, id);
+    throw ComError(E_POINTER, text);
+}
+
+void XmlDataElements::RequireElement(const XmlNode& element, const wchar_t* elementName)
+{
+    if (element)
+        return;
+    EString text;
+    text.Format(L"The %s element is missing.", elementName);
+    throw ComError(E_POINTER, text);
+}

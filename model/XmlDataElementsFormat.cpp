@@ -1,0 +1,438 @@
+// The text forms of the plan format: attributes, text children and every record's element.
+#include "model/XmlDataElements.h"
+
+#include <cmath>
+#include <cwchar>
+#include "core/DateParser.h"
+#include "core/TimeParser.h"
+#include "model/Category.h"
+#include "model/DateHelpers.h"
+#include "model/DocProperties.h"
+#include "model/Goal.h"
+#include "model/MoodItem.h"
+#include "model/MoodState.h"
+#include "model/Person.h"
+#include "model/RecurrenceInfo.h"
+#include "model/ReminderInfo.h"
+#include "model/TaskCard.h"
+#include "model/TaskPlanEntry.h"
+
+namespace {
+
+// The key text an attribute value becomes in the document, for the look-ups; false when it cannot be told.
+bool ValueText(const VARIANT& value, EString& text)
+{
+    if (value.vt == VT_BSTR) {
+        text = value.bstrVal ? EString(value.bstrVal, SysStringLen(value.bstrVal)) : EString();
+        return true;
+    }
+    Variant converted;
+    if (FAILED(VariantChangeTypeEx(converted.Receive(), const_cast<VARIANT*>(&value), LOCALE_INVARIANT, 0,
+                                   VT_BSTR)))
+        return false;
+    text = converted.bstrVal ? EString(converted.bstrVal) : EString();
+    return true;
+}
+
+// Line ends as a parsed file has them: CR LF and lone CR become LF.
+EString ToStoredLineEnds(const wchar_t* text)
+{
+    EString stored(text ? text : L"");
+    if (stored.find(L'\r') != EString::npos) {
+        stored.Replace(L"\r\n", L"\n");
+        stored.Replace(L"\r", L"\n");
+    }
+    return stored;
+}
+
+} // namespace
+
+// ---- Attributes ----------------------------------------------------------------------------------------------
+
+void XmlDataElements::SetAttribute(const XmlNode& node, const wchar_t* name, const VARIANT& value)
+{
+    if (ElementIndex* index = IndexForKey(node, name)) {
+        EString key;
+        if (ValueText(value, key))
+            index->NoteKeyWritten(node, key);
+        else
+            index->Clear();
+    }
+    XmlDoc::SetAttribute(node, name, value);
+}
+
+bool XmlDataElements::HasAttribute(const XmlNode& element, const wchar_t* name)
+{
+    return GetAttribute(element, name).vt != VT_EMPTY;
+}
+
+EString XmlDataElements::ReadTextAttribute(const XmlNode& element, const wchar_t* name)
+{
+    Variant value = GetAttribute(element, name);
+    if (value.vt == VT_BSTR)
+        return value.bstrVal ? EString(value.bstrVal, SysStringLen(value.bstrVal)) : EString();
+    EString text;
+    if (!value.IsNull())
+        ValueText(value, text);
+    return text;
+}
+
+int XmlDataElements::ReadIntAttribute(const XmlNode& element, const wchar_t* name, int missingValue)
+{
+    Variant value = GetAttribute(element, name);
+    if (value.IsNull() || (value.vt == VT_BSTR && SysStringLen(value.bstrVal) == 0))
+        return missingValue;
+    Variant number;
+    HRESULT hr = VariantChangeTypeEx(number.Receive(), &value, LOCALE_INVARIANT, 0, VT_I4);
+    if (FAILED(hr)) {
+        EString text;
+        text.Format(L"The %s of a %s element is \"%s\", which is not a whole number.", name,
+                    element.GetNodeName().c_str(), ReadTextAttribute(element, name).c_str());
+        throw ComError(hr, text);
+    }
+    return number.lVal;
+}
+
+double XmlDataElements::ReadNumberAttribute(const XmlNode& element, const wchar_t* name, double missingValue)
+{
+    Variant value = GetAttribute(element, name);
+    if (value.IsNull())
+        return missingValue;
+    EString text;
+    ValueText(value, text);
+    return wcstod(text.c_str(), nullptr);
+}
+
+double XmlDataElements::ReadDateAttribute(const XmlNode& element, const wchar_t* name)
+{
+    return DateParser::ParseDate(ReadTextAttribute(element, name).c_str());
+}
+
+double XmlDataElements::ReadTimeAttribute(const XmlNode& element, const wchar_t* name)
+{
+    return TimeParser::ParseTime(ReadTextAttribute(element, name).c_str());
+}
+
+void XmlDataElements::WriteTextAttribute(const XmlNode& element, const wchar_t* name, const wchar_t* text)
+{
+    SetAttribute(element, name, Variant(text ? text : L""));
+}
+
+void XmlDataElements::WriteIntAttribute(const XmlNode& element, const wchar_t* name, int value)
+{
+    SetAttribute(element, name, Variant(FormatIdText(value)));
+}
+
+void XmlDataElements::WriteColorAttribute(const XmlNode& element, const wchar_t* name, int color)
+{
+    EString text;
+    text.Format(L"%u", static_cast<unsigned int>(color));
+    SetAttribute(element, name, Variant(text));
+}
+
+void XmlDataElements::WriteHoursAttribute(const XmlNode& element, const wchar_t* name, double hours)
+{
+    SetAttribute(element, name, Variant(FormatHours(hours)));
+}
+
+void XmlDataElements::WriteDateAttribute(const XmlNode& element, const wchar_t* name, double date)
+{
+    SetAttribute(element, name, Variant(DateParser::FormatIsoDate(date)));
+}
+
+void XmlDataElements::WriteTimeAttribute(const XmlNode& element, const wchar_t* name, double time)
+{
+    SetAttribute(element, name, Variant(TimeParser::Format24Hour(time)));
+}
+
+// ---- Text children -------------------------------------------------------------------------------------------
+
+EString XmlDataElements::ReadChildText(const XmlNode& element, const wchar_t* childName)
+{
+    RequireElement(element, childName);
+    return GetText(GetOrCreateChild(element, childName));
+}
+
+void XmlDataElements::WriteChildText(const XmlNode& element, const wchar_t* childName, const wchar_t* text)
+{
+    RequireElement(element, childName);
+    SetText(GetOrCreateChild(element, childName), ToStoredLineEnds(text).c_str());
+}
+
+EString XmlDataElements::ReadDescription(const XmlNode& element)
+{
+    return ReadChildText(element, L"DESCRIPTION");
+}
+
+void XmlDataElements::WriteDescription(const XmlNode& element, const wchar_t* text)
+{
+    WriteChildText(element, L"DESCRIPTION", text);
+}
+
+// ---- Categories and tasks ------------------------------------------------------------------------------------
+
+void XmlDataElements::WriteCategoryElement(const XmlNode& element, const Category& category)
+{
+    RequireElement(element, L"CATEGORY");
+    WriteIntAttribute(element, L"ID", category.GetId());
+    WriteTextAttribute(element, L"NAME", category.GetName());
+    WriteIntAttribute(element, L"STATUS", category.GetStatus());
+    WriteTextAttribute(element, L"DEADLINE", category.GetDeadlineIsoText());
+    WriteDescription(element, category.GetDescription());
+}
+
+void XmlDataElements::ReadCategoryElement(const XmlNode& element, Category& category)
+{
+    RequireElement(element, L"CATEGORY");
+    category.SetId(ReadIntAttribute(element, L"ID"));
+    category.SetName(ReadTextAttribute(element, L"NAME"));
+    category.SetStatus(ReadIntAttribute(element, L"STATUS"));
+    category.SetDeadlineIsoText(ReadTextAttribute(element, L"DEADLINE"));
+    category.SetDescription(ReadDescription(element));
+}
+
+void XmlDataElements::WriteTaskElement(const XmlNode& element, TaskCard& task)
+{
+    RequireElement(element, L"TASK");
+    WriteIntAttribute(element, L"ID", task.GetId());
+    WriteTextAttribute(element, L"NAME", task.GetName());
+    WriteIntAttribute(element, L"STATUS", task.GetStatus());
+    WriteIntAttribute(element, L"IMPORTANCE", task.GetImportance());
+    WriteTextAttribute(element, L"DEADLINE", task.GetDeadlineIsoText());
+    WriteHoursAttribute(element, L"ESTIMATION", task.GetEstimation());
+    WriteColorAttribute(element, L"COLORDEF", task.GetColor());
+    if (task.GetOriginalEstimation() >= 0)
+        WriteHoursAttribute(element, L"ORIGINALESTIMATION", task.GetOriginalEstimation());
+    WriteDescription(element, task.GetDescription());
+}
+
+void XmlDataElements::ReadTaskElement(const XmlNode& element, TaskCard& task)
+{
+    RequireElement(element, L"TASK");
+    task.SetId(ReadIntAttribute(element, L"ID"));
+    task.SetName(ReadTextAttribute(element, L"NAME"));
+    task.SetStatus(ReadIntAttribute(element, L"STATUS"));
+    task.SetImportance(ReadIntAttribute(element, L"IMPORTANCE", TaskCard::Important));
+    task.SetDeadlineIsoText(ReadTextAttribute(element, L"DEADLINE"));
+    task.SetEstimation(ReadNumberAttribute(element, L"ESTIMATION"));
+    task.SetOriginalEstimation(ReadNumberAttribute(element, L"ORIGINALESTIMATION", TaskCard::NoEstimation()));
+    if (HasAttribute(element, L"COLORDEF"))
+        task.SetColor(ReadIntAttribute(element, L"COLORDEF"));
+    task.SetDescription(ReadDescription(element));
+}
+
+// ---- Plan entries --------------------------------------------------------------------------------------------
+
+void XmlDataElements::WritePlanEntryElement(const XmlNode& element, const TaskPlanEntry& entry)
+{
+    RequireElement(element, L"PLANENTRY");
+    WriteIntAttribute(element, L"ID", entry.GetId());
+    WriteIntAttribute(element, L"TASKID", entry.GetTaskId());
+    WriteTextAttribute(element, L"STARTTIME", entry.GetStartIsoText());
+    WriteTextAttribute(element, L"ENDTIME", entry.GetEndIsoText());
+    WriteIntAttribute(element, L"FIXEDTIME", entry.IsFixedTime());
+    WriteDescription(element, entry.GetDescription());
+}
+
+void XmlDataElements::ReadPlanEntryElement(const XmlNode& element, TaskPlanEntry& entry)
+{
+    RequireElement(element, L"PLANENTRY");
+    entry.SetId(ReadIntAttribute(element, L"ID"));
+    entry.SetTaskId(ReadIntAttribute(element, L"TASKID"));
+    entry.SetFixedTime(ReadIntAttribute(element, L"FIXEDTIME"));
+    entry.SetStartText(ReadTextAttribute(element, L"STARTTIME"));
+    entry.SetEndText(ReadTextAttribute(element, L"ENDTIME"));
+    entry.SetDescription(ReadDescription(element));
+}
+
+// ---- Moods ---------------------------------------------------------------------------------------------------
+
+void XmlDataElements::WriteMoodElement(const XmlNode& element, const MoodItem& mood)
+{
+    RequireElement(element, L"MOOD");
+    WriteIntAttribute(element, L"ID", mood.GetId());
+    WriteTextAttribute(element, L"NAME", mood.GetName());
+    WriteTextAttribute(element, L"COLOR", mood.GetColorText());
+}
+
+void XmlDataElements::ReadMoodElement(const XmlNode& element, MoodItem& mood)
+{
+    RequireElement(element, L"MOOD");
+    mood.SetId(ReadIntAttribute(element, L"ID"));
+    mood.SetName(ReadTextAttribute(element, L"NAME"));
+    if (HasAttribute(element, L"COLOR"))
+        mood.SetColorText(ReadTextAttribute(element, L"COLOR"));
+    else
+        mood.SetColor(0);
+}
+
+void XmlDataElements::WriteMoodStateElement(const XmlNode& element, const MoodState& state)
+{
+    RequireElement(element, L"MOODSTATE");
+    WriteIntAttribute(element, L"ID", state.GetId());
+    WriteTextAttribute(element, L"STARTTIME", state.GetStartTimeText());
+    WriteIntAttribute(element, L"MOODID", state.GetMoodId());
+}
+
+void XmlDataElements::ReadMoodStateElement(const XmlNode& element, MoodState& state)
+{
+    RequireElement(element, L"MOODSTATE");
+    state.SetId(ReadIntAttribute(element, L"ID"));
+    state.SetStartTimeText(ReadTextAttribute(element, L"STARTTIME"));
+    state.SetMoodId(ReadIntAttribute(element, L"MOODID"));
+}
+
+// ---- People and goals ----------------------------------------------------------------------------------------
+
+void XmlDataElements::WritePersonElement(const XmlNode& element, const Person& person)
+{
+    RequireElement(element, L"PERSON");
+    WriteIntAttribute(element, L"ID", person.GetId());
+    WriteTextAttribute(element, L"NAME", person.GetName());
+    WriteTextAttribute(element, L"DESCRIPTION", person.GetDescription());
+    WriteTextAttribute(element, L"EMAIL", person.GetEmail());
+    WriteTextAttribute(element, L"FULLNAME", person.GetFullName());
+    WriteIntAttribute(element, L"ISGROUP", person.IsGroup());
+}
+
+void XmlDataElements::ReadPersonElement(const XmlNode& element, Person& person)
+{
+    RequireElement(element, L"PERSON");
+    person.SetId(ReadIntAttribute(element, L"ID"));
+    person.SetName(ReadTextAttribute(element, L"NAME"));
+    person.SetDescription(ReadTextAttribute(element, L"DESCRIPTION"));
+    person.SetEmail(ReadTextAttribute(element, L"EMAIL"));
+    person.SetFullName(ReadTextAttribute(element, L"FULLNAME"));
+    person.SetGroup(ReadIntAttribute(element, L"ISGROUP"));
+}
+
+void XmlDataElements::WriteGoalElement(const XmlNode& element, const Goal& goal)
+{
+    RequireElement(element, L"GOAL");
+    WriteIntAttribute(element, L"ID", goal.GetId());
+    WriteTextAttribute(element, L"NAME", goal.GetName());
+    WriteTextAttribute(element, L"DEADLINE", goal.GetDeadlineIsoText());
+    WriteDescription(element, goal.GetDescription());
+}
+
+void XmlDataElements::ReadGoalElement(const XmlNode& element, Goal& goal)
+{
+    RequireElement(element, L"GOAL");
+    goal.SetId(ReadIntAttribute(element, L"ID"));
+    goal.SetName(ReadTextAttribute(element, L"NAME"));
+    goal.SetDeadlineIsoText(ReadTextAttribute(element, L"DEADLINE"));
+    goal.SetDescription(ReadDescription(element));
+}
+
+// ---- Recurrence, reminders, holidays, properties ------------------------------------------------------------
+
+namespace {
+
+// The whole-number rule values of a RECURRENCE between its ID and its dates, in the order they are written.
+struct RuleValue {
+    const wchar_t* attribute;
+    int (RecurrenceInfo::*get)() const;
+    void (RecurrenceInfo::*set)(int);
+};
+
+const RuleValue kRuleValues[] = {
+    {L"PATTERNPERIOD", &RecurrenceInfo::GetPatternPeriod, &RecurrenceInfo::SetPatternPeriod},
+    {L"EVERYDAYINDEX", &RecurrenceInfo::GetEveryDayIndex, &RecurrenceInfo::SetEveryDayIndex},
+    {L"DAYWORKDAY", &RecurrenceInfo::GetDayWorkDay, &RecurrenceInfo::SetDayWorkDay},
+    {L"EVERYWEEKINDEX", &RecurrenceInfo::GetEveryWeekIndex, &RecurrenceInfo::SetEveryWeekIndex},
+    {L"SUNDAY", &RecurrenceInfo::GetSunday, &RecurrenceInfo::SetSunday},
+    {L"MONDAY", &RecurrenceInfo::GetMonday, &RecurrenceInfo::SetMonday},
+    {L"TUESDAY", &RecurrenceInfo::GetTuesday, &RecurrenceInfo::SetTuesday},
+    {L"WEDNESDAY", &RecurrenceInfo::GetWednesday, &RecurrenceInfo::SetWednesday},
+    {L"THURSDAY", &RecurrenceInfo::GetThursday, &RecurrenceInfo::SetThursday},
+    {L"FRIDAY", &RecurrenceInfo::GetFriday, &RecurrenceInfo::SetFriday},
+    {L"SATURDAY", &RecurrenceInfo::GetSaturday, &RecurrenceInfo::SetSaturday},
+    {L"MONTHPATTERN", &RecurrenceInfo::GetMonthPattern, &RecurrenceInfo::SetMonthPattern},
+    {L"MONTHDAY", &RecurrenceInfo::GetMonthDay, &RecurrenceInfo::SetMonthDay},
+    {L"EVERYDAYOFMONTH", &RecurrenceInfo::GetEveryDayOfMonth, &RecurrenceInfo::SetEveryDayOfMonth},
+    {L"EVERYWEEKDAYOFMONTH", &RecurrenceInfo::GetEveryWeekDayOfMonth, &RecurrenceInfo::SetEveryWeekDayOfMonth},
+    {L"WEEKNOMONTH", &RecurrenceInfo::GetWeekNoMonth, &RecurrenceInfo::SetWeekNoMonth},
+    {L"WEEKDAYMONTH", &RecurrenceInfo::GetWeekDayMonth, &RecurrenceInfo::SetWeekDayMonth},
+};
+
+} // namespace
+
+void XmlDataElements::WriteRecurrenceElement(const XmlNode& element, const RecurrenceInfo& rule)
+{
+    RequireElement(element, L"RECURRENCE");
+    WriteIntAttribute(element, L"ID", rule.GetId());
+    for (const RuleValue& value : kRuleValues)
+        WriteIntAttribute(element, value.attribute, (rule.*value.get)());
+    WriteTextAttribute(element, L"STARTDATE", rule.GetStartDateText());
+    WriteTextAttribute(element, L"ENDDATE", rule.GetEndDateText());
+    WriteIntAttribute(element, L"ENDTYPE", rule.GetEndType());
+    WriteIntAttribute(element, L"OCCURRENCESNUMBER", rule.GetOccurrencesNumber());
+    WriteTextAttribute(element, L"STARTTIME", rule.GetStartIsoText());
+    WriteTextAttribute(element, L"ENDTIME", rule.GetEndIsoText());
+    WriteIntAttribute(element, L"FIXEDTIME", rule.IsFixedTime());
+}
+
+void XmlDataElements::ReadRecurrenceElement(const XmlNode& element, RecurrenceInfo& rule)
+{
+    RequireElement(element, L"RECURRENCE");
+    rule.SetId(ReadIntAttribute(element, L"ID"));
+    for (const RuleValue& value : kRuleValues)
+        (rule.*value.set)(ReadIntAttribute(element, value.attribute));
+    rule.SetStartDateText(ReadTextAttribute(element, L"STARTDATE"));
+    rule.SetEndDateText(ReadTextAttribute(element, L"ENDDATE"));
+    rule.SetEndType(ReadIntAttribute(element, L"ENDTYPE"));
+    rule.SetOccurrencesNumber(ReadIntAttribute(element, L"OCCURRENCESNUMBER"));
+    rule.SetStartText(ReadTextAttribute(element, L"STARTTIME"));
+    rule.SetEndText(ReadTextAttribute(element, L"ENDTIME"));
+    rule.SetFixedTime(ReadIntAttribute(element, L"FIXEDTIME"));
+}
+
+void XmlDataElements::WriteReminderElement(const XmlNode& element, const ReminderInfo& reminder)
+{
+    RequireElement(element, L"REMINDER");
+    WriteIntAttribute(element, L"ID", reminder.GetId());
+    WriteTextAttribute(element, L"ALARMDATE", reminder.GetAlarmDateText());
+    WriteTextAttribute(element, L"ALARMTIME", reminder.GetAlarmTimeText());
+}
+
+void XmlDataElements::ReadReminderElement(const XmlNode& element, ReminderInfo& reminder)
+{
+    RequireElement(element, L"REMINDER");
+    reminder.SetId(ReadIntAttribute(element, L"ID"));
+    reminder.SetAlarmDateText(ReadTextAttribute(element, L"ALARMDATE"));
+    reminder.SetAlarmTimeText(ReadTextAttribute(element, L"ALARMTIME"));
+}
+
+void XmlDataElements::WriteHolidayElement(const XmlNode& element, double day)
+{
+    RequireElement(element, L"HOLIDAY");
+    EString text;
+    text.Format(L"%.0f", std::floor(day));
+    WriteTextAttribute(element, L"DATE", text);
+}
+
+double XmlDataElements::ReadHolidayElement(const XmlNode& element)
+{
+    RequireElement(element, L"HOLIDAY");
+    return ReadNumberAttribute(element, L"DATE");
+}
+
+void XmlDataElements::WritePropertiesElement(const XmlNode& element, const DocProperties& properties)
+{
+    RequireElement(element, L"PROPERTIES");
+    WriteTextAttribute(element, L"AUTHOR", properties.GetAuthor());
+    WriteTextAttribute(element, L"COMPANY", properties.GetCompany());
+    WriteTextAttribute(element, L"MANAGER", properties.GetManager());
+    WriteTextAttribute(element, L"TITLE", properties.GetTitle());
+    WriteChildText(element, L"ADDRESS", properties.GetAddress());
+}
+
+void XmlDataElements::ReadPropertiesElement(const XmlNode& element, DocProperties& properties)
+{
+    RequireElement(element, L"PROPERTIES");
+    properties.SetAuthor(ReadTextAttribute(element, L"AUTHOR"));
+    properties.SetManager(ReadTextAttribute(element, L"MANAGER"));
+    properties.SetCompany(ReadTextAttribute(element, L"COMPANY"));
+    properties.SetTitle(ReadTextAttribute(element, L"TITLE"));
+    properties.SetAddress(ReadChildText(element, L"ADDRESS"));
+}
