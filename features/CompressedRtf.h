@@ -7,8 +7,8 @@ class CompressedRtf {
 public:
     virtual ~CompressedRtf() = 0;
 
-    static const unsigned kTypeCompressed = 0x75465A4C;   // "LZFu"
-    static const unsigned kTypeUncompressed = 0x414C454D; // "MELA"
+    static constexpr unsigned kTypeCompressed = 0x75465A4C;   // "LZFu"
+    static constexpr unsigned kTypeUncompressed = 0x414C454D; // "MELA"
 
     // The RTF text of a compressed-RTF stream, with its "{\*\datafield" groups removed; "" when the data is
     // shorter than its header, its length disagrees with the header, or its type is unknown. Never reads

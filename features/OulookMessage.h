@@ -72,7 +72,7 @@ public:
     void LoadProperty(UINT id, UINT type, const BYTE* value) override;
 
     // Sub-storages deeper than this are not read.
-    static const int kMaxDepth = 4;
+    static constexpr int kMaxDepth = 4;
 
 private:
     template <class T>

@@ -30,7 +30,7 @@ public:
     // True when the data object delivers a file group descriptor in global memory.
     static bool HasDescriptor(IDataObject* data);
 
-    static const size_t kMaxFileBytes = 64 * 1024 * 1024;
+    static constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
 
     // The content of the two media; false when it is larger than kMaxFileBytes.
     static bool ReadStream(IStream* stream, std::vector<BYTE>& content);

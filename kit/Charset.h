@@ -9,8 +9,8 @@ public:
     virtual ~Charset() = 0;
 
     // Code pages the platform converter does not handle itself; this class decodes them.
-    static const UINT kUtf16LE = 1200;
-    static const UINT kUtf16BE = 1201;
+    static constexpr UINT kUtf16LE = 1200;
+    static constexpr UINT kUtf16BE = 1201;
 
     // The code page of a MIME or IANA charset name (case ignored, blanks and quotes around it too); 0 when the
     // name is empty, unknown, or names a code page this system cannot convert.

@@ -29,7 +29,7 @@ public:
     static std::wstring DecodeWords(std::string_view value);
 
     // The most fields one header may hold; further lines are skipped.
-    static const size_t kMaxFields = 4000;
+    static constexpr size_t kMaxFields = 4000;
 
 private:
     std::vector<MimeField> m_fields;

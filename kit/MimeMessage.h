@@ -33,9 +33,9 @@ public:
     // The parts of a multipart, in order.
     const std::vector<std::unique_ptr<MimePart>>& Parts() const { return m_parts; }
 
-    static const int kMaxDepth = 16;      // multiparts nested deeper keep no parts
-    static const size_t kMaxParts = 1000; // parts in one message beyond these are dropped
-    static const size_t kMaxBoundary = 200;
+    static constexpr int kMaxDepth = 16;      // multiparts nested deeper keep no parts
+    static constexpr size_t kMaxParts = 1000; // parts in one message beyond these are dropped
+    static constexpr size_t kMaxBoundary = 200;
 
 protected:
     // Reads one entity (header and body). budget counts the parts the message may still hold.
