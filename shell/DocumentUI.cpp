@@ -1,5 +1,6 @@
 #include "shell/DocumentUI.h"
 #include <commdlg.h>
+#include "core/MessageBox.h"
 #include <vector>
 
 namespace {
@@ -33,17 +34,12 @@ bool RunFileDialog(bool save, const EString& filter, const EString& defaultExten
 
 HWND DocumentUI::GetMainWindow()
 {
-    return nullptr;
+    return ::GetMainWindow();
 }
 
 int DocumentUI::ShowMessage(const EString& text, UINT style)
 {
-    HWND owner = GetMainWindow();
-    if (!owner)
-        return IDCANCEL;
-    EString caption;
-    caption.LoadString(128);
-    return MessageBoxW(owner, text.c_str(), caption.c_str(), style);
+    return ShowMessageBox(text.c_str(), style);
 }
 
 bool DocumentUI::ChooseOpenPath(const EString& filter, EString& path)

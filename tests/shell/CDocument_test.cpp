@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "core/MessageBox.h"
 #include "shell/CDocument.h"
 #include "tests/shell/DocumentTestSupport.h"
 
@@ -368,6 +369,25 @@ TEST_F(Document, MessageMapRoutesTheFileCommandsCloseAndStartup)
 
     send(WM_COMMAND, 32772, handled);
     EXPECT_FALSE(handled);
+}
+
+} // namespace
+
+namespace {
+
+// The real interface reaches the program's main window, once the frame has published it.
+TEST(DocumentUserInterface, FollowsTheProgramsMainWindow)
+{
+    DocumentUI real;
+    EXPECT_EQ(real.GetMainWindow(), nullptr);
+    EXPECT_EQ(real.ShowMessage(L"not shown", MB_OK), IDCANCEL);
+    RecordingWindow window;
+    SetMainWindow(window.hwnd());
+    TestDocument doc;
+    doc.SetUserInterface(&real);
+    doc.SetModified(1);
+    EXPECT_EQ(window.Text(), L"Untitled* - Quorvelant");
+    SetMainWindow(nullptr);
 }
 
 } // namespace
