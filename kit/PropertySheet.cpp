@@ -22,6 +22,18 @@ HPROPSHEETPAGE PropertyPageBase::MakePage(LPCWSTR resource)
     return ::CreatePropertySheetPageW(&page);
 }
 
+HPROPSHEETPAGE PropertyPageBase::PageFromTemplate(const DLGTEMPLATE* dialogTemplate)
+{
+    PROPSHEETPAGEW page = {};
+    page.dwSize = sizeof(page);
+    page.dwFlags = PSP_DLGINDIRECT;
+    page.hInstance = kit::ResourceInstance();
+    page.pResource = dialogTemplate;
+    page.pfnDlgProc = PageProc;
+    page.lParam = reinterpret_cast<LPARAM>(this);
+    return ::CreatePropertySheetPageW(&page);
+}
+
 INT_PTR CALLBACK PropertyPageBase::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WindowImplBase* self = FromHandle(hwnd);

@@ -31,6 +31,9 @@ public:
 
     static INT_PTR CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // A page from an in-memory template (the sheet copies it).
+    HPROPSHEETPAGE PageFromTemplate(const DLGTEMPLATE* dialogTemplate);
+
 protected:
     HPROPSHEETPAGE MakePage(LPCWSTR resource);
 };
