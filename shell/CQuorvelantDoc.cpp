@@ -27,12 +27,12 @@ EString CQuorvelantDoc::GetFileFilter() const
     return EString(filter, sizeof(filter) / sizeof(filter[0]) - 1);
 }
 
-std::unique_ptr<XmlDoc> CQuorvelantDoc::CreateDataManager()
+std::unique_ptr<DataManager> CQuorvelantDoc::CreateDataManager()
 {
-    return std::make_unique<XmlDoc>();
+    return std::make_unique<DataManager>();
 }
 
-XmlDoc& CQuorvelantDoc::GetDataManager()
+DataManager& CQuorvelantDoc::GetDataManager()
 {
     if (!m_dataManager)
         m_dataManager = CreateDataManager();
@@ -48,7 +48,7 @@ void CQuorvelantDoc::ReportError(const ComError& error)
 
 void CQuorvelantDoc::LoadStoreFrom(const EString& path)
 {
-    XmlDoc& store = GetDataManager();
+    DataManager& store = GetDataManager();
     // The file may parse and still be unusable (an ID that is not a number fails the counter reset); then the
     // document that was open must come back whole, counters included.
     EString previous = store.GetXml();
@@ -68,7 +68,7 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path)
 bool CQuorvelantDoc::WriteStoreTo(const EString& path)
 {
     try {
-        XmlDoc& store = GetDataManager();
+        DataManager& store = GetDataManager();
         // A store that never made its document would write nothing and still answer success.
         store.GetDocument(true);
         store.Save(path);

@@ -4,9 +4,9 @@
 #pragma once
 #include <memory>
 #include "core/CommandLine.h"
-#include "core/XmlDoc.h"
 #include "kit/ComError.h"
 #include "kit/MessageLoop.h"
+#include "model/DataManager.h"
 #include "shell/CDocument.h"
 
 class CQuorvelantDoc : public CDocument {
@@ -31,7 +31,7 @@ public:
     EString GetDefaultExtension() const override { return L"qrv"; }
 
     // The plan store, made on first use.
-    XmlDoc& GetDataManager();
+    DataManager& GetDataManager();
 
     // Chooses the document the program starts with, before the main window exists: the command-line path,
     // else the file an interrupted run left in "RestorePath" (the autosave copy or its document, whichever
@@ -81,7 +81,7 @@ protected:
     // A close goes ahead: the run ends normally, so the next start need not recover anything.
     void OnCloseConfirmed() override;
     // Makes the store; tests give one of their own.
-    virtual std::unique_ptr<XmlDoc> CreateDataManager();
+    virtual std::unique_ptr<DataManager> CreateDataManager();
     // Shows the summary of the filtered tasks in the status bar.
     virtual void ShowSummary() {}
 
@@ -110,7 +110,7 @@ private:
     int m_deadlineFilter = 0;
     int m_priorityFilter = 0;
     int m_currentCategory = 0;
-    std::unique_ptr<XmlDoc> m_dataManager;
+    std::unique_ptr<DataManager> m_dataManager;
 
     // Start-up recovery from an autosave copy: the copy, its document, and which one to try first.
     EString m_recoveryCopy;

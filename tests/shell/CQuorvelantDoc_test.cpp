@@ -5,6 +5,7 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "model/TaskCard.h"
 #include "shell/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
 #include "tests/shell/DocumentTestSupport.h"
@@ -18,16 +19,15 @@ using testing_support::WriteFileBytes;
 
 namespace {
 
-// A store that, like the plan store, fails its counter reset for an ID that is not a number, and lets a
-// test run code inside a save.
-class TestStore : public XmlDoc {
+// The plan store, failing its after-load step for an ID that is not a number (a file that parses but cannot be
+// used), and letting a test run code inside a save.
+class TestStore : public DataManager {
 public:
     std::function<void()> onSave;
-    int loadedCalls = 0;
 
     void OnLoaded() override
     {
-        ++loadedCalls;
+        DataManager::OnLoaded();
         if (GetXml().find(L"ID=\"x") != std::wstring::npos)
             throw ComError(DISP_E_TYPEMISMATCH);
     }
@@ -35,7 +35,7 @@ public:
     {
         if (onSave)
             onSave();
-        XmlDoc::Save(path);
+        DataManager::Save(path);
     }
 };
 
@@ -45,7 +45,7 @@ public:
     using CQuorvelantDoc::OpenStartupPath;
 
 protected:
-    std::unique_ptr<XmlDoc> CreateDataManager() override { return std::make_unique<TestStore>(); }
+    std::unique_ptr<DataManager> CreateDataManager() override { return std::make_unique<TestStore>(); }
 };
 
 const char kPlanA[] = "<ROOT><CATEGORY ID=\"1\" NAME=\"Alpha\"><TASK ID=\"7\" NAME=\"a task\"/></CATEGORY></ROOT>";
@@ -133,7 +133,7 @@ TEST_F(PlanDocument, OpenAndSaveRoundTripThroughTheStoreLeavingNoTemporaryFile)
     EXPECT_TRUE(StoreHolds(L"a task"));
     EXPECT_EQ(doc.IsModified(), 0);
     doc.SetModified(1);
-    XmlDoc& store = doc.GetDataManager();
+    DataManager& store = doc.GetDataManager();
     store.SetAttribute(store.GetFirstChild(), L"MARK", Variant(L"saved"));
     ASSERT_EQ(doc.Save(), 1);
     EXPECT_EQ(doc.IsModified(), 0);
@@ -250,7 +250,7 @@ TEST_F(PlanDocument, ASaveInterruptedBetweenWriteAndReplaceLeavesTheFileAsItWas)
 {
     ASSERT_EQ(doc.OpenDocument(pathA), 1);
     doc.SetModified(1);
-    XmlDoc& store = doc.GetDataManager();
+    DataManager& store = doc.GetDataManager();
     store.SetAttribute(store.GetFirstChild(), L"MARK", Variant(L"new"));
     // Another program holds the file while the save runs: the new text is written beside it, and the
     // replacement cannot happen.
@@ -515,6 +515,26 @@ TEST_F(PlanDocument, KeyboardGoesToNoWindowThatIsNotShown)
     msg.message = WM_KEYDOWN;
     EXPECT_EQ(doc.PreTranslateMessage(&msg), 0);
     EXPECT_EQ(filter.calls, 0);
+}
+
+// The real store: every load and every new document resets the ID counters to the document's largest IDs, and
+// a file that fails to load leaves them as the open document set them.
+TEST(PlanDocumentStore, CountersFollowTheDocumentThatIsOpen)
+{
+    std::wstring folder = MakeTempFolder(L"counters");
+    std::wstring plan = Join(folder, L"41.qrv");
+    WriteFileBytes(plan, "<ROOT><CATEGORY ID=\"3\" NAME=\"c\"><TASK ID=\"41\" NAME=\"t\"/></CATEGORY></ROOT>");
+    std::wstring broken = Join(folder, L"broken.qrv");
+    WriteFileBytes(broken, kNotXml);
+    ScriptedUI ui;
+    CQuorvelantDoc doc;
+    doc.SetUserInterface(&ui);
+    ASSERT_EQ(doc.OpenDocument(plan), 1);
+    EXPECT_EQ(doc.OpenDocument(broken), 0);
+    EXPECT_EQ(TaskCard::NextId(), 42);
+    ui.templatePath.clear();
+    doc.NewDocument();
+    EXPECT_EQ(TaskCard::NextId(), 1);
 }
 
 } // namespace
