@@ -71,6 +71,20 @@ UINT CommandBar::TrackPopupMenu(HMENU popup, UINT flags, int x, int y, HWND owne
         ::TrackPopupMenuEx(popup, flags | TPM_RETURNCMD | TPM_NONOTIFY, x, y, owner ? owner : m_frame, nullptr));
 }
 
+LRESULT CommandBar::OnTrackPopup(Msg& m)
+{
+    auto* menu = reinterpret_cast<HMENU>(m.wParam);
+    auto* point = reinterpret_cast<const POINT*>(m.lParam);
+    if (!menu || !point || !::IsMenu(menu))
+        return 0;
+    HWND frame = m_frame ? m_frame : m.hwnd;
+    ::SetForegroundWindow(frame);
+    UINT command = TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_VERTICAL | TPM_LEFTALIGN, point->x, point->y, frame);
+    if (command)
+        ::SendMessageW(frame, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    return command;
+}
+
 LRESULT CommandBar::OnInitMenuPopup(Msg& m)
 {
     // Items added while the program runs (the recent documents) get their icons as the menu opens.

@@ -31,12 +31,16 @@ public:
     // Tracks a popup menu with the icons at a screen point; answers the chosen command, 0 for none.
     UINT TrackPopupMenu(HMENU popup, UINT flags, int x, int y, HWND owner) const;
 
+    // UM_TRACK_POPUP (wParam = popup, lParam = POINT* in screen coordinates), from a view that shows its
+    // context menu: tracked with the right button, and the chosen command is sent to the frame.
     BEGIN_MSG_MAP(CommandBar)
+        MESSAGE_HANDLER(WM_USER + 131, OnTrackPopup)
         MESSAGE_HANDLER(WM_INITMENUPOPUP, OnInitMenuPopup)
         MESSAGE_HANDLER(WM_MEASUREITEM, OnMeasureItem)
         MESSAGE_HANDLER(WM_DRAWITEM, OnDrawItem)
     END_MSG_MAP()
 
+    LRESULT OnTrackPopup(Msg& m);
     LRESULT OnInitMenuPopup(Msg& m);
     LRESULT OnMeasureItem(Msg& m);
     LRESULT OnDrawItem(Msg& m);

@@ -58,13 +58,13 @@ void FillToolTip(NMHDR* header, const std::wstring& tip)
     }
 }
 
-bool FrameCore::LoadAccelerators(int resourceId)
+bool FrameCore::LoadAcceleratorTable(int resourceId)
 {
     m_accelerators = ::LoadAcceleratorsW(kit::ResourceInstance(), MAKEINTRESOURCEW(resourceId));
     return m_accelerators != nullptr;
 }
 
-bool FrameCore::TranslateAccelerator(HWND frame, MSG* msg) const
+bool FrameCore::TranslateAccelerators(HWND frame, MSG* msg) const
 {
     return m_accelerators && msg && ::TranslateAcceleratorW(frame, m_accelerators, msg);
 }

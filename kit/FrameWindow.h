@@ -41,8 +41,8 @@ public:
     HWND m_hWndClient = nullptr;
     HACCEL m_accelerators = nullptr;
 
-    bool LoadAccelerators(int resourceId);
-    bool TranslateAccelerator(HWND frame, MSG* msg) const;
+    bool LoadAcceleratorTable(int resourceId);
+    bool TranslateAccelerators(HWND frame, MSG* msg) const;
     // The rectangle left for the client after the rebar and the status bar (both resized first).
     RECT LayoutBars(HWND frame);
     bool IsStatusBarVisible() const;

@@ -56,7 +56,7 @@ INT_PTR CALLBACK PropertyPageBase::PageProc(HWND hwnd, UINT message, WPARAM wPar
     return AnswerFromDialogProc(hwnd, message, result);
 }
 
-INT_PTR PropertySheet::DoModal(HWND owner)
+INT_PTR PropertySheetDialog::DoModal(HWND owner)
 {
     PROPSHEETHEADERW header = {};
     header.dwSize = sizeof(header);

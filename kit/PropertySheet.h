@@ -9,7 +9,7 @@
 //         END_MSG_MAP()
 //         bool OnApply();          // answer false to keep the sheet open on this page
 //     };
-//     kit::PropertySheet sheet(L"Options");
+//     kit::PropertySheetDialog sheet(L"Options");
 //     sheet.AddPage(page.Page());
 //     sheet.DoModal(frame);
 //
@@ -67,15 +67,15 @@ public:
     }
 };
 
-class PropertySheet {
+class PropertySheetDialog {
 public:
-    explicit PropertySheet(std::wstring title = std::wstring()) : m_title(std::move(title)) {}
+    explicit PropertySheetDialog(std::wstring title = std::wstring()) : m_title(std::move(title)) {}
     void AddPage(HPROPSHEETPAGE page)
     {
         if (page)
             m_pages.push_back(page);
     }
-    // Runs the sheet modally without help buttons; answers what PropertySheet answered (1 after OK, 0 after
+    // Runs the sheet modally without help buttons; answers what the system sheet answered (1 after OK, 0 after
     // Cancel, -1 on failure).
     INT_PTR DoModal(HWND owner);
 

@@ -326,7 +326,7 @@ TEST_F(FrameFixture, PromptsTooltipsStatesAcceleratorsAndMenuIcons)
     keys[VK_CONTROL] = 0x80;
     SetKeyboardState(keys);
     MSG key{*frame, WM_KEYDOWN, 'N', 0, 0, {}};
-    EXPECT_TRUE(frame->TranslateAccelerator(*frame, &key));
+    EXPECT_TRUE(frame->TranslateAccelerators(*frame, &key));
     keys[VK_CONTROL] = 0;
     SetKeyboardState(keys);
     EXPECT_EQ(frame->news, 1);
@@ -348,6 +348,27 @@ TEST_F(FrameFixture, PromptsTooltipsStatesAcceleratorsAndMenuIcons)
     MEASUREITEMSTRUCT measure{ODT_MENU, 0, 57600, 0, 0, 0};
     EXPECT_TRUE(SendMessageW(*frame, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)));
     EXPECT_EQ(measure.itemWidth, 16u);
+
+    // A view's context menu: tracked through the command bar; a cancelled menu sends nothing, and no menu
+    // or no point does nothing.
+    HMENU context = CreatePopupMenu();
+    AppendMenuW(context, MF_STRING, 57600, L"New");
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        EndMenu();
+    });
+    POINT at{200, 200};
+    int before = frame->news;
+    SendMessageW(*frame, WM_USER + 131, reinterpret_cast<WPARAM>(context), reinterpret_cast<LPARAM>(&at));
+    EXPECT_EQ(frame->news, before);
+    MENUITEMINFOW contextInfo{};
+    contextInfo.cbSize = sizeof(contextInfo);
+    contextInfo.fMask = MIIM_BITMAP;
+    GetMenuItemInfoW(context, 57600, FALSE, &contextInfo);
+    EXPECT_EQ(contextInfo.hbmpItem, HBMMENU_CALLBACK) << "context menus show the same icons";
+    SendMessageW(*frame, WM_USER + 131, reinterpret_cast<WPARAM>(context), 0);
+    SendMessageW(*frame, WM_USER + 131, 0, reinterpret_cast<LPARAM>(&at));
+    DestroyMenu(context);
 
     // Keys go to the view of the pane holding the focus.
     SetFocus(frame->views[1]);

@@ -125,7 +125,7 @@ TEST(PropertySheetGui, OnlyPagesThatWereShownApply)
     std::vector<WORD> general = PageTemplate(L"General"), plan = PageTemplate(L"Plan");
     Page first, second;
     first.pressOk = true;
-    kit::PropertySheet sheet(L"Options");
+    kit::PropertySheetDialog sheet(L"Options");
     sheet.AddPage(first.PageFromTemplate(reinterpret_cast<const DLGTEMPLATE*>(general.data())));
     sheet.AddPage(second.PageFromTemplate(reinterpret_cast<const DLGTEMPLATE*>(plan.data())));
     sheet.DoModal(nullptr);
