@@ -245,6 +245,9 @@ LRESULT DockPane::OnGetMinMaxInfo(Msg& m)
 
 void DockPane::OnFinalMessage(HWND)
 {
+    m_client = nullptr;
+    if (m_host)
+        m_host->OnPaneDestroyed(this);
     if (m_deleteWithWindow)
         delete this;
 }

@@ -14,6 +14,8 @@ public:
     virtual ~DockHost() = default;
     virtual void OnPanePin(DockPane* pane) = 0;
     virtual void OnPaneClose(DockPane* pane) = 0;
+    // The pane's window is gone (and a self-deleting pane with it): the host forgets the pane.
+    virtual void OnPaneDestroyed(DockPane* pane) = 0;
 };
 
 class DockPane : public WindowImpl<DockPane> {

@@ -160,6 +160,17 @@ void DockingCore::OnPaneClose(DockPane* pane)
     ShowPane(IndexOf(pane), false);
 }
 
+void DockingCore::OnPaneDestroyed(DockPane* pane)
+{
+    // The entry stays, so the other panes keep their indexes; its pane is gone.
+    int index = IndexOf(pane);
+    if (index < 0)
+        return;
+    if (m_slid == index)
+        m_slid = -1;
+    m_panes[static_cast<size_t>(index)].pane = nullptr;
+}
+
 void DockingCore::SlideOut(int index)
 {
     if (!Pane(index) || m_slid == index || m_panes[static_cast<size_t>(index)].layout.state != PaneState::AutoHidden)

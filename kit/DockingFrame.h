@@ -60,6 +60,7 @@ public:
     // DockHost
     void OnPanePin(DockPane* pane) override;
     void OnPaneClose(DockPane* pane) override;
+    void OnPaneDestroyed(DockPane* pane) override;
 
 protected:
     // Wired by DockingFrameImpl.

@@ -394,6 +394,12 @@ TEST_F(FrameFixture, PanesDeleteThemselvesWithTheFrame)
     frame->Destroy();
     EXPECT_FALSE(IsWindow(paneWindow));
     EXPECT_EQ(kit::WindowImplBase::FromHandle(paneWindow), nullptr);
+    // The frame forgets the deleted panes: asking about them afterwards is safe.
+    EXPECT_EQ(frame->PaneCount(), 4);
+    EXPECT_EQ(frame->Pane(1), nullptr);
+    EXPECT_FALSE(frame->IsPaneVisible(1));
+    frame->TogglePane(1);
+    frame->PinUp(2);
 }
 
 } // namespace
