@@ -1,0 +1,50 @@
+// One XSL transformation over MSXML 4: an input document, a stylesheet, parameters, the output text.
+//
+// The input and the stylesheet must be set before the first parameter or transformation: the processor is made
+// from them on first use, and later changes of either do not reach it.
+#pragma once
+#include "core/XmlNode.h"
+
+class XSLProcessor {
+public:
+    XSLProcessor() = default;
+    XSLProcessor(const XSLProcessor&) = delete;
+    XSLProcessor& operator=(const XSLProcessor&) = delete;
+    virtual ~XSLProcessor() = default;
+
+    // Parse the input document or the stylesheet from text; text that does not parse raises E_INVALIDARG.
+    void SetXml(const EString& text);
+    void SetXsl(const EString& text);
+    // The same from a file (a stylesheet's includes are found relative to it); a file that cannot be read or
+    // parsed raises E_INVALIDARG.
+    void LoadXml(const EString& path);
+    void LoadXsl(const EString& path);
+
+    // Numbers go to the processor as numbers. Processors that take strings only (Wine's) refuse them; the
+    // value is then passed as its invariant text (a period, no grouping), which number() in the stylesheet reads
+    // back, so a stylesheet that compares with number($p) works either way.
+    void AddIntParameter(const wchar_t* name, int value);
+    void AddDoubleParameter(const wchar_t* name, double value);
+    void AddStringParameter(const wchar_t* name, const EString& value);
+    // Passes the value with an empty namespace; a refused number is retried as text (above).
+    void AddParameter(const wchar_t* name, const VARIANT& value);
+
+    // Runs the transformation; a processor that does not report success raises E_FAIL.
+    EString Transform();
+
+    // The XSLTemplate40 object, made on first use.
+    ComPtr<IXSLTemplate> GetTemplate();
+    // The processor, made on first use from the stylesheet, with the input document as its input.
+    ComPtr<IXSLProcessor> GetProcessor();
+
+    // Invariant text of a number: the shortest form that reads back the same ("8", "7.5", "-3").
+    static EString FormatInvariant(double value);
+
+private:
+    static XmlDocument Parse(const EString& source, bool isFile);
+
+    ComPtr<IXSLProcessor> m_processor;
+    ComPtr<IXSLTemplate> m_template;
+    XmlDocument m_input;
+    XmlDocument m_stylesheet;
+};
