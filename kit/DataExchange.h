@@ -16,6 +16,7 @@
 // from DataExchange<T>, put in the map with DDX_ENTRY(id, DDX_Something(id, member, save)).
 #pragma once
 #include <windows.h>
+#include <limits>
 #include <string>
 
 namespace kit {
@@ -97,7 +98,10 @@ public:
             return true;
         }
         long long read = 0;
-        if (!ddx::GetInt(Dialog(), static_cast<int>(id), read, isSigned)) {
+        if (!ddx::GetInt(Dialog(), static_cast<int>(id), read, isSigned) ||
+            read < static_cast<long long>(std::numeric_limits<Int>::min()) ||
+            (read > 0 && static_cast<unsigned long long>(read) >
+                             static_cast<unsigned long long>(std::numeric_limits<Int>::max()))) {
             Self()->OnDataExchangeError(id, save);
             return false;
         }

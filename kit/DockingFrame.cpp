@@ -212,6 +212,22 @@ bool DockingCore::PreTranslatePanes(MSG* msg)
     return false;
 }
 
+int DockingCore::RefreshCaptions()
+{
+    int focus = -1;
+    for (size_t i = 0; i < m_panes.size(); ++i)
+        if (m_panes[i].pane && m_panes[i].pane->m_hWnd && m_panes[i].pane->HoldsFocus())
+            focus = static_cast<int>(i);
+    if (focus != m_focusPane) {
+        if (DockPane* old = Pane(m_focusPane))
+            old->RedrawCaption();
+        if (DockPane* now = Pane(focus))
+            now->RedrawCaption();
+        m_focusPane = focus;
+    }
+    return focus;
+}
+
 void DockingCore::Relayout()
 {
     if (m_frame)

@@ -48,6 +48,9 @@ public:
 
     // Lets each pane holding the focus look at a key message first (WM_FORWARDMSG to its view).
     bool PreTranslatePanes(MSG* msg);
+    // Draws the captions of the panes the focus entered or left since the last call (the frame's idle
+    // handler calls it); answers the pane holding the focus, -1 for none.
+    int RefreshCaptions();
 
     const DockGeometry& Geometry() const { return m_geometry; }
     const DockMetrics& Metrics() const { return m_metrics; }
@@ -86,6 +89,7 @@ protected:
     int m_slid = -1;            // the pane slid out, -1 for none
     int m_slideStep = 0;
     int m_dragSplitter = -1;    // index into the geometry's splitters while dragging
+    int m_focusPane = -1;       // the pane whose caption is drawn active
 };
 
 template <class T>

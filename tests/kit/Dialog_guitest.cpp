@@ -191,8 +191,9 @@ TEST(DialogGui, FailedExchangesStopAtTheFirstFieldAndFocusIt)
         {L"Bartholomew", L"3", L"Bartholomew", 7, 5, kName},
         // A number out of range is stored and the exchange fails at it.
         {L"Cy", L"101", L"Cy", 101, 1, kDays},
-        // No number at all: the member keeps its value.
+        // No number at all, or one too large for the member: the member keeps its value.
         {L"Di", L"abc", L"Di", 7, 1, kDays},
+        {L"Ed", L"3000000000", L"Ed", 7, 1, kDays},
     };
     TemplateBuilder t = MakeTemplate();
     for (const Case& c : cases) {

@@ -378,7 +378,9 @@ TEST_F(FrameFixture, PromptsTooltipsStatesAcceleratorsAndMenuIcons)
     EXPECT_FALSE(frame->PreTranslatePanes(&f6));
     EXPECT_EQ(frame->views[1].forwarded, 2);
     EXPECT_EQ(frame->views[2].forwarded, 0);
+    EXPECT_EQ(frame->RefreshCaptions(), 1);
     SetFocus(frame->client);
+    EXPECT_EQ(frame->RefreshCaptions(), -1);
     EXPECT_FALSE(frame->PreTranslatePanes(&f5));
 
     // Rebar helpers.
