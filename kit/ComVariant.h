@@ -1,5 +1,6 @@
 // Owning wrappers for BSTR and VARIANT, the two value types COM calls pass.
 #pragma once
+#include <windows.h>
 #include <oleauto.h>
 #include <string>
 
