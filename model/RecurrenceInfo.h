@@ -74,6 +74,51 @@ public:
     EString GetEndDateText() const;
     void SetEndDateText(const wchar_t* text);
 
+    // Occurrences. A date counts as its whole day. The rule's day filter reads the weekend option and its
+    // weekly pattern the first day of the week once per call, not per day.
+    //
+    // Whether the rule's pattern falls on the date and the date is within the rule's end; irregular and unknown
+    // patterns never occur.
+    int OccursOn(double date) const;
+    // Occurrences of the pattern from the start date through the date, the end of the range not applied; 0 for
+    // irregular and unknown patterns and before the start date.
+    int CountOccurrences(double date) const;
+    // The first of the 1000 days from, from + 1, ... on which the rule occurs (with from's time of day), 0.0 when
+    // none does; from 0 stands for today. An irregular rule answers the day after from without a test.
+    double GetNextOccurrence(double from) const;
+    static const int kNextOccurrenceDays = 1000;
+
+    // Daily, on every day or on working days, every day, without end: the rule a recurring plan entry stands for.
+    int IsPlainDaily() const;
+    // Makes the rule plain daily: daily, every day, no day filter, no end; everything else stays.
+    void ResetToPlainDaily();
+
+    // The parts of the occurrence test.
+    // The daily day filter: every day, working days only, non-working days only (holidays of the rule's own
+    // list and the weekend rule); no day passes for any other value.
+    int PassesDayFilter(double date) const;
+    // The weekday flag of the date's weekday is 1.
+    int IsSelectedWeekday(double date) const;
+    // The date's day of the month is MONTHDAY.
+    int IsMonthDay(double date) const;
+    // The date is the chosen (first to fourth, or last) of the chosen weekday in its month.
+    int IsMonthWeekday(double date) const;
+    // The end of the range: always, the first OCCURRENCESNUMBER occurrences, or through the end date.
+    int IsWithinEnd(double date) const;
+    // How many days of the date's month fall on the weekday (1 Sunday ... 7 Saturday).
+    static int CountWeekdayInMonth(double date, int weekday);
+    // 1 + the days before the date in its month that fall on its weekday: 1 for the first Monday of a month.
+    static int GetWeekdayOrdinal(double date);
+
+    // The walks that define the occurrences, each from the start date through the target date: whether the
+    // target is an occurrence, with the number of occurrences through it in count. Each works as if the rule
+    // had that pattern; ScanMonthly follows MONTHPATTERN.
+    int ScanDaily(double date, int& count) const;
+    int ScanWeekly(double date, int& count) const;
+    int ScanMonthDay(double date, int& count) const;
+    int ScanMonthWeekday(double date, int& count) const;
+    int ScanMonthly(double date, int& count) const;
+
 private:
     int m_patternPeriod = Daily;
     int m_everyDayIndex = 0;
