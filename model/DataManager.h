@@ -18,6 +18,7 @@
 // with AppendElement (or CreateElement and an insert) before any attribute is set, and records are written with
 // the Write...Element functions, whose ID writes keep the look-ups right.
 #pragma once
+#include <vector>
 #include "model/XmlDataElements.h"
 
 class DataManager : public XmlDataElements {
@@ -36,7 +37,71 @@ public:
     static int IsTaskNode(const XmlNode& node) { return IsNodeNamed(node, L"TASK"); }
 
     // ---- Categories and tasks (DataManagerTasks.cpp) ---------------------------------------------------------
+    // Category ID 0 is ROOT, the top of the tree. Every walk up the tree follows the elements themselves, so it
+    // costs the depth of the tree and never a search.
+    //
+    // The element forms with what goes with them. Writing a task that is not completed reopens every completed
+    // category above it. Reading a task fills its category path (a path that cannot be built leaves the card's).
+    void WriteTask(const XmlNode& element, TaskCard& task);
+    void ReadTask(const XmlNode& element, TaskCard& task);
+    void WriteCategory(const XmlNode& element, const Category& category);
+    void ReadCategory(const XmlNode& element, Category& category);
 
+    // Appends a TASK as the last child of the category and writes the card into it (a colour of -1 becomes the
+    // importance's colour in the card too); nothing when the category is not there.
+    void AddTask(int categoryId, TaskCard& task);
+    // Writes the card into the TASK with its ID; a completed task loses its recurrence. E_POINTER when missing.
+    void UpdateTask(TaskCard& task);
+    // E_POINTER when the task is not there.
+    void GetTask(int taskId, TaskCard& task);
+    // Removes the TASK, and with it the reminder, the recurrence and the plan entries of its ID, so that no later
+    // task given that ID inherits them. E_POINTER, and nothing changed, when the task is not there.
+    void DeleteTask(int taskId);
+    // The ID of the category holding the task; 0 under ROOT or when the holder's ID cannot be read. E_POINTER when
+    // the task is not there.
+    int GetTaskCategoryId(int taskId);
+    // Moves the tasks, in list order, to the end of the category; they keep their IDs, so their records follow
+    // them. Answers 1 when a category had to be reopened for an open task. A missing target raises E_POINTER
+    // before anything moves; a missing task raises E_POINTER, and the tasks before it stay moved.
+    int MoveTasksToCategory(int categoryId, const std::vector<int>& taskIds);
+    // Makes an open category from the task's name, description and deadline at the end of the task's category
+    // and moves the task into it. Answers the new category's ID. E_POINTER when the task is not there.
+    int ConvertTaskToCategory(int taskId);
+
+    // Appends a CATEGORY as the last child of the parent; nothing when the parent is not there.
+    void AddCategory(int parentId, const Category& category);
+    // Writes the category into the CATEGORY with its ID; nothing when there is none (ROOT is never written).
+    void UpdateCategory(const Category& category);
+    // E_POINTER when the category is not there.
+    void GetCategory(int id, Category& category);
+    // Removes the category with everything under it, and the reminders, recurrences and plan entries of every
+    // task removed. E_POINTER when it is not there; ROOT (0) cannot be deleted (E_INVALIDARG).
+    void DeleteCategory(int id);
+    // Appends the category's direct sub-categories in document order (0: the top-level ones); the vector is not
+    // cleared. E_POINTER when the category is not there.
+    void GetSubCategories(int id, std::vector<Category>& categories);
+    // 0 for 0, for a top-level category, for a category that is not there, and when the holder's ID cannot be
+    // read.
+    int GetParentCategoryId(int id);
+    // Moves the category to the end of the new parent's children, reopening completed ancestors there when it is
+    // open. It cannot go into itself or below itself, nor to a parent that is not there: it then becomes the last
+    // child of its old parent, and nothing is raised. E_POINTER when the category is not there; ROOT (0) cannot
+    // be moved (E_INVALIDARG).
+    void MoveCategory(int newParentId, int id);
+    // Sets every completed category from this one up to the top to open. Answers 1 when any was changed.
+    // E_POINTER when the category is not there; 0 does nothing.
+    int ReopenCategoryChain(int id);
+    // ReopenCategoryChain of the task's category. E_POINTER when the task is not there.
+    int ReopenTaskCategoryChain(int taskId);
+    // The names of the category's ancestors, topmost first, joined by "\" (the category itself is left out);
+    // empty for a top-level category and one that is not there.
+    EString GetCategoryAncestorPath(int id);
+    // The names of the categories enclosing the node, outermost first, joined by "/"; empty for a null node and
+    // one directly under ROOT.
+    EString GetCategoryPathOfNode(const XmlNode& node);
+    // Removes the REMINDER, RECURRENCE and PLANENTRY elements that belong to these task IDs, in one pass over
+    // each section; sections that are missing stay missing.
+    void RemoveTaskRecords(const std::vector<int>& taskIds);
 
     // ---- People, moods, goals, tree state, properties (DataManagerPeople.cpp) --------------------------------
 

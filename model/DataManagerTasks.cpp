@@ -1,0 +1,438 @@
+// Categories and tasks: the category tree of CATEGORY elements with their TASK elements.
+//
+// Walks up the tree (reopening categories, paths, the holder of a task) follow the parent elements rather than
+// looking each ancestor up by its ID: that costs the depth of the tree, and it cannot wander off to another
+// element that happens to carry the same ID in a hand-edited file.
+#include "model/DataManager.h"
+
+#include <climits>
+#include <cwchar>
+#include <unordered_set>
+#include "model/Category.h"
+#include "model/TaskCard.h"
+
+namespace {
+
+// Past this many IDs, records are matched against a set in one walk over their section instead of by one XPath
+// predicate that names every ID.
+constexpr size_t kMaxIdsInPredicate = 16;
+
+bool IsNamed(const XmlNode& node, const wchar_t* name)
+{
+    return node && node.GetNodeType() == NODE_ELEMENT && node.GetNodeName() == name;
+}
+
+bool IsCategoryElement(const XmlNode& node)
+{
+    return IsNamed(node, L"CATEGORY");
+}
+
+// True when the node's chain of parents ends at a document: it is part of the document, not of a subtree that
+// was taken out of it.
+bool IsInDocument(const XmlNode& node)
+{
+    XmlNode current = node;
+    while (current) {
+        if (current.GetNodeType() == NODE_DOCUMENT)
+            return true;
+        current = current.GetParentNode();
+    }
+    return false;
+}
+
+// The text as a whole number, read the way an XPath comparison with a number reads it (blanks around it and a
+// zero fraction allowed); false for anything else.
+bool ParseWholeNumber(const EString& text, int& value)
+{
+    const wchar_t* begin = text.c_str();
+    wchar_t* end = nullptr;
+    double number = wcstod(begin, &end);
+    if (end == begin)
+        return false;
+    while (*end == L' ' || *end == L'\t' || *end == L'\r' || *end == L'\n')
+        ++end;
+    if (*end || number < INT_MIN || number > INT_MAX || number != static_cast<double>(static_cast<int>(number)))
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+// Removes the elements the path selects from the context whose attribute holds one of the IDs as a number (the
+// way every reader takes it: "7" and "07" both belong to task 7).
+void RemoveMatching(const XmlNode& context, const wchar_t* path, const wchar_t* attribute,
+                    const std::unordered_set<int>& ids)
+{
+    std::vector<XmlNode> found;
+    if (ids.size() <= kMaxIdsInPredicate) {
+        EString predicate;
+        for (int id : ids) {
+            EString test;
+            test.Format(L"@%s=%d", attribute, id);
+            predicate += predicate.empty() ? test : L" or " + test;
+        }
+        EString query;
+        query.Format(L"%s[%s]", path, predicate.c_str());
+        XmlNodeList list = context.SelectNodes(query.c_str());
+        for (long i = 0, count = list.GetLength(); i < count; ++i)
+            found.push_back(list.GetItem(i));
+    } else {
+        XmlNodeList list = context.SelectNodes(path);
+        for (long i = 0, count = list.GetLength(); i < count; ++i) {
+            XmlNode element = list.GetItem(i);
+            EString text;
+            int id = 0;
+            if (ReadAttributeText(element, attribute, text) && ParseWholeNumber(text, id) && ids.count(id))
+                found.push_back(element);
+        }
+    }
+    // Removed only once the selection is complete, so the list is never read while it changes.
+    for (const XmlNode& element : found)
+        element.GetParentNode().RemoveChild(element);
+}
+
+ComError RootError(const wchar_t* what)
+{
+    EString text;
+    text.Format(L"The top of the category tree cannot be %s.", what);
+    return ComError(E_INVALIDARG, text);
+}
+
+} // namespace
+
+// ---- Element forms -------------------------------------------------------------------------------------------
+
+namespace {
+
+// Sets every completed category from this element up to the top of the tree to open; the element may be ROOT or
+// anything else, which ends the walk. Answers 1 when any status changed.
+int ReopenChainFrom(DataManager& store, XmlNode element)
+{
+    int changed = 0;
+    for (; IsCategoryElement(element); element = element.GetParentNode()) {
+        Category category;
+        store.ReadCategory(element, category);
+        if (category.GetStatus() != Category::Open) {
+            category.SetStatus(Category::Open);
+            store.WriteCategory(element, category);
+            changed = 1;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+void DataManager::WriteTask(const XmlNode& element, TaskCard& task)
+{
+    WriteTaskElement(element, task);
+    if (!task.IsCompleted())
+        ReopenChainFrom(*this, element.GetParentNode());
+}
+
+void DataManager::ReadTask(const XmlNode& element, TaskCard& task)
+{
+    ReadTaskElement(element, task);
+    try {
+        task.SetCategoryPath(GetCategoryPathOfNode(element));
+    } catch (const ComError&) {
+        // The card keeps the path it had; the task itself was read.
+    }
+}
+
+void DataManager::WriteCategory(const XmlNode& element, const Category& category)
+{
+    WriteCategoryElement(element, category);
+}
+
+void DataManager::ReadCategory(const XmlNode& element, Category& category)
+{
+    ReadCategoryElement(element, category);
+}
+
+// ---- Tasks ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+XmlNode RequireTask(DataManager& store, int taskId)
+{
+    XmlNode task = store.FindTaskNode(taskId);
+    DataManager::RequireElement(task, L"TASK", taskId);
+    return task;
+}
+
+// The IDs of the TASK elements in a subtree (the element itself included), in document order. IDs that are
+// missing or not numbers are skipped: nothing can refer to them.
+std::vector<int> TaskIdsIn(DataManager& store, const XmlNode& element)
+{
+    std::vector<int> ids;
+    auto add = [&](const XmlNode& task) {
+        if (!store.HasAttribute(task, L"ID"))
+            return;
+        try {
+            ids.push_back(store.ReadIntAttribute(task, L"ID"));
+        } catch (const ComError&) {
+        }
+    };
+    if (IsNamed(element, L"TASK"))
+        add(element);
+    XmlNodeList tasks = element.SelectNodes(L".//TASK");
+    for (long i = 0, count = tasks.GetLength(); i < count; ++i)
+        add(tasks.GetItem(i));
+    return ids;
+}
+
+// Moves the TASK elements to the end of the target, in list order, and reopens the categories above the target
+// when an open task arrived. The tasks moved before a failure stay moved (and reopen the chain).
+int MoveTaskElements(DataManager& store, const XmlNode& target, const std::vector<int>& taskIds)
+{
+    bool movedOpenTask = false;
+    try {
+        for (int taskId : taskIds) {
+            XmlNode task = RequireTask(store, taskId);
+            TaskCard card;
+            store.ReadTaskElement(task, card);
+            XmlNode parent = task.GetParentNode();
+            XmlNode next = task.GetNextSibling();
+            parent.RemoveChild(task);
+            if (!IsInDocument(target)) {
+                // The target lay inside the task (possible only in a hand-edited file). Appending a node into its
+                // own subtree is refused by the DOM at best, so the task goes back where it was.
+                parent.InsertBefore(task, next);
+                EString text;
+                text.Format(L"The TASK with the ID %d holds the category it was to be moved to.", taskId);
+                throw ComError(E_INVALIDARG, text);
+            }
+            target.AppendChild(task);
+            if (!card.IsCompleted())
+                movedOpenTask = true;
+        }
+    } catch (...) {
+        if (movedOpenTask)
+            ReopenChainFrom(store, target);
+        throw;
+    }
+    return movedOpenTask ? ReopenChainFrom(store, target) : 0;
+}
+
+} // namespace
+
+void DataManager::AddTask(int categoryId, TaskCard& task)
+{
+    XmlNode category = FindCategoryNode(categoryId);
+    if (!category)
+        return;
+    WriteTask(AppendElement(category, L"TASK"), task);
+}
+
+void DataManager::UpdateTask(TaskCard& task)
+{
+    XmlNode element = RequireTask(*this, task.GetId());
+    WriteTask(element, task);
+    if (task.IsCompleted()) {
+        // A completed task does not come back: its rule goes.
+        if (XmlNode rules = FindSection(L"RECURRENCESECTION"))
+            RemoveMatching(rules, L"RECURRENCE", L"ID", std::unordered_set<int>{task.GetId()});
+    }
+}
+
+void DataManager::GetTask(int taskId, TaskCard& task)
+{
+    ReadTask(RequireTask(*this, taskId), task);
+}
+
+void DataManager::DeleteTask(int taskId)
+{
+    XmlNode task = RequireTask(*this, taskId);
+    std::vector<int> removed = TaskIdsIn(*this, task);
+    task.GetParentNode().RemoveChild(task);
+    RemoveTaskRecords(removed);
+}
+
+int DataManager::GetTaskCategoryId(int taskId)
+{
+    XmlNode holder = RequireTask(*this, taskId).GetParentNode();
+    if (!IsCategoryElement(holder))
+        return 0;
+    try {
+        return ReadIntAttribute(holder, L"ID");
+    } catch (const ComError&) {
+        return 0;
+    }
+}
+
+int DataManager::MoveTasksToCategory(int categoryId, const std::vector<int>& taskIds)
+{
+    XmlNode target = FindCategoryNode(categoryId);
+    RequireElement(target, L"CATEGORY", categoryId);
+    return MoveTaskElements(*this, target, taskIds);
+}
+
+int DataManager::ConvertTaskToCategory(int taskId)
+{
+    XmlNode task = RequireTask(*this, taskId);
+    TaskCard card;
+    ReadTaskElement(task, card);
+    XmlNode holder = task.GetParentNode();
+    if (!IsCategoryElement(holder))
+        holder = GetRootElement();
+    Category category(card.GetName().c_str(), card.GetDescription().c_str(), card.GetDeadline(), Category::Open);
+    XmlNode element = AppendElement(holder, L"CATEGORY");
+    WriteCategory(element, category);
+    MoveTaskElements(*this, element, std::vector<int>{taskId});
+    return category.GetId();
+}
+
+// ---- Categories ----------------------------------------------------------------------------------------------
+
+namespace {
+
+XmlNode RequireCategory(DataManager& store, int id)
+{
+    XmlNode category = store.FindCategoryNode(id);
+    DataManager::RequireElement(category, L"CATEGORY", id);
+    return category;
+}
+
+} // namespace
+
+void DataManager::AddCategory(int parentId, const Category& category)
+{
+    XmlNode parent = FindCategoryNode(parentId);
+    if (!parent)
+        return;
+    WriteCategory(AppendElement(parent, L"CATEGORY"), category);
+}
+
+void DataManager::UpdateCategory(const Category& category)
+{
+    if (category.GetId() == 0)
+        return;
+    XmlNode element = FindCategoryNode(category.GetId());
+    if (element)
+        WriteCategory(element, category);
+}
+
+void DataManager::GetCategory(int id, Category& category)
+{
+    ReadCategory(RequireCategory(*this, id), category);
+}
+
+void DataManager::DeleteCategory(int id)
+{
+    if (id == 0)
+        throw RootError(L"deleted");
+    XmlNode category = RequireCategory(*this, id);
+    std::vector<int> removed = TaskIdsIn(*this, category);
+    category.GetParentNode().RemoveChild(category);
+    RemoveTaskRecords(removed);
+}
+
+void DataManager::GetSubCategories(int id, std::vector<Category>& categories)
+{
+    XmlNodeList children = RequireCategory(*this, id).SelectNodes(L"CATEGORY");
+    for (long i = 0, count = children.GetLength(); i < count; ++i) {
+        Category category;
+        ReadCategory(children.GetItem(i), category);
+        categories.push_back(category);
+    }
+}
+
+int DataManager::GetParentCategoryId(int id)
+{
+    if (id == 0)
+        return 0;
+    XmlNode category = FindCategoryNode(id);
+    if (!category)
+        return 0;
+    XmlNode holder = category.GetParentNode();
+    if (!IsCategoryElement(holder))
+        return 0;
+    try {
+        return ReadIntAttribute(holder, L"ID");
+    } catch (const ComError&) {
+        return 0;
+    }
+}
+
+void DataManager::MoveCategory(int newParentId, int id)
+{
+    if (id == 0)
+        throw RootError(L"moved");
+    XmlNode category = RequireCategory(*this, id);
+    XmlNode oldParent = category.GetParentNode();
+    // Taken out first: the new parent is then looked up in the document without the category's subtree, so a
+    // move into the category itself or below it finds no parent, and the DOM is never asked to append a node
+    // into its own subtree.
+    oldParent.RemoveChild(category);
+    try {
+        XmlNode parent = FindCategoryNode(newParentId);
+        RequireElement(parent, L"CATEGORY", newParentId);
+        if (!IsInDocument(parent))
+            throw ComError(E_INVALIDARG, L"A category cannot be moved below itself.");
+        parent.AppendChild(category);
+        Category moved;
+        ReadCategory(category, moved);
+        if (moved.GetStatus() == Category::Open)
+            ReopenChainFrom(*this, category);
+    } catch (const ComError&) {
+        XmlNode current = category.GetParentNode();
+        if (current)
+            current.RemoveChild(category);
+        oldParent.AppendChild(category);
+    }
+}
+
+int DataManager::ReopenCategoryChain(int id)
+{
+    if (id == 0)
+        return 0;
+    return ReopenChainFrom(*this, RequireCategory(*this, id));
+}
+
+int DataManager::ReopenTaskCategoryChain(int taskId)
+{
+    return ReopenChainFrom(*this, RequireTask(*this, taskId).GetParentNode());
+}
+
+EString DataManager::GetCategoryAncestorPath(int id)
+{
+    EString path;
+    if (id == 0)
+        return path;
+    XmlNode category = FindCategoryNode(id);
+    if (!category)
+        return path;
+    for (XmlNode holder = category.GetParentNode(); IsCategoryElement(holder); holder = holder.GetParentNode()) {
+        EString name = ReadTextAttribute(holder, L"NAME");
+        path = path.empty() ? name : name + L"\\" + path;
+    }
+    return path;
+}
+
+EString DataManager::GetCategoryPathOfNode(const XmlNode& node)
+{
+    EString path;
+    if (!node)
+        return path;
+    for (XmlNode holder = node.GetParentNode(); IsCategoryElement(holder); holder = holder.GetParentNode()) {
+        EString name = ReadTextAttribute(holder, L"NAME");
+        path = path.empty() ? name : name + L"/" + path;
+    }
+    return path;
+}
+
+// ---- Records of removed tasks --------------------------------------------------------------------------------
+
+
+void DataManager::RemoveTaskRecords(const std::vector<int>& taskIds)
+{
+    if (taskIds.empty())
+        return;
+    std::unordered_set<int> ids(taskIds.begin(), taskIds.end());
+    if (XmlNode reminders = FindSection(L"REMINDERSECTION"))
+        RemoveMatching(reminders, L"REMINDER", L"ID", ids);
+    if (XmlNode recurrences = FindSection(L"RECURRENCESECTION"))
+        RemoveMatching(recurrences, L"RECURRENCE", L"ID", ids);
+    if (XmlNode daily = FindSection(L"DAILY"))
+        RemoveMatching(daily, L"DAY/PLANENTRY", L"TASKID", ids);
+}
