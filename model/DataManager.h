@@ -104,6 +104,66 @@ public:
     void RemoveTaskRecords(const std::vector<int>& taskIds);
 
     // ---- People, moods, goals, tree state, properties (DataManagerPeople.cpp) --------------------------------
+    // People. A group is a PERSON with ISGROUP 1 holding its members; group ID 0 is the top of the people tree
+    // (PEOPLESECTION itself). Update and delete address people only: ID 0 is no person and raises E_POINTER.
+    // Appends the person as the group's last child; nothing when the group is not there.
+    void AddPerson(int groupId, const Person& person);
+    void UpdatePerson(const Person& person);
+    // Removes the person, or the group with all its members.
+    void DeletePerson(int id);
+    // Appends one record per PERSON child of the group, in document order (not the members of sub-groups).
+    void GetPersons(int groupId, std::vector<Person>& persons);
+    // The group "Quorvelant support" at the top level holding the person "QuorvelantSupport".
+    void CreateDefaultPeople();
+    // The person selected in the people pane (PEOPLESECTION's ID attribute; 0 when none is stored).
+    int GetSelectedPersonId();
+    void SetSelectedPersonId(int id);
+    // The expanded nodes of the people tree.
+    void GetExpandedPeople(std::vector<int>& ids);
+    void SetExpandedPeople(const std::vector<int>& ids);
+
+    // Moods: MOOD elements in AVAILABLEMOODS; each choice of a mood is kept as a MOODSTATE in the day's DAY of
+    // MOODSDAILY, and MOODSDAILY's MOODID holds the current mood.
+    void AddMood(const MoodItem& mood);
+    void UpdateMood(const MoodItem& mood);
+    void DeleteMood(int id);
+    void GetMood(int id, MoodItem& mood);
+    // Appends one record per element of AVAILABLEMOODS, in document order.
+    void GetMoods(std::vector<MoodItem>& moods);
+    // The number of child nodes of AVAILABLEMOODS.
+    int GetMoodCount();
+    // Adds the 20 default moods, named through translation, with new mood IDs.
+    void CreateDefaultMoods();
+    // MOODSDAILY's MOODID; 0 when none is stored.
+    int GetCurrentMoodId();
+    // Makes the mood current and records the choice, at the present time of day, under the date.
+    void SetCurrentMood(double date, int moodId);
+
+    // Goals: GOAL elements of AVAILABLEGOALS, which the program only reads.
+    // Appends the stored goals; when the vector is still empty afterwards, the default goals instead.
+    void GetGoals(std::vector<Goal>& goals);
+    // Appends the 45 default goals, named through translation, each with a new goal ID; nothing is stored.
+    void CreateDefaultGoals(std::vector<Goal>& goals);
+    // "Goals": the name of the category that goals become tasks in (the same in every language).
+    static EString GetGoalsCategoryName();
+    // The first top-level category named "Goals" in any letter case; 0 when there is none.
+    int FindGoalsCategory();
+
+    // Tree state: the expanded nodes and the selected category of the category tree.
+    int GetSelectedCategoryId();
+    void SetSelectedCategoryId(int id);
+    void GetExpandedCategories(std::vector<int>& ids);
+    void SetExpandedCategories(const std::vector<int>& ids);
+    // Clears the vector, then appends the ID of every element of the state section, in document order.
+    void ReadStateIds(const XmlNode& section, std::vector<int>& ids);
+    // Replaces the section's children by one CATEGORYSTATE per ID, in vector order; its attributes stay.
+    void WriteStateIds(const XmlNode& section, const std::vector<int>& ids);
+    static void RemoveAllChildren(const XmlNode& node);
+
+    // Document properties (PROPERTIES, made by the first write). Reading a document without them clears the
+    // record; a read that fails part-way keeps what was read and leaves the other fields as they were.
+    void GetProperties(DocProperties& properties);
+    void SetProperties(const DocProperties& properties);
 
 
     // ---- Holidays, recurrence and reminder records (DataManagerRecords.cpp) ----------------------------------

@@ -1,0 +1,440 @@
+// People and groups, moods, goals, the stored tree state and the document properties, with the defaults a
+// document gets when it has none.
+#include <gtest/gtest.h>
+#include <functional>
+#include "core/FileSystem.h"
+#include "core/Resource.h"
+#include "kit/ComError.h"
+#include "model/DataManager.h"
+#include "model/DocProperties.h"
+#include "model/Goal.h"
+#include "model/MoodItem.h"
+#include "model/Person.h"
+#include "PlanTestHelpers.h"
+
+using plan_test::AttributeNames;
+using plan_test::ChildNames;
+using plan_test::Count;
+using plan_test::Date;
+using Names = std::vector<std::wstring>;
+
+namespace {
+
+HRESULT StatusOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ComError& error) {
+        return error.Error();
+    }
+    return S_OK;
+}
+
+std::vector<std::wstring> NamesOf(const std::vector<Person>& persons)
+{
+    std::vector<std::wstring> names;
+    for (const Person& person : persons)
+        names.push_back(person.GetName());
+    return names;
+}
+
+// The defaults are named through the language file, which the program loads at start.
+class StoreDefaults : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(1, Resource::Load(EString(testing_support::ExecutableFolder().c_str()) +
+                                    L"\\Language\\English.txt"));
+    }
+};
+
+Person MakePerson(int isGroup, const wchar_t* name)
+{
+    return Person(isGroup, name, L"", L"", L"", 0);
+}
+
+} // namespace
+
+// ---- People --------------------------------------------------------------------------------------------------
+
+TEST_F(StoreDefaults, PeopleAreMadeForAnEmptyPeopleTreeOnly)
+{
+    DataManager store;
+    store.LoadXml(L"<ROOT><CATEGORY ID=\"1\" NAME=\"Work\"/></ROOT>");
+    store.OnLoaded();
+
+    // What the document does when the people pane reads the top of the tree.
+    auto listTop = [&] {
+        std::vector<Person> top;
+        store.GetPersons(0, top);
+        if (top.empty()) {
+            store.CreateDefaultPeople();
+            store.GetPersons(0, top);
+        }
+        return top;
+    };
+    std::vector<Person> top = listTop();
+    ASSERT_EQ(1u, top.size());
+    const Person& group = top[0];
+    EXPECT_EQ(1, group.IsGroup());
+    EXPECT_EQ(L"Quorvelant support", group.GetName());
+    EXPECT_EQ(L"Quorvelant support", group.GetDescription());
+    EXPECT_EQ(L"", group.GetFullName());
+    EXPECT_EQ(1, group.GetId()) << "IDs follow the largest PERSON ID of the document";
+
+    std::vector<Person> members;
+    store.GetPersons(group.GetId(), members);
+    ASSERT_EQ(1u, members.size());
+    const Person& person = members[0];
+    EXPECT_EQ(0, person.IsGroup());
+    EXPECT_EQ(L"QuorvelantSupport", person.GetName());
+    EXPECT_EQ(L"Quorvelant assistant", person.GetDescription());
+    EXPECT_EQ(L"Quorvelant assistant", person.GetFullName());
+    EXPECT_FALSE(person.GetEmail().IsEmpty());
+    EXPECT_EQ(2, person.GetId());
+
+    XmlNode section = store.FindSection(L"PEOPLESECTION");
+    EXPECT_EQ((Names{L"CATEGORY", L"PEOPLESECTION"}), ChildNames(store.GetRootElement()));
+    EXPECT_EQ((Names{L"ID", L"NAME", L"DESCRIPTION", L"EMAIL", L"FULLNAME", L"ISGROUP"}),
+              AttributeNames(section.GetFirstChild()));
+
+    // A second reading finds people and makes none.
+    EXPECT_EQ(1u, listTop().size());
+    EXPECT_EQ(2, Count(section, L".//PERSON"));
+}
+
+TEST(StorePeople, GroupsHoldTheirMembers)
+{
+    DataManager store;
+    store.New();
+    store.OnLoaded();
+    Person team = MakePerson(1, L"Team");
+    Person ann = MakePerson(0, L"Ann");
+    Person core = MakePerson(1, L"Core");
+    Person bob = MakePerson(0, L"Bob");
+    Person carl = MakePerson(0, L"Carl");
+    store.AddPerson(0, team);
+    store.AddPerson(team.GetId(), ann);
+    store.AddPerson(team.GetId(), core);
+    store.AddPerson(core.GetId(), bob);
+    store.AddPerson(0, carl);
+    store.AddPerson(99, MakePerson(0, L"Nobody"));
+
+    std::vector<Person> list{MakePerson(0, L"kept")};
+    store.GetPersons(0, list);
+    EXPECT_EQ((Names{L"kept", L"Team", L"Carl"}), NamesOf(list)) << "appended, top level only";
+    list.clear();
+    store.GetPersons(team.GetId(), list);
+    EXPECT_EQ((Names{L"Ann", L"Core"}), NamesOf(list)) << "members of sub-groups are not listed";
+    list.clear();
+    store.GetPersons(core.GetId(), list);
+    EXPECT_EQ((Names{L"Bob"}), NamesOf(list));
+    EXPECT_EQ(0, Count(store.GetRootElement(), L"//PERSON[@NAME='Nobody']")) << "no group 99";
+
+    bob.SetFullName(L"Robert Brown");
+    bob.SetEmail(L"bob@example.org");
+    store.UpdatePerson(bob);
+    Person read;
+    store.GetPerson(bob.GetId(), read);
+    EXPECT_EQ(L"Robert Brown", read.GetDisplayName());
+    EXPECT_EQ(L"bob@example.org", read.GetEmail());
+
+    store.DeletePerson(team.GetId());
+    list.clear();
+    store.GetPersons(0, list);
+    EXPECT_EQ((Names{L"Carl"}), NamesOf(list));
+    EXPECT_EQ(E_POINTER, StatusOf([&] { store.GetPerson(bob.GetId(), read); })) << "members go with the group";
+}
+
+TEST(StorePeople, MissingPeopleRaiseAndIdZeroIsNoPerson)
+{
+    DataManager store;
+    store.LoadXml(L"<ROOT><PEOPLESECTION ID=\"5\"><PERSON ID=\"5\" NAME=\"Ann\" ISGROUP=\"0\"/></PEOPLESECTION>"
+                  L"</ROOT>");
+    Person person = MakePerson(0, L"Ghost");
+    person.SetId(9);
+    std::vector<Person> list;
+    const struct {
+        const wchar_t* what;
+        std::function<void()> action;
+    } cases[] = {
+        {L"update", [&] { store.UpdatePerson(person); }},
+        {L"delete", [&] { store.DeletePerson(9); }},
+        {L"read", [&] { store.GetPerson(9, person); }},
+        {L"list a missing group", [&] { store.GetPersons(9, list); }},
+        {L"update ID 0", [&] { person.SetId(0); store.UpdatePerson(person); }},
+        {L"delete ID 0", [&] { store.DeletePerson(0); }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(E_POINTER, StatusOf(c.action)) << c.what;
+    EXPECT_EQ(1, Count(store.GetRootElement(), L"PEOPLESECTION[@ID='5']/PERSON[@NAME='Ann']"))
+        << "the section and the selection are untouched";
+
+    store.LoadXml(L"<ROOT><PEOPLESECTION><PERSON ID=\"x\"/></PEOPLESECTION></ROOT>");
+    EXPECT_EQ(DISP_E_TYPEMISMATCH, StatusOf([&] { store.GetPersons(0, list); }));
+}
+
+// ---- Moods ---------------------------------------------------------------------------------------------------
+
+TEST_F(StoreDefaults, TwentyMoodsInTableOrderAfterTheLargestMoodId)
+{
+    DataManager store;
+    // A MOOD outside AVAILABLEMOODS still counts for the IDs: they are unique in the whole document.
+    store.LoadXml(L"<ROOT><AVAILABLEMOODS/><OLD><MOOD ID=\"4\"/></OLD></ROOT>");
+    store.OnLoaded();
+    ASSERT_EQ(0, store.GetMoodCount());
+    store.CreateDefaultMoods();
+    EXPECT_EQ(20, store.GetMoodCount());
+
+    std::vector<MoodItem> moods;
+    store.GetMoods(moods);
+    ASSERT_EQ(20u, moods.size());
+    const struct {
+        size_t index;
+        const wchar_t* name;
+        const wchar_t* color;
+    } expected[] = {
+        {0, L"Creative", L"11ee11"},   {1, L"Impressive", L"d877a0"}, {9, L"Joyful", L"c58b34"},
+        {10, L"Anxious", L"f5f000"},   {15, L"Analytical", L"00ffff"}, {19, L"Grand", L"be839d"},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(e.name, moods[e.index].GetName()) << e.index;
+        EXPECT_EQ(e.color, moods[e.index].GetColorText()) << e.index;
+        EXPECT_EQ(static_cast<int>(e.index) + 5, moods[e.index].GetId()) << e.index;
+    }
+    EXPECT_EQ(0x11ee11, moods[0].GetColor()) << "COLORREF: red in the low byte";
+    EXPECT_EQ(0xffff00, moods[15].GetColor());
+    EXPECT_EQ(L"11ee11", store.ReadTextAttribute(store.FindMoodNode(5), L"COLOR"));
+}
+
+TEST(StoreMoods, AddUpdateDeleteAndMissingMoods)
+{
+    DataManager store;
+    store.New();
+    MoodItem calm(L"Calm", 0x00ff00);
+    store.AddMood(calm);
+    MoodItem read;
+    store.GetMood(calm.GetId(), read);
+    EXPECT_EQ(L"Calm", read.GetName());
+    EXPECT_EQ(L"00ff00", read.GetColorText());
+
+    calm.SetName(L"Quiet");
+    calm.SetColor(0x0000ff);
+    store.UpdateMood(calm);
+    store.GetMood(calm.GetId(), read);
+    EXPECT_EQ(L"Quiet", read.GetName());
+    EXPECT_EQ(L"ff0000", store.ReadTextAttribute(store.FindMoodNode(calm.GetId()), L"COLOR"));
+
+    store.DeleteMood(calm.GetId());
+    EXPECT_EQ(0, store.GetMoodCount());
+    const struct {
+        const wchar_t* what;
+        std::function<void()> action;
+    } cases[] = {
+        {L"read", [&] { store.GetMood(calm.GetId(), read); }},
+        {L"update", [&] { store.UpdateMood(calm); }},
+        {L"delete", [&] { store.DeleteMood(calm.GetId()); }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(E_POINTER, StatusOf(c.action)) << c.what;
+}
+
+TEST(StoreMoods, EachChoiceIsRecordedUnderItsDay)
+{
+    DataManager store;
+    store.LoadXml(L"<ROOT><MOODSDAILY><DAY DATE=\"2024-03-06\"><MOODSTATE ID=\"6\" STARTTIME=\"08:00\" "
+                  L"MOODID=\"1\"/></DAY></MOODSDAILY></ROOT>");
+    store.OnLoaded();
+    EXPECT_EQ(0, store.GetCurrentMoodId()) << "none stored";
+
+    store.SetCurrentMood(Date(2024, 3, 7, 9, 30), 3);
+    store.SetCurrentMood(Date(2024, 3, 7, 16, 0), 2);
+    EXPECT_EQ(2, store.GetCurrentMoodId());
+    XmlNode section = store.GetMoodsDailySection();
+    EXPECT_EQ(2, Count(section, L"DAY"));
+    XmlNodeList states = section.SelectNodes(L"DAY[@DATE='2024-03-07']/MOODSTATE");
+    ASSERT_EQ(2, states.GetLength());
+    EXPECT_EQ(L"7", store.ReadTextAttribute(states.GetItem(0), L"ID")) << "after the largest MOODSTATE ID";
+    EXPECT_EQ(L"8", store.ReadTextAttribute(states.GetItem(1), L"ID"));
+    EXPECT_EQ(L"3", store.ReadTextAttribute(states.GetItem(0), L"MOODID"));
+    EXPECT_EQ(L"2", store.ReadTextAttribute(states.GetItem(1), L"MOODID"));
+    EXPECT_EQ((Names{L"ID", L"STARTTIME", L"MOODID"}), AttributeNames(states.GetItem(0)));
+    EString time = store.ReadTextAttribute(states.GetItem(0), L"STARTTIME");
+    ASSERT_EQ(5u, time.size()) << time;
+    EXPECT_EQ(L':', time[2]) << "the time of day of the choice as %H:%M";
+}
+
+// ---- Goals ---------------------------------------------------------------------------------------------------
+
+TEST_F(StoreDefaults, DefaultGoalsAreOfferedButNeverStored)
+{
+    DataManager store;
+    store.LoadXml(L"<ROOT><AVAILABLEGOALS/><GOAL ID=\"10\"/></ROOT>");
+    store.OnLoaded();
+    std::vector<Goal> goals;
+    store.GetGoals(goals);
+    ASSERT_EQ(45u, goals.size());
+    EXPECT_EQ(L"Buy a house", goals.front().GetName());
+    EXPECT_EQ(L"Find a profitable business", goals.back().GetName());
+    EXPECT_EQ(11, goals.front().GetId());
+    EXPECT_EQ(55, goals.back().GetId());
+    for (const Goal& goal : goals) {
+        EXPECT_FALSE(goal.GetName().IsEmpty()) << goal.GetId();
+        EXPECT_EQ(L"", goal.GetDescription());
+        EXPECT_EQ(plan_test::Today(), goal.GetDeadline()) << "no deadline";
+    }
+    EXPECT_EQ(0, Count(store.GetGoalsSection(), L"*"));
+
+    // Each offer takes new IDs.
+    goals.clear();
+    store.GetGoals(goals);
+    EXPECT_EQ(56, goals.front().GetId());
+}
+
+TEST(StoreGoals, StoredGoalsReplaceTheDefaults)
+{
+    DataManager store;
+    store.LoadXml(L"<ROOT><AVAILABLEGOALS><GOAL ID=\"3\" NAME=\"Run a marathon\" DEADLINE=\"2024-10-06\">"
+                  L"<DESCRIPTION>Train\nevery week</DESCRIPTION></GOAL><GOAL ID=\"4\" NAME=\"Rest\"/>"
+                  L"</AVAILABLEGOALS></ROOT>");
+    std::vector<Goal> goals;
+    store.GetGoals(goals);
+    ASSERT_EQ(2u, goals.size());
+    EXPECT_EQ(3, goals[0].GetId());
+    EXPECT_EQ(L"Run a marathon", goals[0].GetName());
+    EXPECT_EQ(L"Train\r\nevery week", goals[0].GetDescription());
+    EXPECT_EQ(Date(2024, 10, 6), goals[0].GetStoredDeadline());
+    EXPECT_EQ(L"Rest", goals[1].GetName());
+
+    // A vector that already holds something is not topped up with the defaults.
+    store.LoadXml(L"<ROOT/>");
+    std::vector<Goal> kept(1);
+    store.GetGoals(kept);
+    EXPECT_EQ(1u, kept.size());
+}
+
+TEST(StoreGoals, TheGoalsCategoryIsATopLevelCategoryInAnyLetterCase)
+{
+    const struct {
+        const wchar_t* xml;
+        int expected;
+    } cases[] = {
+        {L"<ROOT><CATEGORY ID=\"1\" NAME=\"Work\"/></ROOT>", 0},
+        {L"<ROOT><CATEGORY ID=\"1\" NAME=\"Work\"><CATEGORY ID=\"2\" NAME=\"Goals\"/></CATEGORY></ROOT>", 0},
+        {L"<ROOT><CATEGORY ID=\"1\" NAME=\"Work\"/><CATEGORY ID=\"7\" NAME=\"GOALS\"/>"
+         L"<CATEGORY ID=\"8\" NAME=\"Goals\"/></ROOT>",
+         7},
+        {L"<ROOT><TASK ID=\"3\" NAME=\"Goals\"/><CATEGORY ID=\"4\" NAME=\"goals\"/></ROOT>", 4},
+    };
+    for (const auto& c : cases) {
+        DataManager store;
+        store.LoadXml(c.xml);
+        EXPECT_EQ(c.expected, store.FindGoalsCategory()) << c.xml;
+    }
+    EXPECT_EQ(L"Goals", DataManager::GetGoalsCategoryName());
+}
+
+// ---- Tree state ----------------------------------------------------------------------------------------------
+
+TEST(StoreTreeState, SurvivesSaveAndReload)
+{
+    std::wstring folder = testing_support::MakeTempFolder(L"treestate");
+    EString path = FileSystem::JoinPath(folder, L"state.qrv");
+    {
+        DataManager store;
+        store.New();
+        store.SetExpandedCategories({3, 1, 7});
+        store.SetSelectedCategoryId(7);
+        store.SetExpandedPeople({12});
+        store.SetSelectedPersonId(14);
+        // Writing again replaces, it does not add.
+        store.SetExpandedCategories({3, 1, 7});
+        store.Save(path);
+    }
+    DataManager store;
+    store.Load(path);
+    std::vector<int> ids{99};
+    store.GetExpandedCategories(ids);
+    EXPECT_EQ((std::vector<int>{3, 1, 7}), ids) << "the vector is cleared first";
+    EXPECT_EQ(7, store.GetSelectedCategoryId());
+    store.GetExpandedPeople(ids);
+    EXPECT_EQ((std::vector<int>{12}), ids);
+    EXPECT_EQ(14, store.GetSelectedPersonId());
+    EXPECT_EQ((Names{L"CATEGORYSTATE", L"CATEGORYSTATE", L"CATEGORYSTATE"}), ChildNames(store.GetStateSection()));
+}
+
+TEST(StoreTreeState, AnEmptyListKeepsTheSelection)
+{
+    DataManager store;
+    store.LoadXml(L"<ROOT><STATESECTION SELECTEDCATEGORY=\"4\"><CATEGORYSTATE ID=\"4\"/>stray text"
+                  L"<CATEGORYSTATE ID=\"2\"/></STATESECTION></ROOT>");
+    store.SetExpandedCategories({});
+    XmlNode section = store.GetStateSection();
+    EXPECT_FALSE(section.GetFirstChild());
+    EXPECT_EQ(4, store.GetSelectedCategoryId());
+
+    DataManager fresh;
+    fresh.New();
+    std::vector<int> ids{1};
+    fresh.GetExpandedPeople(ids);
+    EXPECT_TRUE(ids.empty());
+    EXPECT_EQ(0, fresh.GetSelectedCategoryId());
+    EXPECT_EQ(0, fresh.GetSelectedPersonId());
+
+    fresh.LoadXml(L"<ROOT><PEOPLESTATE><CATEGORYSTATE ID=\"two\"/></PEOPLESTATE></ROOT>");
+    EXPECT_EQ(DISP_E_TYPEMISMATCH, StatusOf([&] { fresh.GetExpandedPeople(ids); }));
+}
+
+// ---- Document properties -------------------------------------------------------------------------------------
+
+TEST(StoreProperties, WrittenOnDemandAndReadBack)
+{
+    DataManager store;
+    store.LoadXml(L"<ROOT><CATEGORY ID=\"1\"/></ROOT>");
+    DocProperties properties;
+    properties.SetAuthor(L"Ann");
+    properties.SetTitle(L"Old");
+    store.GetProperties(properties);
+    EXPECT_EQ(L"", properties.GetAuthor()) << "a document without properties clears the record";
+    EXPECT_EQ(L"", properties.GetTitle());
+    EXPECT_FALSE(store.FindPropertiesNode()) << "reading makes nothing";
+
+    properties.SetAuthor(L"Ann Lee");
+    properties.SetManager(L"Bob");
+    properties.SetCompany(L"Lee & Co");
+    properties.SetTitle(L"Plan 2024");
+    properties.SetAddress(L"1 Main Street\r\nSpringfield");
+    store.SetProperties(properties);
+    XmlNode element = store.FindPropertiesNode();
+    ASSERT_TRUE(element);
+    EXPECT_EQ((Names{L"AUTHOR", L"COMPANY", L"MANAGER", L"TITLE"}), AttributeNames(element));
+    EXPECT_EQ((Names{L"ADDRESS"}), ChildNames(element));
+
+    properties.SetTitle(L"Plan 2025");
+    store.SetProperties(properties);
+    EXPECT_EQ(1, Count(store.GetRootElement(), L"PROPERTIES"));
+
+    DataManager reloaded;
+    reloaded.LoadXml(store.GetXml());
+    DocProperties read;
+    reloaded.GetProperties(read);
+    EXPECT_EQ(L"Ann Lee", read.GetAuthor());
+    EXPECT_EQ(L"Bob", read.GetManager());
+    EXPECT_EQ(L"Lee & Co", read.GetCompany());
+    EXPECT_EQ(L"Plan 2025", read.GetTitle());
+    EXPECT_EQ(L"1 Main Street\r\nSpringfield", read.GetAddress());
+}
+
+TEST(StoreProperties, MissingPartsReadEmpty)
+{
+    DataManager store;
+    store.LoadXml(L"<ROOT><PROPERTIES TITLE=\"Only a title\"/></ROOT>");
+    DocProperties read;
+    read.SetAuthor(L"stale");
+    read.SetAddress(L"stale");
+    store.GetProperties(read);
+    EXPECT_EQ(L"Only a title", read.GetTitle());
+    EXPECT_EQ(L"", read.GetAuthor());
+    EXPECT_EQ(L"", read.GetAddress());
+    EXPECT_EQ((Names{L"ADDRESS"}), ChildNames(store.FindPropertiesNode())) << "the read adds the empty ADDRESS";
+}
