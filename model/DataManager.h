@@ -148,6 +148,9 @@ public:
     static EString GetGoalsCategoryName();
     // The first top-level category named "Goals" in any letter case; 0 when there is none.
     int FindGoalsCategory();
+    // Makes each goal a category in the "Goals" category (made at the top level when there is none), holding one
+    // task "Thinking about: <goal>" due now.
+    void AddGoalsAsTasks(const std::vector<Goal>& goals);
 
     // Tree state: the expanded nodes and the selected category of the category tree.
     int GetSelectedCategoryId();

@@ -3,11 +3,14 @@
 #include "model/DataManager.h"
 
 #include "core/Resource.h"
+#include "model/Category.h"
+#include "model/DateHelpers.h"
 #include "model/DocProperties.h"
 #include "model/Goal.h"
 #include "model/MoodItem.h"
 #include "model/MoodState.h"
 #include "model/Person.h"
+#include "model/TaskCard.h"
 
 namespace {
 
@@ -280,6 +283,25 @@ int DataManager::FindGoalsCategory()
             return ReadIntAttribute(child, L"ID");
     }
     return 0;
+}
+
+void DataManager::AddGoalsAsTasks(const std::vector<Goal>& goals)
+{
+    int goalsId = FindGoalsCategory();
+    if (goalsId == 0) {
+        Category category(GetGoalsCategoryName().c_str(), L"", 0, Category::Open);
+        AddCategory(0, category);
+        goalsId = category.GetId();
+    }
+    for (const Goal& goal : goals) {
+        Category category(goal.GetName().c_str(), goal.GetDescription().c_str(), goal.GetDeadline(),
+                          Category::Open);
+        AddCategory(goalsId, category);
+        EString name = L"Thinking about: " + goal.GetName();
+        TaskCard task(name.c_str(), goal.GetDescription().c_str(), 1.0, GetCurrentDateTime(), TaskCard::Important,
+                      TaskCard::New);
+        AddTask(category.GetId(), task);
+    }
 }
 
 // ---- Tree state ----------------------------------------------------------------------------------------------

@@ -6,10 +6,12 @@
 #include "core/Resource.h"
 #include "kit/ComError.h"
 #include "model/DataManager.h"
+#include "model/DateHelpers.h"
 #include "model/DocProperties.h"
 #include "model/Goal.h"
 #include "model/MoodItem.h"
 #include "model/Person.h"
+#include "model/TaskCard.h"
 #include "PlanTestHelpers.h"
 
 using plan_test::AttributeNames;
@@ -332,6 +334,54 @@ TEST(StoreGoals, TheGoalsCategoryIsATopLevelCategoryInAnyLetterCase)
         EXPECT_EQ(c.expected, store.FindGoalsCategory()) << c.xml;
     }
     EXPECT_EQ(L"Goals", DataManager::GetGoalsCategoryName());
+}
+
+TEST(StoreGoals, GoalsBecomeCategoriesWithATaskEach)
+{
+    DataManager store;
+    store.LoadXml(L"<ROOT><CATEGORY ID=\"1\" NAME=\"Work\" STATUS=\"0\"/></ROOT>");
+    store.OnLoaded();
+    Goal marathon(L"Run a marathon", L"Spring race", Date(2024, 4, 21));
+    Goal swim(L"Learn to swim", L"", 0);
+    store.AddGoalsAsTasks({marathon, swim});
+    store.AddGoalsAsTasks({marathon});
+
+    XmlNode root = store.GetRootElement();
+    ASSERT_EQ(1, Count(root, L"CATEGORY[@NAME='Goals']")) << "made once, at the top level";
+    int goalsId = store.FindGoalsCategory();
+    EXPECT_EQ(2, goalsId);
+    XmlNode goals = store.FindCategoryNode(goalsId);
+    EXPECT_EQ(2, Count(goals, L"CATEGORY[@NAME='Run a marathon']"));
+    EXPECT_EQ(3, Count(goals, L"CATEGORY/TASK")) << "one task in each goal's category";
+
+    XmlNode category = goals.SelectSingleNode(L"CATEGORY[@NAME='Run a marathon']");
+    EXPECT_EQ(L"2024-04-21", store.ReadTextAttribute(category, L"DEADLINE"));
+    EXPECT_EQ(L"0", store.ReadTextAttribute(category, L"STATUS"));
+    TaskCard task;
+    store.ReadTask(category.SelectSingleNode(L"TASK"), task);
+    EXPECT_EQ(L"Thinking about: Run a marathon", task.GetName());
+    EXPECT_EQ(L"Spring race", task.GetDescription());
+    EXPECT_EQ(1.0, task.GetEstimation());
+    EXPECT_EQ(TaskCard::Important, task.GetImportance());
+    EXPECT_EQ(TaskCard::New, task.GetStatus());
+    EXPECT_EQ(TaskCard::NoEstimation(), task.GetOriginalEstimation());
+    EXPECT_EQ(plan_test::Today(), task.GetDeadline());
+    EXPECT_EQ(L"Goals/Run a marathon", task.GetCategoryPath());
+    EXPECT_EQ(FormatIsoDate(plan_test::Today()),
+              store.ReadTextAttribute(goals.SelectSingleNode(L"CATEGORY[@NAME='Learn to swim']"), L"DEADLINE"))
+        << "a goal without deadline gives today";
+}
+
+TEST(StoreGoals, AnExistingGoalsCategoryIsReusedAndReopened)
+{
+    DataManager store;
+    store.LoadXml(L"<ROOT><CATEGORY ID=\"4\" NAME=\"GOALS\" STATUS=\"1\" DEADLINE=\"2024-01-01\"/></ROOT>");
+    store.OnLoaded();
+    store.AddGoalsAsTasks({Goal(L"Visit Italy", L"", 0)});
+    EXPECT_EQ(1, Count(store.GetRootElement(), L"CATEGORY"));
+    XmlNode goals = store.FindCategoryNode(4);
+    EXPECT_EQ(1, Count(goals, L"CATEGORY[@NAME='Visit Italy']/TASK"));
+    EXPECT_EQ(L"0", store.ReadTextAttribute(goals, L"STATUS")) << "an open task reopens its categories";
 }
 
 // ---- Tree state ----------------------------------------------------------------------------------------------
