@@ -170,6 +170,51 @@ public:
 
 
     // ---- Holidays, recurrence and reminder records (DataManagerRecords.cpp) ----------------------------------
+    // A task has at most one RECURRENCE and one REMINDER, in their sections under the task's ID. Only the
+    // operations that read the task (GetRecurrence and the two plain-daily ones) check that the task exists;
+    // the others work on the sections alone.
+    //
+    // Reads the element into the rule and gives the rule the document's holidays, so that its working-day
+    // tests see them.
+    void ReadRecurrence(const XmlNode& recurrence, RecurrenceInfo& rule);
+    void WriteRecurrence(const XmlNode& recurrence, const RecurrenceInfo& rule);
+    // The task's stored rule (1), or else (0) the caller's record with the times of a plan entry from the
+    // option "DayBegin" for 30 minutes and the document's holidays; either way with the task's ID and name.
+    // E_POINTER when the task is not there.
+    int GetRecurrence(int taskId, RecurrenceInfo& rule);
+    // Stores the rule under its ID, over the stored one (whose completed plan entries stay). With
+    // setDeadline, the task's deadline becomes the rule's next occurrence from today (0 when there is none in
+    // 1000 days, which is stored as the day of writing); that step raises nothing.
+    void SetRecurrence(const RecurrenceInfo& rule, int setDeadline);
+    // Appends every stored rule in document order; the vector is not cleared first.
+    void GetRecurrences(std::vector<RecurrenceInfo>& rules);
+    // Removes the task's rule with its completed plan entries: 1 when there was one.
+    int DeleteRecurrence(int taskId);
+    int HasRecurrence(int taskId);
+    // Whether the task has a rule that is plain daily; E_POINTER when the task is not there.
+    int HasPlainDailyRecurrence(int taskId);
+    // Removes the task's rule when it is plain daily: 1 when removed. E_POINTER when the task is not there.
+    int DeletePlainDailyRecurrence(int taskId);
+    // Plan entries of a recurring task marked done: COMPLETEDPLAN children of its RECURRENCE, one per entry.
+    // Adding needs the rule and adds nothing twice; removing and testing need both.
+    void AddCompletedPlan(int taskId, int entryId);
+    void RemoveCompletedPlan(int taskId, int entryId);
+    int IsPlanCompleted(int taskId, int entryId);
+
+    // Stores the reminder under its ID, over the stored one.
+    void SetReminder(const ReminderInfo& reminder);
+    void ReadReminder(const XmlNode& element, ReminderInfo& reminder);
+    // The task's stored reminder (1), or else (0) one for now at the time of the option "DayBegin"; either
+    // way with the task's ID.
+    int GetReminder(int taskId, ReminderInfo& reminder);
+    // Removes the task's reminder; nothing when there is none.
+    void DeleteReminder(int taskId);
+    // Appends every stored reminder in document order; the vector is not cleared first.
+    void GetReminders(std::vector<ReminderInfo>& reminders);
+
+    // Appends the DATE of every child of HOLIDAYS (made when missing) in document order; the vector is not
+    // cleared first.
+    void GetHolidays(std::vector<double>& dates);
 
 
     // ---- Task queries, filters and summaries (DataManagerQueries.cpp) -----------------------------------------
