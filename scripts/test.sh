@@ -20,7 +20,9 @@ qv_start_xvfb
 export QV_TEST_DISPLAY="$QV_DISPLAY"
 qv_start_wine
 set +e
-ctest --test-dir "$QV_BUILD_DIR" -j"$(nproc)" --output-on-failure --timeout 300 "$@"
+# A Wine test process now and then dies at start-up before running anything (seen on a loaded machine, with
+# no output at all); one retry of a failed test keeps that from failing the run, and a real fault fails twice.
+ctest --test-dir "$QV_BUILD_DIR" -j"$(nproc)" --output-on-failure --timeout 300 --repeat until-pass:2 "$@"
 rc=$?
 set -e
 qv_phase tests "$t"
