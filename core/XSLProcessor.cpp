@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cmath>
 
-XmlDocument XSLProcessor::Parse(const EString& source, bool isFile)
+XmlDocument XSLProcessor::Parse(const EString& source, bool isFile, bool keepWhiteSpace)
 {
     // The template object takes only a free-threaded stylesheet; the input uses the same kind for simplicity.
     XmlDocument document = CreateXmlDocument(true);
     document.SetAsync(false);
+    if (keepWhiteSpace)
+        xml_detail::Check(document->put_preserveWhiteSpace(VARIANT_TRUE));
     EString reason;
     long line = 0;
     try {
@@ -34,22 +36,22 @@ XmlDocument XSLProcessor::Parse(const EString& source, bool isFile)
 
 void XSLProcessor::SetXml(const EString& text)
 {
-    m_input = Parse(text, false);
+    m_input = Parse(text, false, false);
 }
 
 void XSLProcessor::SetXsl(const EString& text)
 {
-    m_stylesheet = Parse(text, false);
+    m_stylesheet = Parse(text, false, true);
 }
 
 void XSLProcessor::LoadXml(const EString& path)
 {
-    m_input = Parse(path, true);
+    m_input = Parse(path, true, false);
 }
 
 void XSLProcessor::LoadXsl(const EString& path)
 {
-    m_stylesheet = Parse(path, true);
+    m_stylesheet = Parse(path, true, true);
 }
 
 ComPtr<IXSLTemplate> XSLProcessor::GetTemplate()
@@ -87,12 +89,25 @@ EString XSLProcessor::FormatInvariant(double value)
     return EString(std::wstring(buffer, result.ptr));
 }
 
+namespace {
+
+// Wine's processor takes string parameters only, and refusing any other kind frees memory it never set, which
+// corrupts the heap: there a number must never be offered as a number.
+bool TakesStringParametersOnly()
+{
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+} // namespace
+
 void XSLProcessor::AddParameter(const wchar_t* name, const VARIANT& value)
 {
     ComPtr<IXSLProcessor> processor = GetProcessor();
     Bstr parameter(name ? name : L"");
     Bstr space(L"");
-    HRESULT hr = processor->addParameter(parameter.Get(), value, space.Get());
+    bool asText = value.vt != VT_BSTR && TakesStringParametersOnly();
+    HRESULT hr = asText ? E_NOTIMPL : processor->addParameter(parameter.Get(), value, space.Get());
     if (FAILED(hr) && value.vt != VT_BSTR) {
         Variant text;
         switch (value.vt) {

@@ -20,9 +20,10 @@ public:
     void LoadXml(const EString& path);
     void LoadXsl(const EString& path);
 
-    // Numbers go to the processor as numbers. Processors that take strings only (Wine's) refuse them; the
-    // value is then passed as its invariant text (a period, no grouping), which number() in the stylesheet reads
-    // back, so a stylesheet that compares with number($p) works either way.
+    // Numbers go to the processor as numbers. A processor that takes strings only refuses them; the value is
+    // then passed as its invariant text (a period, no grouping), which number() in the stylesheet reads back,
+    // so a stylesheet that compares with number($p) works either way. Wine's processor is one of them, and is
+    // given the text at once (its refusal damages its own memory).
     void AddIntParameter(const wchar_t* name, int value);
     void AddDoubleParameter(const wchar_t* name, double value);
     void AddStringParameter(const wchar_t* name, const EString& value);
@@ -41,7 +42,9 @@ public:
     static EString FormatInvariant(double value);
 
 private:
-    static XmlDocument Parse(const EString& source, bool isFile);
+    // A stylesheet keeps its white space as written: the processor applies the XSLT rules to it itself, and
+    // a parser that drops blank text nodes would lose the blanks of xsl:text around a character reference.
+    static XmlDocument Parse(const EString& source, bool isFile, bool keepWhiteSpace);
 
     ComPtr<IXSLProcessor> m_processor;
     ComPtr<IXSLTemplate> m_template;

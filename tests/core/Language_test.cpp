@@ -147,7 +147,7 @@ TEST_F(LoadLanguageAtStart, FallsBackToEnglishWhenTheFileIsMissing)
     LoadLanguage();
     EXPECT_EQ(L"Sun", Resource::Translate(L"Sun"));
     EXPECT_EQ(L"March", Resource::Translate(L"March"));
-    EXPECT_EQ(0u, ReportTextTable.GetCount());  // no report texts: reports keep their keys
+    EXPECT_EQ(L"Total", Text::Substitute(L"{REP_TOTAL}"));  // the English report texts
 }
 
 TEST_F(LoadLanguageAtStart, LoadsTheChosenLanguageAndItsReportTexts)

@@ -101,3 +101,15 @@ TEST(XSLProcessor, BadInputIsRefused)
         }
     }
 }
+
+TEST(XSLProcessor, BlanksOfXslTextAreKept)
+{
+    XSLProcessor processor;
+    processor.SetXml(kItems);
+    processor.SetXsl(L"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                     L"<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                     L"<xsl:text>a</xsl:text><xsl:text> &#8211; </xsl:text><xsl:text>b</xsl:text>"
+                     L"<xsl:text> </xsl:text>c\n  <xsl:value-of select=\"count(//ITEM)\"/>"
+                     L"</xsl:template></xsl:stylesheet>");
+    EXPECT_EQ(L"a \u2013 b c\n  3", processor.Transform());
+}
