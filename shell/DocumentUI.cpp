@@ -1,6 +1,7 @@
 #include "shell/DocumentUI.h"
 #include <commdlg.h>
 #include "core/MessageBox.h"
+#include "features/Template.h"
 #include <vector>
 
 namespace {
@@ -54,9 +55,7 @@ bool DocumentUI::ChooseSavePath(const EString& filter, const EString& defaultExt
 
 bool DocumentUI::ChooseNewDocumentTemplate(EString& path)
 {
-    // Without a template chooser every new document starts blank.
-    path.clear();
-    return true;
+    return ::ChooseNewDocumentTemplate(path) != 0;
 }
 
 DocumentUI& DocumentUI::Instance()
