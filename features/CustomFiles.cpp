@@ -53,7 +53,12 @@ EString CustomFiles::GetSharedFolder()
 
 EString CustomFiles::GetUserFolder()
 {
-    EString folder = FileSystem::JoinPath(FileSystem::GetAppDataFolder(), GetFolderName());
+    // Without an application-data folder there is no user folder; joining "" would name a folder at the root
+    // of the current drive.
+    EString appData = FileSystem::GetAppDataFolder();
+    if (appData.empty())
+        return EString();
+    EString folder = FileSystem::JoinPath(appData, GetFolderName());
     FileSystem::CreateFolder(folder);
     return folder;
 }
@@ -103,7 +108,7 @@ void CustomFiles::ListFiles(std::vector<EString>& list)
     AddFolderFiles(GetLanguageFolder(GetSharedFolder(), false), list);
     EString userFolder = GetUserFolder();
     // A folder that could not be made yields no files rather than a search of some other place.
-    if (FileSystem::Exists(userFolder))
+    if (!userFolder.empty() && FileSystem::Exists(userFolder))
         AddFolderFiles(GetLanguageFolder(userFolder, true), list);
 }
 

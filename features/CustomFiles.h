@@ -20,7 +20,7 @@ public:
     // Adds the full paths of every file of the kind: the shared ones first, then the user's; within a folder in
     // pattern order, and within a pattern by name.
     virtual void ListFiles(std::vector<EString>& list);
-    // The user's folder of the kind, created when missing.
+    // The user's folder of the kind, created when missing; "" when the user has no application-data folder.
     virtual EString GetUserFolder();
     // The name shown for a file: its title here.
     virtual EString GetDisplayName(const EString& path);

@@ -229,9 +229,10 @@ bool MakeDocumentReport(CQuorvelantDoc& document, const EString& templatePath, c
     if (isCopy)
         DeleteFileW(source.c_str());
     if (written && open && !OpenFileOrUrl(outputPath)) {
+        DWORD error = GetLastError();
         EString text;
         text.Format(L"The report %s was written but cannot be opened", outputPath.c_str());
-        document.ReportError(ComError(HRESULT_FROM_WIN32(GetLastError()), text));
+        document.ReportError(ComError(error ? HRESULT_FROM_WIN32(error) : E_FAIL, text));
     }
     return written;
 }
