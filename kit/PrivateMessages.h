@@ -17,6 +17,7 @@ constexpr UINT UM_RESTORE_LAYOUT = WM_USER + 75;
 constexpr UINT UM_FORCED_EXIT = WM_USER + 109;
 constexpr UINT UM_ENABLE_FILTERS = WM_USER + 110;   // wParam 1 enable, 0 disable
 constexpr UINT UM_DOCUMENT_LOADED = WM_USER + 112;
+constexpr UINT UM_OPEN_HANDED_OVER = WM_USER + 113;  // to itself: open the next path a second start handed over
 constexpr UINT UM_TRACK_POPUP = WM_USER + 131;      // wParam = popup menu, lParam = POINT* (screen)
 
 // To a view.

@@ -19,7 +19,7 @@ import sys
 
 SOURCE_FOLDERS = ["core", "model", "shell", "views", "features", "kit"]
 # String-table entries shown as they stand, never translated.
-UNTRANSLATED_STRINGS = {"IDS_PRODUCT_NAME"}
+UNTRANSLATED_STRINGS = {"IDS_PRODUCT_NAME", "IDS_SUMMARY_PANE_WIDTH", "IDS_CLOCK_PANE_WIDTH"}
 
 DIALOG_CONTROLS = {"LTEXT", "RTEXT", "CTEXT", "PUSHBUTTON", "DEFPUSHBUTTON", "PUSHBOX", "GROUPBOX", "CHECKBOX",
                    "AUTOCHECKBOX", "RADIOBUTTON", "AUTORADIOBUTTON", "STATE3", "AUTO3STATE", "CONTROL"}

@@ -9,7 +9,7 @@ source "$(dirname "$0")/common.sh"
 mkdir -p "$QV_BUILD_DIR"
 "$QV_ROOT/scripts/wine-prefix.sh" &
 prefix_pid=$!
-qv_build --target Quorvelant
+qv_build --target Quorvelant program_data
 wait $prefix_pid
 exe="$QV_BUILD_DIR/Quorvelant.exe"
 
@@ -23,7 +23,7 @@ export DISPLAY="$QV_DISPLAY"
 wine "$exe" "$@" >/dev/null 2>&1 </dev/null &
 # Wait for the main window to be mapped, then give it a moment to paint.
 for _ in $(seq 1 300); do
-    xwininfo -root -tree 2>/dev/null | grep -q '"Quorvelant' && break
+    xwininfo -root -tree 2>/dev/null | grep -q 'Quorvelant"' && break
     sleep 0.1
 done
 sleep "${QV_SCREENSHOT_DELAY:-3}"

@@ -74,6 +74,11 @@ public:
     int GetStatusFilter() const { return m_statusFilter; }
     int GetDeadlineFilter() const { return m_deadlineFilter; }
     int GetPriorityFilter() const { return m_priorityFilter; }
+    // A filter box's choice: kept in the document (the frame stores the option), the summary recounted and
+    // every view told to reload.
+    void SetStatusFilter(int value) { SetFilter(m_statusFilter, value); }
+    void SetDeadlineFilter(int value) { SetFilter(m_deadlineFilter, value); }
+    void SetPriorityFilter(int value) { SetFilter(m_priorityFilter, value); }
     int IsShowLowPriority() const { return m_showLowPriority; }
 
 protected:
@@ -99,6 +104,7 @@ private:
     bool WriteStoreTo(const EString& path);
     // Loads an autosave copy as the document of its own path (untitled when that file is gone), modified.
     int RecoverFrom(const EString& copy, const EString& document);
+    void SetFilter(int& filter, int value);
 
     ModelessWindow m_tracking;
     ModelessWindow m_reminder;

@@ -1,46 +1,22 @@
-// Program entry: COM in a single-threaded apartment, one main window, one message loop.
+// Program entry: OLE in a single-threaded apartment, the common controls, then the start.
 #include <windows.h>
-#include <objbase.h>
-#include "resources/resource.h"
+#include <commctrl.h>
+#include <ole2.h>
+#include "shell/Startup.h"
 
-namespace {
-
-LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int)
 {
-    if (msg == WM_DESTROY) {
-        PostQuitMessage(1);
+    if (FAILED(::OleInitialize(nullptr)))
         return 0;
-    }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-} // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show)
-{
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
-        return 0;
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = MainWndProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME));
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = L"QuorvelantMainWndClass";
-    RegisterClassExW(&wc);
-    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Quorvelant", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                CW_USEDEFAULT, 900, 640, nullptr, nullptr, instance, nullptr);
-    int result = 0;
-    if (hwnd) {
-        ShowWindow(hwnd, show);
-        MSG msg;
-        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        result = static_cast<int>(msg.wParam);
-    }
-    CoUninitialize();
+    // Lets the platform set up the thread's window state before the first window exists.
+    ::DefWindowProcW(nullptr, WM_NULL, 0, 0);
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
+                     ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS | ICC_HOTKEY_CLASS | ICC_ANIMATE_CLASS |
+                     ICC_DATE_CLASSES | ICC_COOL_CLASSES | ICC_NATIVEFNTCTL_CLASS;
+    ::InitCommonControlsEx(&controls);
+    int result = Run(commandLine);
+    ::OleUninitialize();
     return result;
 }

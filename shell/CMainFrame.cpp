@@ -1,0 +1,574 @@
+#include "shell/CMainFrame.h"
+#include <commctrl.h>
+#include <algorithm>
+#include <iterator>
+#include "core/DateTime.h"
+#include "core/Locale.h"
+#include "core/MsxmlSetup.h"
+#include "core/Options.h"
+#include "core/Resource.h"
+#include "core/Translator.h"
+#include "kit/ReBar.h"
+#include "kit/Resources.h"
+#include "resources/resource.h"
+#include "shell/HandOver.h"
+
+namespace {
+
+const ToolBarButtonInfo kStandardButtons[] = {
+    {132, 57600, nullptr}, {133, 57601, nullptr}, {134, 57603, nullptr}, {0, 0, nullptr},
+    {203, 57635, nullptr}, {204, 57634, nullptr}, {205, 57637, nullptr}, {0, 0, nullptr},
+    {12906, 32783, nullptr},
+};
+const ToolBarButtonInfo kViewButtons[] = {
+    {194, 32815, nullptr}, {0, 0, nullptr},       {12904, 32800, nullptr},
+    {227, 32801, nullptr}, {228, 32802, nullptr}, {232, 32803, nullptr},
+};
+const ToolBarButtonInfo kSearchButtons[] = {
+    {207, 32813, nullptr}, {208, 32814, nullptr}, {0, 0, nullptr}, {209, 32816, nullptr}, {210, 32807, nullptr},
+};
+const ToolBarButtonInfo kItemButtons[] = {
+    {135, 32772, nullptr},   {136, 32774, nullptr}, {12905, 32776, nullptr}, {0, 0, nullptr},
+    {12901, 32791, nullptr}, {12902, 32805, nullptr}, {0, 0, nullptr},       {229, 32854, nullptr},
+    {0, 0, nullptr},         {198, 32860, nullptr}, {263, 32875, nullptr},
+};
+
+const kit::MenuIcon kMenuIcons[] = {
+    {132, 57600},   {133, 57601}, {134, 57603}, {203, 57635}, {204, 57634},   {205, 57637},   {12906, 32783},
+    {207, 32813},   {208, 32814}, {209, 32816}, {210, 32807}, {194, 32815},   {12904, 32800}, {227, 32801},
+    {228, 32802},   {232, 32803}, {135, 32772}, {136, 32774}, {12905, 32776}, {12901, 32791}, {12902, 32805},
+    {229, 32854},   {198, 32860}, {225, 32842}, {224, 32843}, {222, 32866},   {219, 32836},   {221, 32837},
+    {220, 32838},   {196, 32817}, {197, 32819}, {230, 32829}, {222, 32839},   {263, 32875},   {274, 32881},
+};
+
+// The choices of the filter boxes in value order.
+const wchar_t* const kStatusFilterKeys[] = {
+    UI_KEY(L"ALL"), UI_KEY(L"TODO_TASKS"), UI_KEY(L"NEW_FILTER"), UI_KEY(L"INPROGRESS_FILTER"),
+    UI_KEY(L"COMPLETED_FILTER"),
+};
+const wchar_t* const kDeadlineFilterKeys[] = {
+    UI_KEY(L"ALL_DATES"),   UI_KEY(L"TODAY_TASKS"),   UI_KEY(L"THIS_WEEK"),
+    UI_KEY(L"NEXT_7_DAYS"), UI_KEY(L"OVERDUE_TASKS"), UI_KEY(L"TODAY_AND_OVERDUE_TASKS"),
+};
+const wchar_t* const kPriorityFilterKeys[] = {
+    UI_KEY(L"AllPriorities"), UI_KEY(L"APriority"), UI_KEY(L"ABImportant"), UI_KEY(L"ABCPriorities"),
+};
+
+// The frame's own elements of the update-UI layer; the band and status-bar toggles are refreshed by
+// UpdateCommandUI, the pane toggles when idle.
+const UINT kBandCommands[] = {
+    CMainFrame::kCommandStandardBar,    CMainFrame::kCommandViewBar,          CMainFrame::kCommandSearchBar,
+    CMainFrame::kCommandMoodPicker,     CMainFrame::kCommandStatusFilter,     CMainFrame::kCommandDeadlineFilter,
+    CMainFrame::kCommandPriorityFilter,
+};
+constexpr UINT kCommandTrackNowNameLater = 32875;
+constexpr int kSummaryPane = 1;
+constexpr int kClockPane = 2;
+
+constexpr SIZE kFilterHolderSize{200, 24};
+constexpr int kFilterDropHeight = 100;
+constexpr SIZE kMoodHolderSize{90, 24};
+constexpr SIZE kMoodPickerSize{90, 22};
+constexpr SIZE kPaneRequestedSize{200, 150};
+
+EString Translated(const wchar_t* key)
+{
+    EString text = Resource::Translate(key);
+    return text.IsEmpty() ? EString(key) : text;
+}
+
+// A string resource used as a key, translated.
+EString TranslatedString(UINT id)
+{
+    EString key;
+    key.LoadString(id);
+    return key.IsEmpty() ? key : Translated(key.c_str());
+}
+
+HFONT GuiFont()
+{
+    return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+} // namespace
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame()
+{
+    // The views go before the document: it must not call them while they are being destroyed.
+    m_document.DetachAll();
+    if (auto* loop = kit::MessageLoop::Current()) {
+        if (loop->GetMessageFilter() == this)
+            loop->SetMessageFilter(nullptr);
+        if (loop->GetIdleHandler() == this)
+            loop->SetIdleHandler(nullptr);
+    }
+}
+
+HWND CMainFrame::CreateMainWindow()
+{
+    // The first start, before any layout is stored: a good part of the screen, centred.
+    RECT work{0, 0, 1024, 768};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    int width = std::min<int>(1100, (work.right - work.left) * 9 / 10);
+    int height = std::min<int>(780, (work.bottom - work.top) * 9 / 10);
+    int left = work.left + (work.right - work.left - width) / 2;
+    int top = work.top + (work.bottom - work.top - height) / 2;
+    RECT rect{left, top, left + width, top + height};
+    EString title;
+    title.LoadString(IDS_PRODUCT_NAME);
+    return CreateFrame(title.c_str(), nullptr, &rect);
+}
+
+LRESULT CMainFrame::OnCreate(kit::Msg& m)
+{
+    Publish();
+    SetQuitOnDestroy(1);
+    LoadLanguage();
+    EnsureMsxml();
+
+    HMENU menu = ::LoadMenuW(kit::ResourceInstance(), MAKEINTRESOURCEW(kResourceId));
+    if (menu) {
+        HMENU file = ::GetSubMenu(menu, 0);
+        m_recentMenu = file ? ::GetSubMenu(file, kRecentMenuPosition) : nullptr;
+        Translator::TranslateMenu(menu);
+        m_commandBar.Attach(m_hWnd, menu);
+        m_commandBar.SetIcons(kMenuIcons, std::size(kMenuIcons));
+    }
+    LoadAcceleratorTable(kResourceId);
+
+    CreateBars();
+    m_taskList.Create(m_hWnd);
+    m_hWndClient = m_taskList;
+    UIAddToolBar(m_standardBar);
+    UIAddToolBar(m_viewBar);
+    UIAddToolBar(m_searchBar);
+    UIAddToolBar(m_itemBar);
+    if (auto* loop = kit::MessageLoop::Current()) {
+        loop->SetMessageFilter(this);
+        loop->SetIdleHandler(this);
+    }
+
+    m_document.Attach(&m_taskList);
+    CreatePanes();
+    m_document.Attach(&m_categoryTree);
+    m_document.Attach(&m_dailyPlan);
+    m_document.Attach(&m_calendar);
+    m_document.Attach(&m_people);
+
+    ArmAutoSave();
+    ShowClock();
+    Post(UM_RESTORE_LAYOUT);
+    Post(UM_STARTUP_OPEN, reinterpret_cast<WPARAM>(m_recentMenu));
+    m.handled = false;
+    return 0;
+}
+
+void CMainFrame::CreateBars()
+{
+    m_hWndToolBar = kit::rebar::Create(m_hWnd);
+    const RECT initial{0, 0, 100, 100};
+    m_standardBar.Create(m_hWndToolBar, initial);
+    m_standardBar.AddButtons(kStandardButtons, static_cast<int>(std::size(kStandardButtons)));
+    m_viewBar.Create(m_hWndToolBar, initial);
+    m_viewBar.AddButtons(kViewButtons, static_cast<int>(std::size(kViewButtons)));
+    m_searchBar.Create(m_hWndToolBar, initial);
+    m_searchBar.AddButtons(kSearchButtons, static_cast<int>(std::size(kSearchButtons)));
+    m_itemBar.Create(m_hWndToolBar, initial);
+    m_itemBar.AddButtons(kItemButtons, static_cast<int>(std::size(kItemButtons)));
+
+    m_moodHolder.Create(m_hWndToolBar, RECT{0, 0, kMoodHolderSize.cx, kMoodHolderSize.cy});
+    m_moodPicker = ::CreateWindowExW(0, WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 1,
+                                     kMoodPickerSize.cx, kMoodPickerSize.cy, m_moodHolder,
+                                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kMoodPickerButton)),
+                                     ::GetModuleHandleW(nullptr), nullptr);
+    CreateFilterBox(m_statusFilterHolder, kStatusFilterBox, kStatusFilterKeys,
+                    static_cast<int>(std::size(kStatusFilterKeys)), Options::GetFilterField());
+    CreateFilterBox(m_deadlineFilterHolder, kDeadlineFilterBox, kDeadlineFilterKeys,
+                    static_cast<int>(std::size(kDeadlineFilterKeys)), Options::GetDeadlineFilterField());
+    CreateFilterBox(m_priorityFilterHolder, kPriorityFilterBox, kPriorityFilterKeys,
+                    static_cast<int>(std::size(kPriorityFilterKeys)), Options::GetPriorityFilterField());
+    m_statusFilterBox = ::GetDlgItem(m_statusFilterHolder, kStatusFilterBox);
+    m_deadlineFilterBox = ::GetDlgItem(m_deadlineFilterHolder, kDeadlineFilterBox);
+    m_priorityFilterBox = ::GetDlgItem(m_priorityFilterHolder, kPriorityFilterBox);
+
+    kit::rebar::AddBand(m_hWndToolBar, m_standardBar, nullptr, true);
+    kit::rebar::AddBand(m_hWndToolBar, m_viewBar, nullptr, false);
+    kit::rebar::AddBand(m_hWndToolBar, m_searchBar, nullptr, false);
+    kit::rebar::AddBand(m_hWndToolBar, m_itemBar, nullptr, false);
+    kit::rebar::AddBand(m_hWndToolBar, m_moodHolder, Translated(UI_KEY(L"Mood")).c_str(), false);
+    kit::rebar::AddBand(m_hWndToolBar, m_statusFilterHolder, Translated(UI_KEY(L"StatusFilter")).c_str(), true);
+    kit::rebar::AddBand(m_hWndToolBar, m_deadlineFilterHolder, Translated(UI_KEY(L"DateFilter")).c_str(), false);
+    kit::rebar::AddBand(m_hWndToolBar, m_priorityFilterHolder, Translated(UI_KEY(L"PriorityFilter")).c_str(),
+                        false);
+
+    m_statusBar.Create(m_hWnd, TranslatedString(IDS_IDLE_MESSAGE).c_str());
+    EString summaryWidth, clockWidth;
+    summaryWidth.LoadString(IDS_SUMMARY_PANE_WIDTH);
+    clockWidth.LoadString(IDS_CLOCK_PANE_WIDTH);
+    m_statusBar.SetPaneWidthsFor({summaryWidth, clockWidth});
+    UIAddStatusBar(m_statusBar);
+    UIAddElement(kSummaryPane, kit::kUIStatusBar);
+    UIAddElement(kClockPane, kit::kUIStatusBar);
+    for (UINT id = kCommandCalendarPane; id <= kCommandPeoplePane; ++id)
+        UIAddElement(id, kit::kUIMenuPopup | kit::kUIToolBar);
+    for (UINT id : kBandCommands)
+        UIAddElement(id, kit::kUIMenuPopup);
+    UIAddElement(kCommandStatusBar, kit::kUIMenuPopup);
+    UIAddElement(kCommandTrackNowNameLater, kit::kUIMenuPopup | kit::kUIToolBar);
+}
+
+void CMainFrame::CreateFilterBox(IconToolBar& holder, UINT controlId, const wchar_t* const* keys, int count,
+                                 int value)
+{
+    holder.Create(m_hWndToolBar, RECT{0, 0, kFilterHolderSize.cx, kFilterHolderSize.cy});
+    HWND box = ::CreateWindowExW(0, WC_COMBOBOXW, nullptr,
+                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 0,
+                                 kFilterHolderSize.cx, kFilterDropHeight, holder,
+                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(controlId)),
+                                 ::GetModuleHandleW(nullptr), nullptr);
+    if (!box)
+        return;
+    ::SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont()), FALSE);
+    for (int i = 0; i < count; ++i)
+        ::SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Translated(keys[i]).c_str()));
+    ::SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(value), 0);
+}
+
+void CMainFrame::CreatePanes()
+{
+    struct PaneSpec {
+        kit::WindowImplBase* view;
+        const wchar_t* captionKey;
+        int side;
+        bool pinned;
+    };
+    // The first start's layout: the calendar pinned away above the list, the others docked around it.
+    const PaneSpec panes[kPaneCount] = {
+        {&m_calendar, UI_KEY(L"DeadlinesCalendar"), kit::kDockTop, true},
+        {&m_categoryTree, UI_KEY(L"Categories"), kit::kDockLeft, false},
+        {&m_dailyPlan, UI_KEY(L"DailyPlan"), kit::kDockBottom, false},
+        {&m_people, UI_KEY(L"People"), kit::kDockRight, false},
+    };
+    for (const PaneSpec& spec : panes) {
+        auto* pane = new CTabbedAutoHideDockingWindow(true);
+        if (!pane->CreatePane(m_hWnd, this, Translated(spec.captionKey).c_str())) {
+            delete pane;
+            continue;
+        }
+        int index = DockPaneAt(pane, spec.side, kPaneRequestedSize);
+        HWND view = nullptr;
+        if (spec.view == &m_calendar)
+            view = m_calendar.Create(*pane);
+        else if (spec.view == &m_categoryTree)
+            view = m_categoryTree.Create(*pane);
+        else if (spec.view == &m_dailyPlan)
+            view = m_dailyPlan.Create(*pane);
+        else
+            view = m_people.Create(*pane);
+        pane->SetClient(view);
+        if (spec.pinned)
+            PinUp(index);
+    }
+}
+
+LRESULT CMainFrame::OnSize(kit::Msg& m)
+{
+    Post(UM_RELAYOUT_BANDS);
+    m.handled = false;
+    return 0;
+}
+
+LRESULT CMainFrame::OnRelayoutBands(kit::Msg&)
+{
+    if (m_hWndToolBar)
+        kit::rebar::MaximizeBands(m_hWndToolBar);
+    return 0;
+}
+
+LRESULT CMainFrame::OnTimer(kit::Msg& m)
+{
+    switch (m.wParam) {
+    case kAutoSaveTimer:
+        // Stopped while it works so a slow save never runs twice at once.
+        KillTimer(kAutoSaveTimer);
+        m_document.AutoSave();
+        ArmAutoSave();
+        return 0;
+    case kClockTimer:
+        KillTimer(kClockTimer);
+        ShowClock();
+        return 0;
+    default:
+        m.handled = false;
+        return 0;
+    }
+}
+
+void CMainFrame::ArmAutoSave()
+{
+    int minutes = Options::GetAutoSave();
+    if (minutes > 0)
+        SetTimer(kAutoSaveTimer, static_cast<UINT>(minutes) * 60000u);
+}
+
+void CMainFrame::ShowClock()
+{
+    UISetText(kClockPane, Locale::FormatTimeOfDay(DateTime::Now().GetValue()));
+    UIUpdateStatusBar();
+    SetTimer(kClockTimer, kClockPeriodMs);
+}
+
+LRESULT CMainFrame::OnRestoreLayout(kit::Msg&)
+{
+    RestoreLayout(HKEY_CURRENT_USER, m_document.GetRegistryKey(), SW_SHOWDEFAULT);
+    UpdateLayout();
+    kit::rebar::MaximizeBands(m_hWndToolBar);
+    UpdateCommandUI(1);
+    if (m_taskList.m_hWnd) {
+        m_taskList.SetFocus();
+        m_taskList.Post(UM_ACTIVATE_VIEW);
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnStartupOpen(kit::Msg& m)
+{
+    m_document.StartupOpen(reinterpret_cast<HMENU>(m.wParam));
+    m_startupOpenDone = true;
+    if (!m_handOvers.empty())
+        Post(UM_OPEN_HANDED_OVER);
+    return 0;
+}
+
+LRESULT CMainFrame::OnClose(kit::Msg& m)
+{
+    // The layout is stored while the window shows it; the document then asks about unsaved changes and may
+    // stop the close.
+    if (IsVisible())
+        SaveLayout(HKEY_CURRENT_USER, m_document.GetRegistryKey());
+    m.handled = false;
+    return 0;
+}
+
+LRESULT CMainFrame::OnQueryEndSession(kit::Msg& m)
+{
+    m_document.SaveToDefaultPath();
+    m.handled = false;
+    return 0;
+}
+
+LRESULT CMainFrame::OnForcedExit(kit::Msg&)
+{
+    Post(WM_CLOSE, 1);
+    return 0;
+}
+
+void CMainFrame::OnExit()
+{
+    Send(UM_FORCED_EXIT);
+}
+
+void CMainFrame::OnRestore()
+{
+    Show(::IsIconic(m_hWnd) ? SW_RESTORE : SW_SHOW);
+    ::SetForegroundWindow(m_hWnd);
+}
+
+LRESULT CMainFrame::OnCopyData(kit::Msg& m)
+{
+    const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(m.lParam);
+    if (!record || record->dwData != HandOver::kDataId) {
+        m.handled = false;
+        return 0;
+    }
+    // The record belongs to the sender and lives only during this call: the path is checked and copied, and
+    // opened later, so the sender is never kept waiting on a save prompt.
+    EString path;
+    if (!HandOver::ReadPath(record, path) || m_handOvers.size() >= kMaxPendingHandOvers)
+        return 0;
+    m_handOvers.push_back(path);
+    Post(UM_OPEN_HANDED_OVER);
+    return 1;
+}
+
+LRESULT CMainFrame::OnOpenHandedOver(kit::Msg&)
+{
+    if (m_handOvers.empty() || !m_startupOpenDone)
+        return 0;
+    if (!IsEnabled()) {
+        // A modal window (a dialog, a save prompt) is up; the document must not change under it. The idle
+        // handler asks again once it is gone.
+        m_handOverWaiting = true;
+        return 0;
+    }
+    EString path = m_handOvers.front();
+    m_handOvers.pop_front();
+    // Like every other open: unsaved changes first; a path that fails to open keeps the current document.
+    if (m_document.SaveModified())
+        m_document.OpenDocument(path);
+    if (!m_handOvers.empty())
+        Post(UM_OPEN_HANDED_OVER);
+    return 0;
+}
+
+LRESULT CMainFrame::OnEnableFilters(kit::Msg& m)
+{
+    bool enable = m.wParam != 0;
+    if (m_deadlineFilterBox)
+        ::EnableWindow(m_deadlineFilterBox, enable);
+    if (m_priorityFilterBox)
+        ::EnableWindow(m_priorityFilterBox, enable);
+    return 0;
+}
+
+LRESULT CMainFrame::OnDocumentLoaded(kit::Msg&)
+{
+    RefillMoodPicker();
+    return 0;
+}
+
+void CMainFrame::RefillMoodPicker()
+{
+    // The picker shows the document's moods once the document offers them; until then it stays empty.
+}
+
+LRESULT CMainFrame::OnFilterChosen(kit::Msg& m)
+{
+    int index = static_cast<int>(::SendMessageW(m.Control(), CB_GETCURSEL, 0, 0));
+    if (index < 0)
+        return 0;
+    switch (m.Id()) {
+    case kStatusFilterBox:
+        m_document.SetStatusFilter(index);
+        Options::SetFilterField(index);
+        break;
+    case kDeadlineFilterBox:
+        m_document.SetDeadlineFilter(index);
+        Options::SetDeadlineFilterField(index);
+        break;
+    case kPriorityFilterBox:
+        m_document.SetPriorityFilter(index);
+        Options::SetPriorityFilterField(index);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+HWND CMainFrame::GetFilterBox(UINT controlId) const
+{
+    switch (controlId) {
+    case kStatusFilterBox: return m_statusFilterBox;
+    case kDeadlineFilterBox: return m_deadlineFilterBox;
+    case kPriorityFilterBox: return m_priorityFilterBox;
+    default: return nullptr;
+    }
+}
+
+HWND CMainFrame::BandWindow(UINT command) const
+{
+    switch (command) {
+    case kCommandStandardBar: return m_standardBar;
+    case kCommandViewBar: return m_viewBar;
+    case kCommandSearchBar: return m_searchBar;
+    case kCommandMoodPicker: return m_moodHolder;
+    case kCommandStatusFilter: return m_statusFilterHolder;
+    case kCommandDeadlineFilter: return m_deadlineFilterHolder;
+    case kCommandPriorityFilter: return m_priorityFilterHolder;
+    default: return nullptr;
+    }
+}
+
+bool CMainFrame::IsBandShown(UINT command) const
+{
+    HWND window = BandWindow(command);
+    if (!window || !m_hWndToolBar)
+        return false;
+    return kit::rebar::IsBandVisible(m_hWndToolBar, kit::rebar::FindBand(m_hWndToolBar, window));
+}
+
+LRESULT CMainFrame::OnToggleBand(kit::Msg& m)
+{
+    HWND window = BandWindow(m.Id());
+    int band = window ? kit::rebar::FindBand(m_hWndToolBar, window) : -1;
+    if (band < 0)
+        return 0;
+    kit::rebar::ShowBand(m_hWndToolBar, band, !kit::rebar::IsBandVisible(m_hWndToolBar, band));
+    UpdateLayout();
+    UpdateCommandUI(1);
+    return 0;
+}
+
+void CMainFrame::OnToggleStatusBar()
+{
+    ::ShowWindow(m_statusBar, IsStatusBarVisible() ? SW_HIDE : SW_SHOW);
+    UpdateLayout();
+    UpdateCommandUI(1);
+}
+
+LRESULT CMainFrame::OnTogglePane(kit::Msg& m)
+{
+    TogglePane(static_cast<int>(m.Id() - kCommandCalendarPane));
+    return 0;
+}
+
+void CMainFrame::UpdateCommandUI(int flag)
+{
+    for (UINT id : kBandCommands) {
+        UIEnable(id, flag != 0);
+        UISetCheck(id, flag && IsBandShown(id) ? 1 : 0);
+    }
+    UIEnable(kCommandStatusBar, flag != 0);
+    UISetCheck(kCommandStatusBar, flag && IsStatusBarVisible() ? 1 : 0);
+    UIEnable(kCommandTrackNowNameLater, flag != 0);
+}
+
+std::wstring CMainFrame::GetCommandText(UINT id)
+{
+    std::wstring key = kit::LoadCommandString(id);
+    if (key.empty())
+        return key;
+    return Resource::Translate(key.c_str());
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* msg)
+{
+    if (!msg || !m_hWnd)
+        return FALSE;
+    bool forFrame = msg->hwnd == m_hWnd;
+    if (forFrame && TranslateAccelerators(m_hWnd, msg))
+        return TRUE;
+    if (msg->message >= WM_KEYFIRST && msg->message <= WM_SYSDEADCHAR) {
+        if (m_document.PreTranslateMessage(msg))
+            return TRUE;
+        if (PreTranslatePanes(msg))
+            return TRUE;
+        if (m_taskList.m_hWnd && m_taskList.HoldsFocus() && m_taskList.PreTranslateMessage(msg))
+            return TRUE;
+    }
+    return !forFrame && TranslateAccelerators(m_hWnd, msg);
+}
+
+BOOL CMainFrame::OnIdle()
+{
+    if (!m_hWnd || m_destroying)
+        return FALSE;
+    UIUpdateToolBar();
+    UIUpdateStatusBar();
+    for (int i = 0; i < PaneCount(); ++i) {
+        if (!Pane(i))
+            continue;
+        UINT id = kCommandCalendarPane + static_cast<UINT>(i);
+        UIEnable(id, true);
+        UISetCheck(id, IsPaneVisible(i) ? 1 : 0);
+    }
+    RefreshCaptions();
+    if (m_handOverWaiting && IsEnabled()) {
+        m_handOverWaiting = false;
+        Post(UM_OPEN_HANDED_OVER);
+    }
+    return FALSE;
+}

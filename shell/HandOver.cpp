@@ -1,0 +1,31 @@
+#include "shell/HandOver.h"
+#include <shlwapi.h>
+#include <cwchar>
+
+HandOver::HandOver(const EString& path) : m_text(path.begin(), path.end())
+{
+    m_text.push_back(L'\0');
+    m_record.dwData = kDataId;
+    m_record.cbData = static_cast<DWORD>(m_text.size() * sizeof(wchar_t));
+    m_record.lpData = m_text.data();
+}
+
+bool HandOver::ReadPath(const COPYDATASTRUCT* record, EString& path)
+{
+    if (!record || record->dwData != kDataId || !record->lpData)
+        return false;
+    if (record->cbData % sizeof(wchar_t) != 0)
+        return false;
+    size_t units = record->cbData / sizeof(wchar_t);
+    // At least one character and the zero, at most the longest path and the zero.
+    if (units < 2 || units > kMaxPathLength + 1)
+        return false;
+    const auto* text = static_cast<const wchar_t*>(record->lpData);
+    if (wmemchr(text, L'\0', units) != text + units - 1)
+        return false;
+    EString received(text, units - 1);
+    if (PathIsRelativeW(received.c_str()))
+        return false;
+    path = received;
+    return true;
+}

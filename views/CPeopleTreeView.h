@@ -1,0 +1,32 @@
+// The people tree: the pane "People", the document's people and their groups.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include "kit/WindowImpl.h"
+#include "shell/Observer.h"
+
+class CPeopleTreeView : public kit::WindowImpl<CPeopleTreeView>, public IObserver {
+public:
+    // The class icon is what the view's docking pane shows in its caption and tab.
+    static kit::WndClassInfo& GetWndClassInfo()
+    {
+        static kit::WndClassInfo info{L"QuorPeopleTree", 0, 0, WC_TREEVIEWW, 232};
+        return info;
+    }
+    static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TVS_HASBUTTONS |
+                                    TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS;
+    static constexpr DWORD kExStyle = WS_EX_CLIENTEDGE;
+
+    // Created inside its docking pane, which sizes it.
+    HWND Create(HWND parent) { return WindowImpl::Create(parent); }
+
+    void OnUpdate(ISubject* subject, int hint) override;
+
+    BEGIN_MSG_MAP(CPeopleTreeView)
+        MESSAGE_HANDLER(WM_FORWARDMSG, OnForwardMsg)
+    END_MSG_MAP()
+
+    // Keys and commands the frame forwards run through this map; non-zero only when a handler took one and
+    // said so.
+    LRESULT OnForwardMsg(kit::Msg& m);
+};

@@ -1,0 +1,42 @@
+// The task list: the main window's client, a report list of the tasks of the current category under the
+// document's filters. The frame creates it, attaches it to the document and lets it see keys first while it
+// holds the focus.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include "kit/PrivateMessages.h"
+#include "kit/WindowImpl.h"
+#include "shell/Observer.h"
+
+class CQuorvelantView : public kit::WindowImpl<CQuorvelantView>, public IObserver {
+public:
+    static kit::WndClassInfo& GetWndClassInfo()
+    {
+        static kit::WndClassInfo info{L"QuorTaskList", 0, 0, WC_LISTVIEWW};
+        return info;
+    }
+    static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | LVS_REPORT |
+                                    LVS_SHOWSELALWAYS | LVS_EDITLABELS;
+    static constexpr DWORD kExStyle = WS_EX_CLIENTEDGE;
+
+    // The frame lays the list out, so it starts with an empty rectangle.
+    HWND Create(HWND parent) { return WindowImpl::Create(parent); }
+
+    // Keys the list must handle before the frame's accelerators see them; 1 when it took the message.
+    BOOL PreTranslateMessage(MSG* msg);
+
+    void OnUpdate(ISubject* subject, int hint) override;
+
+    BEGIN_MSG_MAP(CQuorvelantView)
+        MESSAGE_HANDLER(WM_CREATE, OnCreate)
+        MESSAGE_HANDLER(UM_INITIAL_UPDATE, OnInitialUpdate)
+        MESSAGE_HANDLER(WM_FORWARDMSG, OnForwardMsg)
+    END_MSG_MAP()
+
+    LRESULT OnCreate(kit::Msg& m);
+    // Once the window exists: the columns with their translated headers.
+    LRESULT OnInitialUpdate(kit::Msg& m);
+
+    // A command the frame forwards runs through this map; non-zero only when a handler took it and said so.
+    LRESULT OnForwardMsg(kit::Msg& m);
+};
