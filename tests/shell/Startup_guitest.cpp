@@ -1,0 +1,326 @@
+// The real program (Quorvelant.exe beside the tests' folder) started as the user starts it: a second start hands
+// its path over and ends, "exit" ends the running one, the layout comes back on the next start, and malformed
+// hand-over records leave the running program as it was.
+//
+// The program runs as a separate process, so it does not share this test's registry sandbox: its settings live
+// in the user's real branch, which each test clears before and after. The tests run one at a time.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <sddl.h>
+#include <shlwapi.h>
+#include <functional>
+#include <string>
+#include <vector>
+#include "shell/HandOver.h"
+#include "support/Sandbox.h"
+
+namespace {
+
+const wchar_t kWindowClass[] = L"QuorvelantMainWndClass";
+const wchar_t kProductKey[] = L"Software\\Quorvelant\\Quorvelant";
+constexpr DWORD kStepTimeoutMs = 30000;
+
+std::wstring ProgramPath()
+{
+    std::wstring relative = testing_support::ExecutableFolder() + L"\\..\\Quorvelant.exe";
+    wchar_t full[MAX_PATH] = {};
+    GetFullPathNameW(relative.c_str(), MAX_PATH, full, nullptr);
+    return full;
+}
+
+// The user's own registry branch, which a child process sees as HKEY_CURRENT_USER.
+HKEY OpenRealUserKey()
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return nullptr;
+    std::vector<BYTE> buffer(512);
+    DWORD size = 0;
+    BOOL ok = GetTokenInformation(token, TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()), &size);
+    CloseHandle(token);
+    if (!ok)
+        return nullptr;
+    wchar_t* sid = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid))
+        return nullptr;
+    HKEY key = nullptr;
+    RegOpenKeyExW(HKEY_USERS, sid, 0, KEY_ALL_ACCESS, &key);
+    LocalFree(sid);
+    return key;
+}
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+std::vector<HWND> MainWindows()
+{
+    std::vector<HWND> found;
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (lstrcmpW(name, kWindowClass) == 0)
+                reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A child window of the main window by class and text (a pane by its caption).
+HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* text)
+{
+    struct Search {
+        const wchar_t* className;
+        const wchar_t* text;
+        HWND found;
+    } search{className, text, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (lstrcmpiW(name, s->className) == 0 && (!s->text || TextOf(window) == s->text)) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kStepTimeoutMs)
+{
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+class RealProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = ProgramPath();
+        ASSERT_TRUE(testing_support::FileExists(program)) << "the program is built beside the tests";
+        userKey = OpenRealUserKey();
+        ASSERT_NE(userKey, nullptr);
+        SHDeleteKeyW(userKey, kProductKey);
+        ASSERT_TRUE(MainWindows().empty()) << "no other instance may run during these tests";
+        folder = testing_support::MakeTempFolder(L"program");
+        first = CopyPlan(L"First plan.qrv");
+        second = CopyPlan(L"Second plan.qrv");
+    }
+    void TearDown() override
+    {
+        // A program that is still running here failed a step; it is ended so the next test starts clean.
+        for (PROCESS_INFORMATION& child : children) {
+            if (WaitForSingleObject(child.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(child.hProcess, 99);
+                WaitForSingleObject(child.hProcess, 5000);
+            }
+            CloseHandle(child.hProcess);
+            CloseHandle(child.hThread);
+        }
+        if (userKey) {
+            SHDeleteKeyW(userKey, kProductKey);
+            RegCloseKey(userKey);
+        }
+    }
+
+    std::wstring CopyPlan(const wchar_t* name)
+    {
+        std::wstring target = folder + L"\\" + name;
+        std::wstring source = testing_support::ExecutableFolder() + L"\\fixtures\\HandWrittenPlan.qrv";
+        EXPECT_TRUE(CopyFileW(source.c_str(), target.c_str(), FALSE));
+        return target;
+    }
+
+    // Starts the program with the argument as the user's shell passes it; answers the process handle.
+    HANDLE Start(const std::wstring& argument)
+    {
+        std::wstring commandLine = L"\"" + program + L"\"";
+        if (!argument.empty())
+            commandLine += L" " + argument;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_SHOWNORMAL;
+        PROCESS_INFORMATION child{};
+        if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                            &startup, &child)) {
+            ADD_FAILURE() << "cannot start the program: " << GetLastError();
+            return nullptr;
+        }
+        children.push_back(child);
+        return child.hProcess;
+    }
+
+    // Waits for the process to end; answers its exit code, or STILL_ACTIVE when it did not end in time.
+    DWORD ExitCodeOf(HANDLE process, DWORD timeoutMs = kStepTimeoutMs)
+    {
+        DWORD code = STILL_ACTIVE;
+        if (WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0)
+            GetExitCodeProcess(process, &code);
+        return code;
+    }
+
+    // Starts the first instance with a plan and waits until its window shows that plan.
+    HWND StartWith(const std::wstring& plan)
+    {
+        running = Start(L"\"" + plan + L"\"");
+        HWND window = nullptr;
+        bool shown = WaitFor([&] {
+            std::vector<HWND> windows = MainWindows();
+            window = windows.empty() ? nullptr : windows[0];
+            return window && IsWindowVisible(window) && TitleNames(window, plan);
+        });
+        EXPECT_TRUE(shown) << "the program shows its window with the plan";
+        return shown ? window : nullptr;
+    }
+
+    static bool TitleNames(HWND window, const std::wstring& plan)
+    {
+        return TextOf(window) == plan + L" - Quorvelant";
+    }
+
+    std::wstring program;
+    std::wstring folder;
+    std::wstring first;
+    std::wstring second;
+    HKEY userKey = nullptr;
+    HANDLE running = nullptr;
+    std::vector<PROCESS_INFORMATION> children;
+};
+
+TEST_F(RealProgram, ASecondStartHandsItsPathOverAndEndsWithZero)
+{
+    HWND window = StartWith(first);
+    ASSERT_NE(window, nullptr);
+
+    HANDLE handOver = Start(L"\"" + second + L"\"");
+    EXPECT_EQ(ExitCodeOf(handOver), 0u);
+    EXPECT_TRUE(WaitFor([&] { return TitleNames(window, second); })) << TextOf(window);
+    EXPECT_EQ(MainWindows().size(), 1u) << "one window, the first program's";
+    EXPECT_EQ(WaitForSingleObject(running, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    // A path relative to where the second start runs names the same file for the running program.
+    HANDLE relative = Start(L"\"First plan.qrv\"");
+    EXPECT_EQ(ExitCodeOf(relative), 0u);
+    EXPECT_TRUE(WaitFor([&] { return TitleNames(window, first); })) << TextOf(window);
+}
+
+TEST_F(RealProgram, ExitFromASecondStartEndsTheRunningProgram)
+{
+    ASSERT_NE(StartWith(first), nullptr);
+    HANDLE exit = Start(L"exit");
+    EXPECT_EQ(ExitCodeOf(exit), 0u);
+    EXPECT_EQ(ExitCodeOf(running), 1u) << "a normal close ends the loop with 1";
+    EXPECT_TRUE(MainWindows().empty());
+}
+
+TEST_F(RealProgram, TheStoredLayoutIsRestoredOnTheNextStart)
+{
+    HWND window = StartWith(first);
+    ASSERT_NE(window, nullptr);
+    const RECT placed{120, 90, 1020, 730};
+    SetWindowPos(window, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    PostMessageW(window, WM_COMMAND, 32803, 0);   // the People pane
+    PostMessageW(window, WM_COMMAND, 59393, 0);   // the status bar
+    ASSERT_TRUE(WaitFor([&] {
+        HWND people = FindChild(window, L"QuorDockPane", L"People");
+        HWND status = FindChild(window, STATUSCLASSNAMEW, nullptr);
+        return people && !IsWindowVisible(people) && status && !IsWindowVisible(status);
+    }));
+    EXPECT_EQ(ExitCodeOf(Start(L"exit")), 0u);
+    EXPECT_EQ(ExitCodeOf(running), 1u);
+    HKEY stored = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(userKey, (std::wstring(kProductKey) + L"\\Main Window").c_str(), 0, KEY_READ, &stored),
+              ERROR_SUCCESS);
+    if (stored)
+        RegCloseKey(stored);
+
+    window = StartWith(first);
+    ASSERT_NE(window, nullptr);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, placed.left);
+    EXPECT_EQ(rect.top, placed.top);
+    EXPECT_EQ(rect.right, placed.right);
+    EXPECT_EQ(rect.bottom, placed.bottom);
+    HWND people = FindChild(window, L"QuorDockPane", L"People");
+    HWND categories = FindChild(window, L"QuorDockPane", L"Categories");
+    ASSERT_TRUE(people && categories);
+    EXPECT_FALSE(IsWindowVisible(people));
+    EXPECT_TRUE(IsWindowVisible(categories));
+    EXPECT_FALSE(IsWindowVisible(FindChild(window, STATUSCLASSNAMEW, nullptr)));
+    EXPECT_EQ(ExitCodeOf(Start(L"exit")), 0u);
+    EXPECT_EQ(ExitCodeOf(running), 1u);
+}
+
+TEST_F(RealProgram, MalformedHandOverRecordsLeaveItRunningAndUnchanged)
+{
+    HWND window = StartWith(first);
+    ASSERT_NE(window, nullptr);
+
+    std::vector<wchar_t> good(second.begin(), second.end());
+    good.push_back(L'\0');
+    const DWORD goodBytes = static_cast<DWORD>(good.size() * sizeof(wchar_t));
+    std::vector<wchar_t> inner = good;
+    inner[3] = L'\0';
+    std::vector<wchar_t> huge(40000, L'a');
+    huge[0] = L'C', huge[1] = L':', huge[2] = L'\\';
+    huge.back() = L'\0';
+    std::wstring relativeText = L"Second plan.qrv";
+    std::vector<wchar_t> relative(relativeText.begin(), relativeText.end());
+    relative.push_back(L'\0');
+    wchar_t zero = L'\0';
+    struct Case {
+        const char* what;
+        COPYDATASTRUCT record;
+    };
+    const Case cases[] = {
+        {"another mark", {151, goodBytes, good.data()}},
+        {"an odd number of bytes", {152, goodBytes - 1, good.data()}},
+        {"no zero at the end", {152, goodBytes - 2, good.data()}},
+        {"a zero inside", {152, goodBytes, inner.data()}},
+        {"only the zero", {152, 2, &zero}},
+        {"no data", {152, 0, nullptr}},
+        {"longer than any path", {152, static_cast<DWORD>(huge.size() * sizeof(wchar_t)), huge.data()}},
+        {"a relative path", {152, static_cast<DWORD>(relative.size() * sizeof(wchar_t)), relative.data()}},
+    };
+    for (const Case& c : cases) {
+        DWORD_PTR answer = 99;
+        ASSERT_TRUE(SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&c.record),
+                                        SMTO_ABORTIFHUNG, 5000, &answer))
+            << c.what << ": the program answers at once";
+        EXPECT_EQ(answer, 0u) << c.what;
+    }
+    Sleep(500);
+    EXPECT_EQ(WaitForSingleObject(running, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "still running";
+    EXPECT_TRUE(TitleNames(window, first)) << TextOf(window);
+    EXPECT_EQ(MainWindows().size(), 1u);
+
+    // Still listening: the record a second start makes is taken.
+    HandOver record(second);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record.Record()),
+                                    SMTO_ABORTIFHUNG, 5000, &answer));
+    EXPECT_EQ(answer, 1u);
+    EXPECT_TRUE(WaitFor([&] { return TitleNames(window, second); })) << TextOf(window);
+    EXPECT_EQ(ExitCodeOf(Start(L"exit")), 0u);
+    EXPECT_EQ(ExitCodeOf(running), 1u);
+}
+
+} // namespace
