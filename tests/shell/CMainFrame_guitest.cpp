@@ -97,6 +97,10 @@ protected:
         Options::SetPriorityFilterField(1);
         frame = std::make_unique<CMainFrame>();
         ASSERT_NE(frame->CreateMainWindow(), nullptr);
+        // Every question the document asks (a template for the new document, unsaved changes) is answered by
+        // the test, never by a box on the screen.
+        ui.mainWindow = *frame;
+        frame->GetDocument().SetUserInterface(&ui);
         // The loop must never end this test process.
         frame->SetQuitOnDestroy(-1);
         ASSERT_TRUE(PumpUntil([&] { return frame->IsVisible() && TextOf(*frame) == L"Untitled - Quorvelant"; }))
@@ -134,12 +138,14 @@ protected:
     bool TitleNames(const std::wstring& path) { return TextOf(*frame).find(path) == 0; }
 
     kit::MessageLoop loop;
+    document_test::ScriptedUI ui;
     std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(MainFrame, CreationBuildsTheMenuBarsFiltersStatusBarAndPanes)
 {
     EXPECT_EQ(GetMainWindow(), frame->m_hWnd) << "the frame owns the program's message boxes";
+    EXPECT_EQ(ui.templateDialogs, 1) << "without a recent document the start asks for a new one's template";
     EXPECT_EQ(loop.GetMessageFilter(), frame.get());
     EXPECT_EQ(loop.GetIdleHandler(), frame.get());
     EXPECT_NE(frame->m_accelerators, nullptr);
@@ -358,16 +364,13 @@ TEST_F(MainFrame, AcceleratorsWorkForTheFrameAndItsChildrenAndOnlyForKeys)
 
 TEST_F(MainFrame, AHandedOverPathIsOpenedAfterTheSavePromptAndNotUnderAModalWindow)
 {
-    document_test::ScriptedUI ui;
-    ui.mainWindow = *frame;
-    frame->GetDocument().SetUserInterface(&ui);
     std::wstring folder = testing_support::MakeTempFolder(L"handover");
     std::wstring first = CopyPlan(folder, L"First plan.qrv");
     std::wstring second = CopyPlan(folder, L"Second plan.qrv");
 
     EXPECT_EQ(HandOverPath(first), 1);
     ASSERT_TRUE(PumpUntil([&] { return TitleNames(first); })) << TextOf(*frame);
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.messages.empty()) << "an unchanged document is replaced without a question";
 
     // Unsaved changes: Cancel keeps the document; No opens the path.
     frame->GetDocument().SetModified(1);
@@ -404,7 +407,6 @@ TEST_F(MainFrame, AHandedOverPathIsOpenedAfterTheSavePromptAndNotUnderAModalWind
     EXPECT_EQ(SendMessageW(*frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&bad)), 0);
     PumpFor(200);
     EXPECT_TRUE(TitleNames(first));
-    frame->GetDocument().SetUserInterface(nullptr);
 }
 
 } // namespace
