@@ -227,5 +227,19 @@ public:
 
 
     // ---- Copy and paste as XML (DataManagerClipboard.cpp) ------------------------------------------------------
+    // The clipboard text of tasks: their TASK elements, in list order, inside ROOT; IDs not found are left out.
+    EString CopyTasksAsXml(const std::vector<int>& taskIds);
+    // The clipboard text of a category: its CATEGORY element with everything in it, then the plan text of its
+    // tasks, inside ROOT; an empty ROOT when the category is not there.
+    EString CopyCategoryAsXml(int categoryId);
+    // The plan entries of the category's tasks at any depth: one DAILY holding a DAY per date in ascending date
+    // order, the entries of a day in document order; "" when they have none.
+    EString GetCategoryPlanXml(int categoryId);
+    // Adds the categories and tasks of a copied text under the category, each with a new ID. With withPlan 1 the
+    // tasks' plan entries come too, with new IDs, on their dates, laid out as if the user added them; with 0 the
+    // tasks start as new. The text may come from any process and is read as data only: no DTD, nothing loaded
+    // from elsewhere. All of it is read before anything is added, so text that does not parse, or that holds a
+    // value that is not a number, changes nothing.
+    void PasteXml(int categoryId, const EString& text, int withPlan);
 
 };
