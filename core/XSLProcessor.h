@@ -37,6 +37,9 @@ public:
     ComPtr<IXSLTemplate> GetTemplate();
     // The processor, made on first use from the stylesheet, with the input document as its input.
     ComPtr<IXSLProcessor> GetProcessor();
+    // The parsed input document (null before SetXml or LoadXml). Changes made to it before Transform reach the
+    // transformation: the processor reads the same document.
+    XmlDocument GetInput() const { return m_input; }
 
     // Invariant text of a number: the shortest form that reads back the same ("8", "7.5", "-3").
     static EString FormatInvariant(double value);

@@ -1,0 +1,310 @@
+// The text search over a plan document: which names and descriptions match with each option, the order of the
+// hits (categories by name, each followed by its sub-categories; tasks by the task list's sort), stepping
+// forwards and backwards from the selection with wrap-around, the status filters, and the errors of bad input.
+// Also the walk over the plan entries of a task.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "core/HtmlResource.h"
+#include "core/PlanEntryFinder.h"
+#include "core/ResultsParser.h"
+#include "core/SearchResults.h"
+#include "core/TextMatcher.h"
+#include "resources/resource.h"
+
+namespace {
+
+// Statuses: 0 new, 1 in progress, 2 completed. Gamma holds no task at all, only the sub-category Delta plan.
+const wchar_t kPlan[] =
+    L"<ROOT>"
+    L"<CATEGORY ID=\"5\" NAME=\"Omega\" STATUS=\"0\"><DESCRIPTION/>"
+    L"  <TASK ID=\"51\" NAME=\"Final plan\" STATUS=\"0\" ESTIMATION=\"5.0\"><DESCRIPTION/></TASK>"
+    L"  <TASK ID=\"52\" NAME=\"axb\" STATUS=\"0\" ESTIMATION=\"0.0\"><DESCRIPTION>line one\nTODO: line two</DESCRIPTION></TASK>"
+    L"  <TASK ID=\"53\" NAME=\"plan the weekly review\" STATUS=\"1\" ESTIMATION=\"1.0\"><DESCRIPTION/></TASK>"
+    L"</CATEGORY>"
+    L"<CATEGORY ID=\"1\" NAME=\"Alpha\" STATUS=\"0\"><DESCRIPTION>Plan (week) overview</DESCRIPTION>"
+    L"  <TASK ID=\"12\" NAME=\"Planning\" STATUS=\"2\" ESTIMATION=\"10.0\"><DESCRIPTION>weekly schedule</DESCRIPTION></TASK>"
+    L"  <TASK ID=\"11\" NAME=\"Plan review\" STATUS=\"0\" ESTIMATION=\"2.0\"><DESCRIPTION/></TASK>"
+    L"  <TASK ID=\"13\" NAME=\"Notes a.b\" STATUS=\"2\" ESTIMATION=\"1.0\"><DESCRIPTION>see axb</DESCRIPTION></TASK>"
+    L"  <CATEGORY ID=\"2\" NAME=\"Beta\" STATUS=\"0\"><DESCRIPTION/>"
+    L"    <TASK ID=\"21\" NAME=\"\u00dcber plan\" STATUS=\"1\" ESTIMATION=\"3.0\"><DESCRIPTION>Caf\u00e9 cr\u00e8me</DESCRIPTION></TASK>"
+    L"  </CATEGORY>"
+    L"</CATEGORY>"
+    L"<CATEGORY ID=\"3\" NAME=\"Gamma\" STATUS=\"1\"><DESCRIPTION/>"
+    L"  <CATEGORY ID=\"4\" NAME=\"Delta plan\" STATUS=\"1\"><DESCRIPTION/></CATEGORY>"
+    L"</CATEGORY>"
+    L"<TASK ID=\"99\" NAME=\"plan outside every category\"/>"
+    L"</ROOT>";
+
+struct SearchCase {
+    const char* what;
+    const wchar_t* criteria;
+    int matchCase, wholeWord, regExp;
+    int selCategory, selTask;
+    int forward;
+    int filter;
+    int sortField, ascending;
+    // The hits of repeated searches, each starting from the previous hit, as "category/task" (task 0: the
+    // category alone); "-" when nothing is found.
+    const char* expected;
+};
+
+std::string RunSequence(const SearchCase& c, int steps)
+{
+    SearchResults search;
+    search.SetCriteria(c.criteria);
+    search.SetOptions(c.forward, c.matchCase, c.wholeWord, c.regExp);
+    search.SetFilter(c.filter);
+    search.SetSort(c.sortField, c.ascending);
+    int category = c.selCategory;
+    int task = c.selTask;
+    std::string hits;
+    for (int i = 0; i < steps; ++i) {
+        // The document facade sets the text and the selection before every search.
+        search.SetXml(kPlan);
+        search.SetSelection(category, task);
+        if (!search.Find())
+            return hits.empty() ? "-" : hits + " -";
+        category = search.GetFoundCategoryId();
+        task = search.IsTaskFound() ? search.GetFoundTaskId() : 0;
+        if (!hits.empty())
+            hits += " ";
+        hits += std::to_string(category) + "/" + std::to_string(task);
+    }
+    return hits;
+}
+
+int CountHits(const char* expected)
+{
+    int count = 1;
+    for (const char* p = expected; *p; ++p)
+        count += *p == ' ';
+    return count;
+}
+
+} // namespace
+
+TEST(Search, TableOfSearches)
+{
+    // The hits of "plan" in tree order: Alpha's description, its tasks by name, Beta's task, Delta plan (a
+    // sub-category of Gamma, which has no tasks), Omega's tasks by name. The task directly under ROOT is in no
+    // category and is never a hit.
+    const SearchCase cases[] = {
+        {"forward wraps to the first hit", L"plan", 0, 0, 0, 0, 0, 1, 0, 0, 1,
+         "1/0 1/11 1/12 2/21 4/0 5/51 5/53 1/0"},
+        {"backward wraps to the last hit and steps through a category that matches itself", L"plan", 0, 0, 0, 0, 0,
+         0, 0, 0, 1, "5/53 5/51 4/0 2/21 1/12 1/11 1/0 5/53"},
+        {"forward from a selected task", L"plan", 0, 0, 0, 1, 12, 1, 0, 0, 1, "2/21 4/0"},
+        {"backward from a category without hits goes back, not on", L"plan", 0, 0, 0, 3, 0, 0, 0, 0, 1,
+         "2/21 1/12"},
+        {"forward from a category without hits", L"plan", 0, 0, 0, 3, 0, 1, 0, 0, 1, "4/0 5/51"},
+        {"backward from a category that does not match takes its last task", L"plan", 0, 0, 0, 5, 0, 0, 0, 0, 1,
+         "5/53 5/51"},
+        {"a task selected below the selected category is where the search stands", L"plan", 0, 0, 0, 1, 21, 1, 0,
+         0, 1, "4/0"},
+        {"a blank matches any run of characters", L"plan review", 0, 0, 0, 0, 0, 1, 0, 0, 1, "1/11 5/53 1/11"},
+        {"match case", L"plan review", 1, 0, 0, 0, 0, 1, 0, 0, 1, "5/53 5/53"},
+        {"full stops are literal", L"a.b", 0, 0, 0, 0, 0, 1, 0, 0, 1, "1/13 1/13"},
+        {"whole word: Plan (week) but not Planning", L"plan", 0, 1, 0, 0, 0, 1, 0, 0, 1,
+         "1/0 1/11 2/21 4/0 5/51 5/53 1/0"},
+        {"whole word takes the blanks literally", L"plan review", 0, 1, 0, 0, 0, 1, 0, 0, 1, "1/11 1/11"},
+        {"case folding of non-ASCII letters", L"\u00fcBER", 0, 0, 0, 0, 0, 1, 0, 0, 1, "2/21"},
+        {"case folding of accented letters in a description", L"CAF\u00c9 CR\u00c8ME", 0, 1, 0, 0, 0, 1, 0, 0, 1,
+         "2/21"},
+        {"non-ASCII letters with match case", L"\u00fcber", 1, 0, 0, 0, 0, 1, 0, 0, 1, "-"},
+        {"regular expression", L"a.b", 0, 0, 1, 0, 0, 1, 0, 0, 1, "1/13 5/52 1/13"},
+        {"regular expression: anchors at line starts, folded case", L"^todo:", 0, 0, 1, 0, 0, 1, 0, 0, 1,
+         "5/52 5/52"},
+        {"regular expression: whole word has no effect", L"plan\\b", 0, 1, 1, 0, 0, 1, 0, 0, 1, "1/0 1/11 2/21"},
+        {"regular expression folds non-ASCII letters", L"\u00fc[a-z]+r", 0, 0, 1, 0, 0, 1, 0, 0, 1, "2/21"},
+        {"nothing matches", L"zebra", 0, 0, 0, 0, 0, 1, 0, 0, 1, "-"},
+        {"filter 4: completed tasks, every category", L"plan", 0, 0, 0, 0, 0, 1, 4, 0, 1, "1/0 1/12 4/0 1/0"},
+        {"filter 2: new tasks, open categories", L"plan", 0, 0, 0, 0, 0, 1, 2, 0, 1, "1/0 1/11 5/51 1/0"},
+        {"filter 1: open tasks", L"plan", 0, 0, 0, 0, 0, 1, 1, 0, 1, "1/0 1/11 2/21 5/51 5/53"},
+        {"filter 3: tasks in progress", L"plan", 0, 0, 0, 0, 0, 1, 3, 0, 1, "1/0 2/21 5/53 1/0"},
+        {"sort by estimation, as numbers", L"n", 0, 0, 0, 5, 0, 1, 0, 1, 1, "5/52 5/53 5/51 1/0 1/13 1/11 1/12"},
+        {"sort by estimation, descending", L"n", 0, 0, 0, 1, 0, 1, 0, 1, 0, "1/12 1/11 1/13"},
+        {"sort by name, descending", L"plan", 0, 0, 0, 1, 0, 1, 0, 0, 0, "1/12 1/11 2/21"},
+        {"sort by status", L"plan", 0, 0, 0, 1, 0, 1, 0, 7, 1, "1/11 1/12 2/21"},
+        {"a column that is not stored sorts by name", L"plan", 0, 0, 0, 1, 0, 1, 0, 2, 1, "1/11 1/12 2/21"},
+    };
+    for (const SearchCase& c : cases)
+        EXPECT_EQ(c.expected, RunSequence(c, CountHits(c.expected))) << c.what;
+}
+
+TEST(Search, NothingToSearchLeavesTheResultAlone)
+{
+    SearchResults search;
+    search.SetXml(kPlan);
+    search.SetCriteria(L"plan");
+    ASSERT_EQ(1, search.Find());
+    EXPECT_EQ(1, search.GetFoundCategoryId());
+    search.SetCriteria(L"");
+    EXPECT_EQ(0, search.Find());
+    search.SetCriteria(L"plan");
+    search.SetXml(L"");
+    EXPECT_EQ(0, search.Find());
+    EXPECT_EQ(1, search.GetFoundCategoryId());
+    EXPECT_EQ(0, search.IsTaskFound());
+}
+
+TEST(Search, BadInputIsReported)
+{
+    struct Case {
+        const char* what;
+        const wchar_t* xml;
+        const wchar_t* criteria;
+        int regExp;
+        HRESULT expected;
+    } cases[] = {
+        {"invalid regular expression", kPlan, L"plan(", 1, E_INVALIDARG},
+        {"invalid repetition", kPlan, L"*plan", 1, E_INVALIDARG},
+        {"malformed document", L"<ROOT><CATEGORY></ROOT>", L"plan", 0, E_INVALIDARG},
+    };
+    for (const Case& c : cases) {
+        SearchResults search;
+        search.SetXml(c.xml);
+        search.SetCriteria(c.criteria);
+        search.SetOptions(1, 0, 0, c.regExp);
+        try {
+            search.Find();
+            ADD_FAILURE() << c.what << ": nothing raised";
+        } catch (const ComError& error) {
+            EXPECT_EQ(c.expected, error.Error()) << c.what;
+            EXPECT_FALSE(error.Description().empty()) << c.what;
+        }
+    }
+    // The same text without the regular-expression option is taken literally.
+    SearchResults literal;
+    literal.SetXml(L"<ROOT><CATEGORY ID=\"1\" NAME=\"plan(\"/></ROOT>");
+    literal.SetCriteria(L"plan(");
+    EXPECT_EQ(1, literal.Find());
+}
+
+TEST(Search, LongTextsNeverOverflowTheStack)
+{
+    // The engine recursed once per character on the caller's stack; a few thousand characters overflowed it.
+    EString longText(100000, L'x');
+    longText += L"plan";
+    struct Case {
+        const wchar_t* criteria;
+        bool wholeWord, regExp, matches;
+    } cases[] = {
+        {L"x+plan", false, true, true},
+        {L"^[\\s\\S]*plan$", false, true, true},
+        {L"(x)\\1[\\s\\S]*plan$", false, true, true},
+        {L"x plan", false, false, true},
+        {L"plan", true, false, false},
+        {L"q", false, true, false},
+    };
+    for (const Case& c : cases) {
+        TextMatcher matcher(c.criteria, false, c.wholeWord, c.regExp);
+        EXPECT_EQ(c.matches, matcher.Matches(longText)) << std::string(c.criteria, c.criteria + wcslen(c.criteria));
+    }
+    // A pattern with a back-reference recurses for every character: the longest text it may search gives the
+    // right answer, and a longer one is reported, not crashed.
+    const wchar_t nested[] = L"(x)\\1(?:(?:([\\s\\S])))*plan$";
+    size_t limit = TextMatcher::GetMaxBackReferenceText(wcslen(nested));
+    EString longest(limit - 4, L'x');
+    longest += L"plan";
+    EXPECT_TRUE(TextMatcher(nested, false, false, true).Matches(longest));
+    TextMatcher backReference(L"(x)\\1", false, false, true);
+    EString tooLong(TextMatcher::GetMaxBackReferenceText(5) + 1, L'x');
+    try {
+        backReference.Matches(tooLong);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const ComError& error) {
+        EXPECT_EQ(E_FAIL, error.Error());
+    }
+}
+
+TEST(Search, ResultsParserReadsAnyOutput)
+{
+    struct Case {
+        const char* what;
+        const wchar_t* output;
+        int forward;
+        int found, category, task;
+    } cases[] = {
+        {"not XML", L"<ROOT>", 1, 0, 0, 0},
+        {"no hits", L"<ROOT><SELCATEGORY ID=\"3\"/></ROOT>", 1, 0, 0, 0},
+        {"only the selected task wraps onto itself",
+         L"<ROOT><SELCATEGORY ID=\"3\"/><CATEGORY ID=\"3\"><SELTASK ID=\"7\"/><TASK ID=\"7\"/></CATEGORY></ROOT>", 0,
+         1, 3, 7},
+        {"only the selected category wraps onto itself",
+         L"<ROOT><SELCATEGORY ID=\"3\"/><CATEGORY ID=\"3\"/></ROOT>", 1, 1, 3, 0},
+        {"marker at the end, forward", L"<ROOT><CATEGORY ID=\"2\"/><SELCATEGORY ID=\"9\"/></ROOT>", 1, 1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        ResultsParser parser;
+        EXPECT_EQ(c.found, parser.Parse(c.output, c.forward)) << c.what;
+        if (!c.found)
+            continue;
+        EXPECT_EQ(c.category, parser.GetFoundCategoryId()) << c.what;
+        EXPECT_EQ(c.task != 0, parser.IsTaskFound() != 0) << c.what;
+        if (c.task)
+            EXPECT_EQ(c.task, parser.GetFoundTaskId()) << c.what;
+    }
+}
+
+TEST(Search, StylesheetsAreBuiltIn)
+{
+    EXPECT_NE(EString::npos, HtmlResource::Load(IDR_SEARCH_XSL).find(L"REP_TASK_FILTER"));
+    EXPECT_NE(EString::npos, HtmlResource::Load(IDR_PLANENTRIES_XSL).find(L"taskId"));
+    EXPECT_EQ(L"", HtmlResource::Load(999));
+}
+
+namespace {
+
+const wchar_t kPlanEntries[] =
+    L"<ROOT><CATEGORY ID=\"1\" NAME=\"Work\"><TASK ID=\"7\" NAME=\"Write\"/><TASK ID=\"8\" NAME=\"Read\"/></CATEGORY>"
+    L"<DAILY>"
+    L"<DAY DATE=\"2024-03-01\"><PLANENTRY ID=\"101\" TASKID=\"7\" STARTTIME=\"09:00\" ENDTIME=\"10:00\"/></DAY>"
+    L"<DAY DATE=\"2024-03-05\"><PLANENTRY ID=\"102\" TASKID=\"8\" STARTTIME=\"08:00\" ENDTIME=\"09:00\"/>"
+    L"<PLANENTRY ID=\"104\" TASKID=\"7\" STARTTIME=\"14:00\" ENDTIME=\"15:00\"/>"
+    L"<PLANENTRY ID=\"103\" TASKID=\"7\" STARTTIME=\"10:30\" ENDTIME=\"11:00\"/></DAY>"
+    L"<DAY DATE=\"2024-02-28\"><PLANENTRY ID=\"105\" TASKID=\"7\" STARTTIME=\"07:00\" ENDTIME=\"08:00\"/></DAY>"
+    L"</DAILY>"
+    L"<MOODSDAILY><DAY DATE=\"2024-03-09\"><MOODSTATE ID=\"1\" STARTTIME=\"08:00\" MOODID=\"2\"/></DAY></MOODSDAILY>"
+    L"</ROOT>";
+
+} // namespace
+
+TEST(PlanEntryFinder, WalksLatestDayFirstThenByStartTimeAndWraps)
+{
+    PlanEntryFinder finder;
+    finder.SetXml(kPlanEntries);
+    finder.SetTaskId(7);
+    finder.SetCurrentEntryId(-1);
+    // 5 March 10:30, 5 March 14:00, 1 March, 28 February, then the first again.
+    struct Step {
+        int id;
+        const wchar_t* date;
+    } steps[] = {{103, L"2024-03-05"}, {104, L"2024-03-05"}, {101, L"2024-03-01"}, {105, L"2024-02-28"},
+                 {103, L"2024-03-05"}};
+    for (const Step& step : steps) {
+        ASSERT_EQ(1, finder.Find());
+        EXPECT_EQ(step.id, finder.GetFoundEntryId());
+        SYSTEMTIME time = {};
+        VariantTimeToSystemTime(finder.GetFoundDate(), &time);
+        wchar_t text[16];
+        swprintf(text, 16, L"%04d-%02d-%02d", time.wYear, time.wMonth, time.wDay);
+        EXPECT_EQ(std::wstring(step.date), text) << step.id;
+        finder.SetCurrentEntryId(finder.GetFoundEntryId());
+    }
+}
+
+TEST(PlanEntryFinder, NothingToFind)
+{
+    PlanEntryFinder finder;
+    finder.SetXml(kPlanEntries);
+    finder.SetTaskId(9);
+    EXPECT_EQ(0, finder.Find());
+    EXPECT_EQ(-1, finder.GetFoundEntryId());
+    // An entry that is not one of the task's.
+    finder.SetTaskId(7);
+    finder.SetCurrentEntryId(102);
+    EXPECT_EQ(0, finder.Find());
+    finder.SetXml(L"<ROOT><DAILY>");
+    EXPECT_THROW(finder.Find(), ComError);
+}
