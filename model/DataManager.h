@@ -221,6 +221,84 @@ public:
 
 
     // ---- Plan entries and the day layout (DataManagerPlan.cpp) ------------------------------------------------
+    // A DAY's PLANENTRY children stand in the order of the day. Unless the user allows simultaneous entries,
+    // the layout keeps them in start order and free of overlaps: fixed-time entries keep their times and cut
+    // the entry before them or push the ones after; an entry pushed to 23:59 or later moves whole to 0:00 of
+    // the next date, and one pushed across 23:59 is split there, the rest going to 0:00 of the next date as an
+    // entry with a new ID. Dates are OLE dates (their whole day counts), times fractions of a day.
+    //
+    // An entry whose TASK is not in the document is "removed": it reads with the name "TaskRemoved", reading its
+    // day drops it, and a layout pass stops at it. Any other fault in an entry or its task (an attribute that is
+    // not a number) raises its error; such an entry is never dropped.
+    //
+    // The element forms with what goes with them. Reading fills the name, the completed and recurring flags and
+    // the task copy from the task and its rule, and answers 1; 0 for a removed entry, which keeps what the
+    // element holds.
+    int ReadPlanEntry(const XmlNode& element, TaskPlanEntry& entry);
+    void WritePlanEntry(const XmlNode& element, const TaskPlanEntry& entry);
+
+    // E_POINTER when the entry is not there; a removed entry is read as such.
+    void GetPlanEntry(int entryId, TaskPlanEntry& entry);
+    // The entries of the date in day order (the vector is cleared first); makes the DAY when missing and
+    // removes the day's removed entries from the document.
+    void GetPlanEntries(double date, std::vector<TaskPlanEntry>& entries);
+    // Places the entry, with its own ID, on the date at its start and lays the day out (unless the option
+    // "AllowSimultaneous" is on); its task becomes in progress and, when the entry carries a copy of its task,
+    // takes the copy's colour. With applyRecurrence and a recurring entry, the task's rule becomes plain daily
+    // with the entry's times (with moveDeadline, the task's deadline then becomes its next occurrence).
+    void AddPlanEntry(double date, const TaskPlanEntry& entry, int moveDeadline, int applyRecurrence);
+    // Rewrites the entry with the entry's ID, puts it at its place by start and (unless skipLayout) lays the day
+    // out; then the task follows the entry: its rule's times, plain daily or not, the completed occurrence
+    // (COMPLETEDPLAN) of a recurring task, else the status (2 completed, 1 not). E_POINTER when the entry or its
+    // task is not there.
+    void UpdatePlanEntry(const TaskPlanEntry& entry, int skipLayout);
+    // Removes the entry; its task goes back to new (status 0) when it has no plan entry left. Nothing when the
+    // entry is not there.
+    void DeletePlanEntry(int entryId);
+    void DeletePlanEntries(const std::vector<int>& entryIds);
+    // Moves (or, with copy, copies under a new ID) the entry to the date and start, keeping its length as far as
+    // the day allows. Answers the ID of the entry placed. E_POINTER when the entry or its task is not there.
+    int MovePlanEntry(double date, double start, int entryId, int copy);
+    // Places the entries one after another on the date from the start: each starts where the one before it
+    // ended once its day was laid out.
+    void MovePlanEntries(double date, double start, const std::vector<int>& entryIds, int copy);
+    // The start proposed for a new entry: after the entry before the given one (entryId > 0, found on the
+    // date), else after the day's last entry; on an empty day the time now for today, else the day begin.
+    double GetNextFreeStartTime(double date, int entryId, double length);
+    // When the entry directly before the entry in its day is the expected one (ID > 0) and starts earlier, its
+    // end is stretched to the entry's start and its day laid out, whatever "AllowSimultaneous" says.
+    void ProlongPrevious(int entryId, int expectedPreviousId);
+    // The ID of the PLANENTRY directly before the entry in its DAY; 0 when it is the first or not there.
+    int GetPreviousPlanEntryId(int entryId);
+    // The latest date holding a plan entry of the task; 0 when none does.
+    double GetLastPlanDate(int taskId);
+    // The earliest (latest 0) or latest DAY date among the entries; 0 for none.
+    double GetExtremePlanDate(const std::vector<XmlNode>& entries, int latest);
+    // The option "DayBegin" as a time of day.
+    double GetDayBeginTime();
+
+    // The parts of the operations above, for the planning operations built on them.
+    //
+    // A new PLANENTRY at its place by start in the DAY, with the entry written into it.
+    XmlNode CreatePlanEntryNode(const XmlNode& day, const TaskPlanEntry& entry);
+    // Puts the element before the first readable entry of the day that starts in the same minute as it or
+    // later (appends it when there is none).
+    void InsertPlanEntryOrdered(const XmlNode& day, const XmlNode& element, const TaskPlanEntry& entry);
+    // Takes the element out of its DAY and puts it back at its place by start.
+    void RepositionPlanEntry(const XmlNode& element);
+    // Lays the element's day out from the element (see the top of this block).
+    void RelayoutDayFrom(const XmlNode& element);
+    // Copies the entry's times into its task's rule, when there is one (the rule keeps its length from the new
+    // start; the deadline does not move).
+    void SyncRecurrenceTimes(const TaskPlanEntry& entry);
+    // Makes the task's rule plain daily with the entry's times, from the rule's own start date or else from
+    // the date (today for 0); with moveDeadline, the task's deadline becomes the next occurrence.
+    void SetDailyRecurrenceFromEntry(const TaskPlanEntry& entry, double date, int moveDeadline);
+    // The task's status: 2 when completed, else 1. Nothing when it already has it.
+    void UpdateTaskStatusFromPlan(int taskId, int completed);
+    void UpdateTaskColor(int taskId, int color);
+    // Sets the task to new (0) when no plan entry of it is left.
+    void ResetTaskIfUnplanned(int taskId);
 
 
     // ---- Scheduling, deadlines, carry-over, recurrence occurrences (DataManagerScheduling.cpp) ----------------

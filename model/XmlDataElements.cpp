@@ -27,6 +27,7 @@ struct XmlDataElements::Lookups {
     ElementIndex reminders{L"REMINDER", L"ID", L"REMINDERSECTION"};
     ElementIndex planDays{L"DAY", L"DATE", L"DAILY"};
     ElementIndex moodDays{L"DAY", L"DATE", L"MOODSDAILY"};
+    ElementGroupIndex taskPlanEntries{L"PLANENTRY", L"TASKID"};
 
     ElementIndex* All(size_t i)
     {
@@ -39,6 +40,7 @@ struct XmlDataElements::Lookups {
         sections.clear();
         for (size_t i = 0; ElementIndex* index = All(i); ++i)
             index->Clear();
+        taskPlanEntries.Clear();
     }
 };
 
@@ -248,6 +250,16 @@ XmlNode XmlDataElements::FindReminderNode(int taskId)
     return FindInSection(m_lookups->reminders, taskId);
 }
 
+std::vector<XmlNode> XmlDataElements::FindTaskPlanEntryNodes(int taskId)
+{
+    return m_lookups->taskPlanEntries.Find(GetRootElement(), FormatIdText(taskId));
+}
+
+const ElementGroupIndex& XmlDataElements::GetTaskPlanEntryLookup() const
+{
+    return m_lookups->taskPlanEntries;
+}
+
 XmlNode XmlDataElements::FindCompletedPlanNode(const XmlNode& recurrence, int entryId)
 {
     EString path;
@@ -279,6 +291,14 @@ ElementIndex* XmlDataElements::IndexForKey(const XmlNode& element, const wchar_t
     if (sectionName == m_lookups->moodDays.SectionName())
         return &m_lookups->moodDays;
     return nullptr;
+}
+
+ElementGroupIndex* XmlDataElements::GroupIndexForKey(const XmlNode& element, const wchar_t* attribute)
+{
+    ElementGroupIndex& group = m_lookups->taskPlanEntries;
+    if (group.KeyAttribute() != attribute || element.GetNodeName() != group.ElementName())
+        return nullptr;
+    return &group;
 }
 
 // ---- Day elements --------------------------------------------------------------------------------------------

@@ -7,13 +7,15 @@
 //
 // Look-ups by ID and day look-ups answer exactly what the XPath search of the document would (the first such
 // element in document order, or null), but remember where elements stand so that repeated look-ups do not scan
-// the document (see ElementIndex). To keep that right, the store writes ID and DATE attributes through
+// the document (see ElementIndex). To keep that right, the store writes ID, DATE and TASKID attributes through
 // SetAttribute below (every Write...Element does), and calls InvalidateLookups after any edit that brings
 // elements carrying IDs into the document in another way (an imported or cloned subtree). Replacing the content
 // (New, Load, LoadXml) forgets everything by itself.
 #pragma once
 #include <memory>
 #include "core/XmlDoc.h"
+#include <vector>
+#include "model/ElementGroupIndex.h"
 #include "model/ElementIndex.h"
 #include "model/IDataManager.h"
 
@@ -87,6 +89,10 @@ public:
     XmlNode FindMoodNode(int id);
     XmlNode FindRecurrenceNode(int taskId);
     XmlNode FindReminderNode(int taskId);
+    // The PLANENTRY elements whose TASKID is the task's ID, each once, in no particular order: the elements
+    // "//PLANENTRY[@TASKID=id]" selects, remembered by task (see ElementGroupIndex), so a task's entries are
+    // found without reading the whole document.
+    std::vector<XmlNode> FindTaskPlanEntryNodes(int taskId);
     // The COMPLETEDPLAN child of a RECURRENCE element for a plan entry.
     XmlNode FindCompletedPlanNode(const XmlNode& recurrence, int entryId);
     // Forgets where elements stand, after an edit the look-ups cannot see (see the top of this file).
@@ -94,6 +100,8 @@ public:
     // The look-up memory of one element kind ("CATEGORY", "TASK", "PERSON", "PLANENTRY", "MOOD", "RECURRENCE",
     // "REMINDER", "DAILY" and "MOODSDAILY" for their days); null for any other name. For tests and benchmarks.
     const ElementIndex* GetLookupIndex(const wchar_t* kind) const;
+    // The memory of FindTaskPlanEntryNodes. For tests and benchmarks.
+    const ElementGroupIndex& GetTaskPlanEntryLookup() const;
 
     // ---- Day elements -----------------------------------------------------------------------------------------
     // The DAY child of the section whose DATE is the date as "%Y-%m-%d" (its time is ignored); when there is
@@ -191,6 +199,7 @@ public:
 
 private:
     ElementIndex* IndexForKey(const XmlNode& element, const wchar_t* attribute);
+    ElementGroupIndex* GroupIndexForKey(const XmlNode& element, const wchar_t* attribute);
     XmlNode FindInDocument(ElementIndex& index, int id);
     XmlNode FindInSection(ElementIndex& index, int id);
     XmlNode GetOrCreateDayIn(ElementIndex& index, double date);

@@ -58,6 +58,13 @@ void XmlDataElements::SetAttribute(const XmlNode& node, const wchar_t* name, con
         else
             index->Clear();
     }
+    if (ElementGroupIndex* group = GroupIndexForKey(node, name)) {
+        EString key;
+        if (ValueText(value, key))
+            group->NoteKeyWritten(node, key);
+        else
+            group->Clear();
+    }
     XmlDoc::SetAttribute(node, name, value);
 }
 
