@@ -1,6 +1,7 @@
 // Shared by the benchmarks: a run entry each benchmark defines, a clock and one line of figures per measurement.
 #pragma once
 #include <windows.h>
+#include <vector>
 
 // Defined by each benchmark; runs inside the program's apartment (single-threaded COM). Answers the exit code.
 int RunBenchmark(int argc, char** argv);
@@ -22,5 +23,14 @@ void Measure(const char* label, long calls, Body body)
         body(i);
     Report(label, calls, Now() - start);
 }
+
+// The middle value of the samples (the mean of the two middle ones for an even count); 0 for none. Medians keep a
+// benchmark's figures steady on a machine that is busy with other work.
+double Median(std::vector<double> samples);
+
+// The process's working set now, in bytes (0 when the system cannot tell).
+double WorkingSet();
+// The largest working set the process has had so far, in bytes (0 when the system cannot tell).
+double PeakWorkingSet();
 
 } // namespace bench

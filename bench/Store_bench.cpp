@@ -1,0 +1,275 @@
+// How fast the store works on realistic plans and how its cost grows with them. scripts/bench.sh runs it on the
+// three generated sizes and prints the table; it can also be run by hand:
+//
+//   Store_bench.exe generate <tasks> <plan.qrv>      writes a generated plan (bench/PlanGenerator)
+//   Store_bench.exe run <plan.qrv> [repetitions]     times every operation on the plan, any plan file will do
+//
+// Each operation runs several times and its median is reported, since the figures are taken on machines busy
+// with other work. Besides a line for people, each result is printed as one tab-separated line for the script:
+//   @ <operation> <scope> <median ms> <goal ms>
+// where the scope is "document" (the cost may grow with the plan: at most linearly) or "record" (one record's
+// work: it should hardly grow at all), and the goal is the time the operation should stay under on a plan of
+// 10,000 tasks (0: none).
+//
+// Adding an operation: one Add... call in RegisterOperations, with what it needs prepared outside the timing.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "bench/PlanGenerator.h"
+#include "kit/ComError.h"
+#include "model/Category.h"
+#include "model/DataManager.h"
+#include "model/TaskCard.h"
+#include "shell/CQuorvelantDoc.h"
+#include "shell/DocumentUI.h"
+#include "support/Bench.h"
+
+namespace {
+
+enum class Scope { Document, Record };
+
+// What the operations know of the plan, read from the store once it is loaded (never timed).
+struct PlanFacts {
+    EString path;
+    EString scratchFolder;
+    int maxTaskId = 0;
+    int maxCategoryId = 0;
+    int recurringTaskId = 0;
+};
+
+// One timed operation. Run is called once per repetition and answers the seconds of the part that is measured,
+// so each operation can prepare its input (and tidy up) outside its timing.
+struct Operation {
+    std::string name;
+    Scope scope;
+    double goalMs;
+    int repetitions;
+    std::function<double(DataManager& store, const PlanFacts& facts, int repetition)> run;
+};
+
+double Seconds(const std::function<void()>& body)
+{
+    double start = bench::Now();
+    body();
+    return bench::Now() - start;
+}
+
+// Task IDs spread over the whole plan, a different one for each repetition.
+int SpreadTaskId(const PlanFacts& facts, int repetition, int offset = 0)
+{
+    return static_cast<int>((static_cast<long long>(repetition) * 7919 + offset * 104729) % facts.maxTaskId) + 1;
+}
+
+int SpreadCategoryId(const PlanFacts& facts, int repetition)
+{
+    return static_cast<int>((static_cast<long long>(repetition) * 613) % facts.maxCategoryId) + 1;
+}
+
+// The document without a window: nothing to ask, no message box.
+class QuietUI : public IDocumentUI {
+public:
+    HWND GetMainWindow() override { return nullptr; }
+    int ShowMessage(const EString&, UINT) override { return IDCANCEL; }
+    bool ChooseOpenPath(const EString&, EString&) override { return false; }
+    bool ChooseSavePath(const EString&, const EString&, EString&) override { return false; }
+    bool ChooseNewDocumentTemplate(EString&) override { return false; }
+};
+
+// A task as the add dialog makes it: a name, a description of a few lines, an estimation and a deadline.
+TaskCard NewTask(int repetition)
+{
+    EString name;
+    name.Format(L"Benchmark task %d – Überprüfung", repetition);
+    return TaskCard(name.c_str(), L"Added by the benchmark.\r\nSecond line with café and 会議.", 2.5, 45500, 1, 0);
+}
+
+std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRepetitions)
+{
+    std::vector<Operation> operations;
+    auto addDocument = [&](const char* name, double goalMs, std::function<double(DataManager&, const PlanFacts&, int)> run) {
+        operations.push_back({name, Scope::Document, goalMs, documentRepetitions, std::move(run)});
+    };
+    auto addRecord = [&](const char* name, std::function<double(DataManager&, const PlanFacts&, int)> run) {
+        operations.push_back({name, Scope::Record, 1.0, recordRepetitions, std::move(run)});
+    };
+
+    // ---- The whole document ------------------------------------------------------------------------------------
+    // Open as the program opens a file at start-up: parse into a new store, then reset the ID counters.
+    addDocument("open (load + counter reset)", 1000, [](DataManager&, const PlanFacts& facts, int) {
+        DataManager fresh;
+        return Seconds([&] {
+            fresh.Load(facts.path);
+            fresh.OnLoaded();
+        });
+    });
+    // Open while a plan of the same size is open (File > Open, a recent document).
+    addDocument("open over an open plan", 0, [](DataManager& store, const PlanFacts& facts, int) {
+        return Seconds([&] {
+            store.Load(facts.path);
+            store.OnLoaded();
+        });
+    });
+    // The same through the program's document, which also keeps what it needs to put the open plan back should
+    // the new one prove unusable, and tells the views.
+    auto document = std::make_shared<std::unique_ptr<CQuorvelantDoc>>();
+    auto quiet = std::make_shared<QuietUI>();
+    addDocument("open in the program over an open plan", 0,
+                [document, quiet, documentRepetitions](DataManager&, const PlanFacts& facts, int repetition) {
+                    if (!*document) {
+                        *document = std::make_unique<CQuorvelantDoc>();
+                        (*document)->SetUserInterface(quiet.get());
+                        (*document)->OnOpenDocument(facts.path);
+                    }
+                    int opened = 0;
+                    double seconds = Seconds([&] { opened = (*document)->OnOpenDocument(facts.path); });
+                    if (!opened)
+                        throw ComError(E_FAIL, L"The document did not open the plan.");
+                    if (repetition == documentRepetitions - 1)
+                        document->reset();
+                    return seconds;
+                });
+    addDocument("counter reset alone", 0, [](DataManager& store, const PlanFacts&, int) {
+        return Seconds([&] { store.OnLoaded(); });
+    });
+    addDocument("save", 500, [](DataManager& store, const PlanFacts& facts, int) {
+        EString target = facts.scratchFolder + L"\\saved.qrv";
+        double seconds = Seconds([&] { store.Save(target); });
+        DeleteFileW(target.c_str());
+        return seconds;
+    });
+    // The look-ups by ID remember where elements stand; the first one after a load reads the plan to learn it.
+    addDocument("first task look-up after a load", 0, [](DataManager& store, const PlanFacts& facts, int repetition) {
+        store.InvalidateLookups();
+        return Seconds([&] { store.FindTaskNode(SpreadTaskId(facts, repetition)); });
+    });
+
+    // ---- One record --------------------------------------------------------------------------------------------
+    addRecord("read one task", [](DataManager& store, const PlanFacts& facts, int repetition) {
+        TaskCard task;
+        return Seconds([&] { store.GetTask(SpreadTaskId(facts, repetition), task); });
+    });
+    addRecord("add one task", [](DataManager& store, const PlanFacts& facts, int repetition) {
+        TaskCard task = NewTask(repetition);
+        int category = SpreadCategoryId(facts, repetition);
+        return Seconds([&] { store.AddTask(category, task); });
+    });
+    addRecord("update one task", [](DataManager& store, const PlanFacts& facts, int repetition) {
+        TaskCard task;
+        store.GetTask(SpreadTaskId(facts, repetition, 1), task);
+        task.SetEstimation(task.GetEstimation() + 0.5);
+        task.SetDescription(L"Changed by the benchmark.\r\nStraße");
+        return Seconds([&] { store.UpdateTask(task); });
+    });
+    addRecord("delete one task", [](DataManager& store, const PlanFacts& facts, int repetition) {
+        int id = SpreadTaskId(facts, repetition, 2);
+        if (!store.FindTaskNode(id))
+            return 0.0;
+        return Seconds([&] { store.DeleteTask(id); });
+    });
+
+    // Still to come as they are built: the task-list refill of the root with hours (goal 100 ms) and of one
+    // category, reading one day with its layout, scheduling 20 tasks into a day, arranging all deadlines,
+    // carry-over of a day, materialising a day's recurrences, finding a text in all tasks, the largest report.
+    return operations;
+}
+
+PlanFacts ReadFacts(DataManager& store, const EString& path)
+{
+    PlanFacts facts;
+    facts.path = path;
+    size_t slash = path.find_last_of(L"\\/");
+    facts.scratchFolder = slash == EString::npos ? EString(L".") : EString(path.substr(0, slash));
+    facts.maxTaskId = std::max(1, store.GetMaxId(L"TASK"));
+    facts.maxCategoryId = std::max(1, store.GetMaxId(L"CATEGORY"));
+    if (XmlNode rule = store.GetRecurrenceSection().SelectSingleNode(L"RECURRENCE"))
+        facts.recurringTaskId = store.ReadIntAttribute(rule, L"ID");
+    return facts;
+}
+
+void PrintResult(const Operation& operation, const std::vector<double>& samples)
+{
+    double median = bench::Median(samples) * 1000.0;
+    double fastest = samples.empty() ? 0 : *std::min_element(samples.begin(), samples.end()) * 1000.0;
+    std::printf("%-40s %12.3f ms median %12.3f ms fastest  (%zu runs)\n", operation.name.c_str(), median, fastest,
+                samples.size());
+    std::printf("@\t%s\t%s\t%.4f\t%g\n", operation.name.c_str(),
+                operation.scope == Scope::Document ? "document" : "record", median, operation.goalMs);
+    std::fflush(stdout);
+}
+
+int Generate(int tasks, const EString& path)
+{
+    bench::PlanShape shape;
+    shape.tasks = tasks;
+    bench::PlanSummary summary;
+    double start = bench::Now();
+    if (!bench::WritePlanFile(shape, path, summary)) {
+        std::fprintf(stderr, "cannot write %ls\n", path.c_str());
+        return 1;
+    }
+    std::printf("generated %ls in %.2f s: %d tasks in %d categories (%d deep), %d plan entries on %d days, "
+                "%d rules, %d reminders, %d holidays, %d mood states, %d people\n",
+                path.c_str(), bench::Now() - start, summary.tasks, summary.categories, summary.maxCategoryDepth,
+                summary.planEntries, summary.planDays, summary.recurrences, summary.reminders, summary.holidays,
+                summary.moodStates, summary.people);
+    return 0;
+}
+
+int Run(const EString& path, int repetitions)
+{
+    DataManager store;
+    double loadSeconds = Seconds([&] {
+        store.Load(path);
+        store.OnLoaded();
+    });
+    PlanFacts facts = ReadFacts(store, path);
+    std::printf("plan %ls: %d tasks, %d categories; loaded in %.2f s\n", path.c_str(), facts.maxTaskId,
+                facts.maxCategoryId, loadSeconds);
+    // The memory of one open plan; the peak at the end is higher, as up to three plans are open at once.
+    double open = bench::WorkingSet() / (1024.0 * 1024.0);
+    std::printf("%-40s %12.1f MB\n", "working set with the plan open", open);
+    std::printf("@\tworking set with the plan open (MB)\tinfo\t%.1f\t0\n", open);
+    int recordRepetitions = std::max(15, repetitions * 5);
+    for (const Operation& operation : RegisterOperations(repetitions, recordRepetitions)) {
+        std::vector<double> samples;
+        for (int i = 0; i < operation.repetitions; ++i)
+            samples.push_back(operation.run(store, facts, i));
+        PrintResult(operation, samples);
+    }
+    double peak = bench::PeakWorkingSet() / (1024.0 * 1024.0);
+    std::printf("%-40s %12.1f MB\n", "peak working set", peak);
+    std::printf("@\tpeak working set (MB)\tinfo\t%.1f\t0\n", peak);
+    return 0;
+}
+
+EString Wide(const char* text)
+{
+    int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring wide(length > 0 ? length - 1 : 0, L'\0');
+    if (length > 1)
+        MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], length);
+    return EString(wide.c_str());
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: Store_bench generate <tasks> <plan.qrv>\n"
+                         "       Store_bench run <plan.qrv> [repetitions]\n");
+    return 2;
+}
+
+} // namespace
+
+int RunBenchmark(int argc, char** argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "generate") == 0)
+        return Generate(std::atoi(argv[2]), Wide(argv[3]));
+    if (argc >= 3 && std::strcmp(argv[1], "run") == 0)
+        return Run(Wide(argv[2]), argc >= 4 ? std::max(1, std::atoi(argv[3])) : 5);
+    return Usage();
+}
