@@ -40,27 +40,102 @@ XmlDocument XmlDoc::GetDocument(bool addRoot)
     return m_document;
 }
 
+void XmlDoc::SetDocument(const XmlDocument& document)
+{
+    m_document = document;
+}
+
 void XmlDoc::New()
 {
     m_document = CreateXmlDocument(false);
 }
 
+namespace {
+
+// Reads the whole file into a byte array for the parser; null when it cannot be read (the caller describes why).
+SAFEARRAY* ReadFileBytes(const EString& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    SAFEARRAY* bytes = nullptr;
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < 0x7FFFFFFF) {
+        DWORD length = static_cast<DWORD>(size.QuadPart);
+        bytes = SafeArrayCreateVector(VT_UI1, 0, length);
+        void* data = nullptr;
+        if (bytes && SUCCEEDED(SafeArrayAccessData(bytes, &data))) {
+            DWORD read = 0;
+            BOOL ok = ReadFile(file, data, length, &read, nullptr);
+            SafeArrayUnaccessData(bytes);
+            if (!ok || read != length) {
+                SafeArrayDestroy(bytes);
+                bytes = nullptr;
+            }
+        } else if (bytes) {
+            SafeArrayDestroy(bytes);
+            bytes = nullptr;
+        }
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+// A new document with the parser settings and selection properties of the current one: a holder may set its
+// document up (keeping white space, say) before it loads a file into it.
+XmlDocument NewDocumentLike(const XmlDocument& current)
+{
+    XmlDocument document = CreateXmlDocument(false);
+    if (!current)
+        return document;
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    if (SUCCEEDED(current->get_preserveWhiteSpace(&flag)))
+        Check(document->put_preserveWhiteSpace(flag));
+    if (SUCCEEDED(current->get_validateOnParse(&flag)))
+        Check(document->put_validateOnParse(flag));
+    if (SUCCEEDED(current->get_resolveExternals(&flag)))
+        Check(document->put_resolveExternals(flag));
+    for (const wchar_t* name : {L"SelectionLanguage", L"SelectionNamespaces", L"ProhibitDTD"}) {
+        Variant value;
+        if (SUCCEEDED(current->getProperty(Bstr(name).Get(), value.Receive())))
+            document.SetProperty(name, value);
+    }
+    return document;
+}
+
+} // namespace
+
+// The file is read here and handed to the parser as bytes (which it decodes as it would a file): MSXML's own
+// file reading grows its buffer in small steps, which makes a load of a few megabytes take many seconds. The
+// parse goes into a new document, set up as the current one, that replaces it only when complete, so a failed
+// load leaves the content, and every node of it, as it was, without copying it first.
 void XmlDoc::Load(const EString& path)
 {
-    XmlDocument document = GetDocument(true);
-    EString previous = document.GetXml();
     EString reason;
     long line = 0;
     try {
+        XmlDocument document = NewDocumentLike(m_document);
         document.SetAsync(false);
-        if (document.Load(path))
-            return;
-        reason = document.GetParseError(&line);
+        if (SAFEARRAY* bytes = ReadFileBytes(path)) {
+            VARIANT source;
+            VariantInit(&source);
+            source.vt = VT_ARRAY | VT_UI1;
+            source.parray = bytes;
+            VARIANT_BOOL loaded = VARIANT_FALSE;
+            HRESULT hr = document->load(source, &loaded);
+            SafeArrayDestroy(bytes);
+            Check(hr);
+            if (loaded == VARIANT_TRUE && document.GetDocumentElement()) {
+                m_document = document;
+                return;
+            }
+            reason = document.GetParseError(&line);
+        }
     } catch (const ComError& error) {
         reason = error.Description();
     }
-    if (!previous.empty())
-        document.LoadXml(previous);
+    GetDocument(true);
     // Callers tell a failed load by this one status; the log keeps the real cause, so a damaged file is not
     // taken for a missing one.
     LogMessage(L"Cannot load %s: %s\n", path.c_str(), DescribeLoadFailure(path, reason, line).c_str());

@@ -26,6 +26,9 @@ public:
 
     // The document, made on first use; with addRoot, an empty document first gets the element "ROOT".
     XmlDocument GetDocument(bool addRoot);
+    // Makes the document object the content again: one that GetDocument answered earlier and the caller kept
+    // aside while another was loaded comes back as it was, without the cost of a copy.
+    virtual void SetDocument(const XmlDocument& document);
     XmlNode GetFirstChild();
     // The neighbouring sibling; null for a null node and at either end.
     XmlNode GetNextSibling(const XmlNode& node);

@@ -79,13 +79,20 @@ void XmlDataElements::New()
 
 void XmlDataElements::Load(const EString& path)
 {
-    // A failed load puts the earlier content back by parsing it again, which also makes new nodes.
+    // Only a complete load replaces the content; the look-ups are forgotten either way, which costs at most one
+    // reading of the plan on the next look-up.
     struct Forget {
         XmlDataElements* store;
         ~Forget() { store->InvalidateLookups(); }
     } forget{this};
     InvalidateLookups();
     XmlDoc::Load(path);
+}
+
+void XmlDataElements::SetDocument(const XmlDocument& document)
+{
+    InvalidateLookups();
+    XmlDoc::SetDocument(document);
 }
 
 void XmlDataElements::LoadXml(const EString& text)

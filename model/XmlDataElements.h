@@ -40,6 +40,7 @@ public:
     void New() override;
     void Load(const EString& path) override;
     void LoadXml(const EString& text) override;
+    void SetDocument(const XmlDocument& document) override;
     // Called after every new document and every successful load: sets each ID counter (plan entry, task,
     // category, mood, mood state, goal, person) to the largest ID of its element in the document, 0 when there
     // is none. An ID that is not a number is logged and skipped, and the counters are set only once every

@@ -50,14 +50,15 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path)
 {
     DataManager& store = GetDataManager();
     // The file may parse and still be unusable (an ID that is not a number fails the counter reset); then the
-    // document that was open must come back whole, counters included.
-    EString previous = store.GetXml();
+    // document that was open must come back whole, counters included. A load never changes the open document
+    // object, so keeping it is enough (a copy of a large plan as text would take seconds).
+    XmlDocument previous = store.GetDocument(true);
     store.Load(path);
     try {
         store.OnLoaded();
     } catch (...) {
         try {
-            store.LoadXml(previous);
+            store.SetDocument(previous);
             store.OnLoaded();
         } catch (...) {
         }

@@ -162,6 +162,54 @@ TEST(XmlDoc, SaveReplacesTheFileAndLoadReadsItBack)
         << "a loaded document keeps the selection language";
 }
 
+// Files are decoded as their byte-order mark or declaration says (templates and files from other programs
+// carry them), and a failed load leaves the very nodes of the open content in place.
+TEST(XmlDoc, LoadDecodesEachEncodingAndAFailedLoadKeepsTheNodes)
+{
+    std::wstring folder = MakeTempFolder(L"encodings");
+    std::string utf16 = "\xff\xfe";
+    for (wchar_t c : std::wstring(L"<ROOT NAME=\"Gr\u00fc\u00dfe \u65e5\u672c\"/>")) {
+        utf16 += static_cast<char>(c & 0xff);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    struct Case {
+        const wchar_t* file;
+        std::string bytes;
+        const wchar_t* name;
+    } cases[] = {
+        {L"utf8.xml", "<ROOT NAME=\"Gr\xc3\xbc\xc3\x9f" "e \xe6\x97\xa5\xe6\x9c\xac\"/>", L"Gr\u00fc\u00dfe \u65e5\u672c"},
+        {L"utf8bom.xml", "\xef\xbb\xbf<ROOT NAME=\"Gr\xc3\xbc\xc3\x9f" "e\"/>", L"Gr\u00fc\u00dfe"},
+        {L"utf16.xml", utf16, L"Gr\u00fc\u00dfe \u65e5\u672c"},
+        {L"latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ROOT NAME=\"Gr\xfc\xdf" "e\"/>",
+         L"Gr\u00fc\u00dfe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)));
+        WriteFileBytes(folder + L"\\" + c.file, c.bytes);
+        XmlDoc doc;
+        doc.Load(folder + L"\\" + c.file);
+        XmlElement root = doc.GetDocument(false).GetDocumentElement();
+        ASSERT_TRUE(root);
+        EXPECT_EQ(c.name, Text(doc.GetAttribute(XmlNode(root), L"NAME")));
+    }
+
+    XmlDoc doc;
+    doc.Load(folder + L"\\utf8.xml");
+    XmlNode root = doc.GetFirstChild();
+    WriteFileBytes(folder + L"\\broken.xml", "<ROOT><TASK></ROOT>");
+    EXPECT_THROW(doc.Load(folder + L"\\broken.xml"), ComError);
+    doc.SetAttribute(root, L"NAME", Variant(L"changed through a node kept from before"));
+    EXPECT_EQ(L"changed through a node kept from before", Text(doc.GetAttribute(doc.GetFirstChild(), L"NAME")));
+
+    // What the holder set on its document before loading stays set.
+    XmlDoc spaced;
+    xml_detail::Check(spaced.GetDocument(false)->put_preserveWhiteSpace(VARIANT_TRUE));
+    WriteFileBytes(folder + L"\\spaced.xml", "<ROOT>\n  <A/>\n</ROOT>");
+    spaced.Load(folder + L"\\spaced.xml");
+    EXPECT_EQ(NODE_TEXT, spaced.GetFirstChild().GetFirstChild().GetNodeType());
+    EXPECT_EQ(L"XPath", Text(spaced.GetDocument(false).GetProperty(L"SelectionLanguage")));
+}
+
 TEST(XmlDoc, FailedSaveLeavesThePreviousFileAndNoTemporaryFile)
 {
     std::wstring folder = MakeTempFolder(L"interrupted");
