@@ -1,0 +1,157 @@
+#include "features/ImportExport.h"
+
+#include "core/FileSystem.h"
+#include "core/Options.h"
+#include "core/XmlDoc.h"
+#include "features/ExportDialog.h"
+#include "features/TransformScript.h"
+#include "kit/ComError.h"
+#include "model/DataManager.h"
+#include "shell/CQuorvelantDoc.h"
+
+namespace {
+
+// A new empty file in the temporary folder, deleted when the scope ends whatever happens.
+class TempFile {
+public:
+    TempFile() : m_path(FileSystem::GetTempFileName())
+    {
+        if (m_path.empty())
+            ThrowLastError(L"Cannot make a temporary file");
+    }
+    ~TempFile() { DeleteFileW(m_path.c_str()); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    const EString& Path() const { return m_path; }
+
+private:
+    EString m_path;
+};
+
+class WaitCursor {
+public:
+    WaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(m_previous); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR m_previous;
+};
+
+FlowDialogRunner& CurrentFlowDialog()
+{
+    static FlowDialogRunner runner;
+    return runner;
+}
+
+INT_PTR RunFlowDialog(HWND owner, FlowChoice& choice)
+{
+    FlowDialogRunner runner = CurrentFlowDialog();
+    if (runner)
+        return runner(owner, choice);
+    CExportDialog dialog(choice.isImport, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, owner);
+    dialog.SetImportSchedules(choice.importSchedules);
+    if (dialog.DoModal() != IDOK)
+        return IDCANCEL;
+    choice.path = dialog.GetPathName();
+    choice.scriptPath = dialog.GetScriptPath();
+    choice.importSchedules = dialog.GetImportSchedules();
+    return IDOK;
+}
+
+} // namespace
+
+void ExportCategory(DataManager& store, int categoryId, const EString& scriptPath, const EString& outputPath,
+                    int filter, int transparentCategories)
+{
+    EString xml = store.CopyCategoryAsXml(categoryId);
+    if (scriptPath.empty()) {
+        SaveXmlTextToFile(outputPath, xml);
+        return;
+    }
+    TempFile input;
+    SaveXmlTextToFile(input.Path(), xml);
+    ScriptParameters parameters;
+    parameters.emplace(L"Filter", ScriptValue(filter));
+    parameters.emplace(L"ProjectPath", ScriptValue(store.GetCategoryAncestorPath(categoryId)));
+    parameters.emplace(L"TransparentCategories", ScriptValue(transparentCategories ? 1 : 0));
+    RunTransformScript(scriptPath, input.Path(), outputPath, parameters);
+}
+
+EString ReadImportedXml(const EString& scriptPath, const EString& inputPath)
+{
+    if (scriptPath.empty())
+        return LoadXmlFileText(inputPath);
+    TempFile output;
+    RunTransformScript(scriptPath, inputPath, output.Path(), ScriptParameters());
+    return LoadXmlFileText(output.Path());
+}
+
+void ImportIntoCategory(DataManager& store, int categoryId, const EString& scriptPath, const EString& inputPath,
+                        int withPlan)
+{
+    EString text = ReadImportedXml(scriptPath, inputPath);
+    if (!text.empty())
+        store.PasteXml(categoryId, text, withPlan ? 1 : 0);
+}
+
+FlowDialogRunner SetFlowDialogRunner(FlowDialogRunner runner)
+{
+    FlowDialogRunner previous = CurrentFlowDialog();
+    CurrentFlowDialog() = std::move(runner);
+    return previous;
+}
+
+int RunExportCommand(CQuorvelantDoc& document, int categoryId)
+{
+    FlowChoice choice;
+    choice.isImport = 0;
+    if (RunFlowDialog(GetActiveWindow(), choice) != IDOK)
+        return 0;
+    WaitCursor wait;
+    try {
+        ExportCategory(document.GetDataManager(), categoryId, choice.scriptPath, choice.path,
+                       document.GetStatusFilter(), document.IsTransparentCategories());
+        return 1;
+    } catch (const ComError& error) {
+        document.ReportError(error);
+    } catch (...) {
+    }
+    return 0;
+}
+
+int RunImportCommand(CQuorvelantDoc& document, int categoryId)
+{
+    FlowChoice choice;
+    choice.isImport = 1;
+    choice.importSchedules = Options::GetImportSchedules() ? 1 : 0;
+    if (RunFlowDialog(GetActiveWindow(), choice) != IDOK)
+        return 0;
+    WaitCursor wait;
+    Options::SetImportSchedules(choice.importSchedules ? 1 : 0);
+    EString text;
+    try {
+        text = ReadImportedXml(choice.scriptPath, choice.path);
+    } catch (const ComError& error) {
+        document.ReportError(error);
+        return 0;
+    } catch (...) {
+        return 0;
+    }
+    if (text.empty())
+        return 1;
+    int done = 0;
+    try {
+        document.GetDataManager().PasteXml(categoryId, text, choice.importSchedules ? 1 : 0);
+        done = 1;
+    } catch (const ComError& error) {
+        document.ReportError(error);
+    } catch (...) {
+    }
+    // A paste that failed part-way may have added something already: the views must show it either way.
+    document.SetModified(1);
+    document.Notify(nullptr, 0);
+    return done;
+}

@@ -1,0 +1,46 @@
+// The import and export commands on a category. Export writes the category's XML (its tasks, sub-categories and
+// the plan entries of its tasks) to a file, either as it is or converted by an export script; import reads a
+// file, either the program's XML or converted into it by an import script, and adds its categories and tasks to
+// the category (with their plan entries when asked).
+//
+// An export script is given the parameters Filter (the task list's status filter, 0-4), ProjectPath (the names
+// of the category's ancestors joined by backslashes) and TransparentCategories (0 or 1); an import script none.
+// The temporary file between the program and a script is deleted on every path.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include "core/EString.h"
+
+class CQuorvelantDoc;
+class DataManager;
+class Flow;
+
+// Writes the category to outputPath: the program's XML when scriptPath is empty, else through the script.
+// Errors are raised (ComError).
+void ExportCategory(DataManager& store, int categoryId, const EString& scriptPath, const EString& outputPath,
+                    int filter, int transparentCategories);
+// The program's XML to import: the file itself when scriptPath is empty, else what the script wrote. A file that
+// is missing, empty or not well-formed raises 0x80070002.
+EString ReadImportedXml(const EString& scriptPath, const EString& inputPath);
+// Adds what inputPath holds to the category: the file itself when scriptPath is empty, else the script's output.
+// A file that is missing, empty or not well-formed raises 0x80070002 and adds nothing.
+void ImportIntoCategory(DataManager& store, int categoryId, const EString& scriptPath, const EString& inputPath,
+                        int withPlan);
+
+// What the import or export file dialog is given and, after OK, answers.
+struct FlowChoice {
+    int isImport = 0;
+    int importSchedules = 0;  // in: the check box's state; out: as the user left it (import only)
+    EString path;             // out: the chosen file
+    EString scriptPath;       // out: the script of the chosen type, "" for the program's XML
+};
+// Runs the file dialog of the flow modally, owned by owner; answers IDOK or IDCANCEL.
+using FlowDialogRunner = std::function<INT_PTR(HWND owner, FlowChoice& choice)>;
+// The dialog the commands run; without one (the default) the real file dialog. Answers the previous one.
+FlowDialogRunner SetFlowDialogRunner(FlowDialogRunner runner);
+
+// The commands. The user picks a file and a type; export writes the category; import adds to it, stores the
+// "ImportSchedules" choice, marks the document changed and notifies the views (hint 0). Errors are logged and
+// shown the document's way. 1 when the command was carried out, 0 when cancelled or failed.
+int RunExportCommand(CQuorvelantDoc& document, int categoryId);
+int RunImportCommand(CQuorvelantDoc& document, int categoryId);

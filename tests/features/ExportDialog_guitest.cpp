@@ -1,0 +1,170 @@
+// The file dialog of import and export, driven on the display: its title and types, the preselected type, the
+// import strip's translated check box, a type change remembered even when the dialog is cancelled, and what the
+// dialog answers after OK.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <dlgs.h>
+#include <functional>
+#include "core/FileSystem.h"
+#include "core/Options.h"
+#include "core/Resource.h"
+#include "features/ExportDialog.h"
+#include "resources/resource.h"
+#include "support/Sandbox.h"
+
+namespace {
+
+// Runs the steps from a timer inside the dialog's modal loop; after the last step, or when the dialog does not
+// appear in time, the dialog is cancelled so the test never waits on it.
+class DialogDriver {
+public:
+    using Step = std::function<void(HWND dialog)>;
+
+    DialogDriver(CExportDialog& dialog, Step step) : m_dialog(dialog), m_step(std::move(step))
+    {
+        s_current = this;
+        m_timer = SetTimer(nullptr, 0, 100, OnTimer);
+    }
+    ~DialogDriver()
+    {
+        KillTimer(nullptr, m_timer);
+        s_current = nullptr;
+    }
+    bool Ran() const { return m_ran; }
+
+private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        DialogDriver* self = s_current;
+        if (!self)
+            return;
+        HWND dialog = self->m_dialog.GetDialogWindow();
+        if (++self->m_ticks > 100) {
+            if (dialog)
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        if (!dialog || !IsWindowVisible(dialog) || self->m_ran)
+            return;
+        self->m_ran = true;
+        self->m_step(dialog);
+    }
+
+    static DialogDriver* s_current;
+    CExportDialog& m_dialog;
+    Step m_step;
+    UINT_PTR m_timer = 0;
+    int m_ticks = 0;
+    bool m_ran = false;
+};
+
+DialogDriver* DialogDriver::s_current = nullptr;
+
+HWND FindControl(HWND dialog, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search = {id, nullptr};
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM parameter) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(parameter);
+            if (GetDlgCtrlID(child) == s->id) {
+                s->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+void ChooseType(HWND dialog, int index)
+{
+    HWND types = FindControl(dialog, cmb1);
+    ASSERT_NE(nullptr, types);
+    SendMessageW(types, CB_SETCURSEL, index, 0);
+    // What the combo box sends when the user picks an item (dialogs act on one or the other).
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+}
+
+class FlowDialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(1, Resource::Load(EString(testing_support::ExecutableFolder().c_str()) + L"\\Language\\English.txt"));
+        folder = testing_support::MakeTempFolder(L"flowdialog");
+    }
+    std::wstring folder;
+};
+
+} // namespace
+
+TEST_F(FlowDialog, ImportOffersTheScriptsAndTheCheckBox)
+{
+    std::wstring file = folder + L"\\tasks.csv";
+    testing_support::WriteFileBytes(file, "Name\r\nOne\r\n");
+    Options::SetRecentImportType(1);
+
+    CExportDialog dialog(1, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr);
+    dialog.SetImportSchedules(1);
+    std::wstring title, checkText;
+    int checked = -1, typeCount = 0;
+    DialogDriver driver(dialog, [&](HWND window) {
+        title = WindowText(window);
+        typeCount = static_cast<int>(SendMessageW(FindControl(window, cmb1), CB_GETCOUNT, 0, 0));
+        HWND check = FindControl(window, IDC_INCLUDE_ACTIVITIES_HISTORY);
+        if (check) {
+            checkText = WindowText(check);
+            checked = static_cast<int>(SendMessageW(check, BM_GETCHECK, 0, 0));
+            SendMessageW(check, BM_SETCHECK, BST_UNCHECKED, 0);
+        }
+        ChooseType(window, 1);
+        SendMessageW(window, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(file.c_str()));
+        SendMessageW(window, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(file.c_str()));
+        PostMessageW(window, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    ASSERT_TRUE(driver.Ran());
+    EXPECT_EQ(L"Import", title);
+    EXPECT_EQ(3, typeCount) << "the program's XML, CSV, plain XML";
+    EXPECT_EQ(L"Include the plan entries of the imported tasks", checkText);
+    EXPECT_EQ(BST_CHECKED, checked);
+    EXPECT_EQ(0, dialog.GetImportSchedules());
+    EXPECT_EQ(file, dialog.GetPathName());
+    EXPECT_EQ(2, dialog.GetFilterIndex());
+    EXPECT_EQ(FileSystem::JoinPath(FileSystem::GetProgramPath(L"Import"), L"CSV_csv.js"), dialog.GetScriptPath());
+    EXPECT_EQ(2, Options::GetRecentImportType());
+}
+
+TEST_F(FlowDialog, ExportPreselectsTheLastTypeAndKeepsAChangeWhenCancelled)
+{
+    Options::SetRecentExportType(3);
+    CExportDialog dialog(0, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr);
+    EXPECT_EQ(L"xml", dialog.GetDefaultExtension());
+    std::wstring title;
+    int selected = -1;
+    HWND check = reinterpret_cast<HWND>(1);
+    DialogDriver driver(dialog, [&](HWND window) {
+        title = WindowText(window);
+        selected = static_cast<int>(SendMessageW(FindControl(window, cmb1), CB_GETCURSEL, 0, 0));
+        check = FindControl(window, IDC_INCLUDE_ACTIVITIES_HISTORY);
+        ChooseType(window, 1);
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    ASSERT_TRUE(driver.Ran());
+    EXPECT_EQ(L"Export", title);
+    EXPECT_EQ(2, selected) << "the third type, chosen last time";
+    EXPECT_EQ(nullptr, check) << "export has no check box";
+    EXPECT_EQ(2, Options::GetRecentExportType());
+}
