@@ -21,10 +21,14 @@
 #include <string>
 #include <vector>
 #include "bench/PlanGenerator.h"
+#include "core/FileSystem.h"
+#include "core/SearchResults.h"
+#include "features/Report.h"
 #include "kit/ComError.h"
 #include "model/Category.h"
 #include "model/DataManager.h"
 #include "model/TaskCard.h"
+#include "model/TaskPlanEntry.h"
 #include "shell/CQuorvelantDoc.h"
 #include "shell/DocumentUI.h"
 #include "support/Bench.h"
@@ -40,6 +44,10 @@ struct PlanFacts {
     int maxTaskId = 0;
     int maxCategoryId = 0;
     int recurringTaskId = 0;
+    // The dates of the plan's days, in document order; the first and last plan date.
+    std::vector<double> planDays;
+    double firstPlanDay = 0;
+    double lastPlanDay = 0;
 };
 
 // One timed operation. Run is called once per repetition and answers the seconds of the part that is measured,
@@ -172,9 +180,56 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
         return Seconds([&] { store.DeleteTask(id); });
     });
 
+    // The day view and the calendar read a day at a time: its entries in day order, each with its task.
+    addRecord("read one day with its layout", [](DataManager& store, const PlanFacts& facts, int repetition) {
+        std::vector<TaskPlanEntry> entries;
+        if (facts.planDays.empty())
+            return 0.0;
+        double date = facts.planDays[(static_cast<size_t>(repetition) * 7919) % facts.planDays.size()];
+        return Seconds([&] { store.GetPlanEntries(date, entries); });
+    });
+
+    // ---- The whole document again ------------------------------------------------------------------------------
+    // Find: the document's text goes to the search, which matches every category and task and picks the next
+    // hit after the selection.
+    addDocument("find a text in all tasks", 0, [](DataManager& store, const PlanFacts&, int) {
+        return Seconds([&] {
+            SearchResults search;
+            search.SetXml(store.GetXml());
+            search.SetCriteria(L"\u00c5ngstr\u00f6m");
+            search.SetOptions(1, 0, 0, 0);
+            search.SetSelection(0, 0);
+            search.Find();
+        });
+    });
+    // The largest shipped report (the period plan writes about 1.3 KB per task over the plan's whole span, the
+    // task list 0.5 KB), made from the plan file as the program makes it from a saved, unchanged document.
+    for (const char* name : {"PeriodPlan"}) {
+        std::string label = std::string("report: ") + name;
+        EString file = EString(std::wstring(name, name + std::strlen(name)).c_str()) + L".xsl";
+        operations.push_back({label, Scope::Document, 0, documentRepetitions,
+                              [file](DataManager&, const PlanFacts& facts, int) {
+            Report reports;
+            EString templatePath = FileSystem::JoinPath(reports.GetSharedFolder(), file);
+            EString output = facts.scratchFolder + L"\\report.htm";
+            ReportParameters parameters;
+            parameters.startOfWeek = 2;
+            parameters.is24HoursFormat = 1;
+            parameters.reportingPeriodStart = static_cast<int>(facts.firstPlanDay);
+            parameters.reportingPeriodEnd = static_cast<int>(facts.lastPlanDay);
+            parameters.SetNow(facts.firstPlanDay + 365.5);
+            double seconds = Seconds([&] { GenerateReport(templatePath, facts.path, output, parameters); });
+            WIN32_FILE_ATTRIBUTE_DATA data;
+            if (GetFileAttributesExW(output.c_str(), GetFileExInfoStandard, &data))
+                std::printf("  the report %ls wrote %.1f MB\n", file.c_str(), data.nFileSizeLow / 1048576.0);
+            DeleteFileW(output.c_str());
+            return seconds;
+        }});
+    }
+
     // Still to come as they are built: the task-list refill of the root with hours (goal 100 ms) and of one
-    // category, reading one day with its layout, scheduling 20 tasks into a day, arranging all deadlines,
-    // carry-over of a day, materialising a day's recurrences, finding a text in all tasks, the largest report.
+    // category, scheduling 20 tasks into a day, arranging all deadlines, carry-over of a day, materialising a
+    // day's recurrences.
     return operations;
 }
 
@@ -188,6 +243,15 @@ PlanFacts ReadFacts(DataManager& store, const EString& path)
     facts.maxCategoryId = std::max(1, store.GetMaxId(L"CATEGORY"));
     if (XmlNode rule = store.GetRecurrenceSection().SelectSingleNode(L"RECURRENCE"))
         facts.recurringTaskId = store.ReadIntAttribute(rule, L"ID");
+    XmlNodeList days = store.GetDailySection().SelectNodes(L"DAY");
+    for (long i = 0, count = days.GetLength(); i < count; ++i) {
+        double date = store.ReadDateAttribute(days.GetItem(i), L"DATE");
+        if (date <= 0)
+            continue;
+        facts.planDays.push_back(date);
+        facts.firstPlanDay = facts.firstPlanDay == 0 ? date : std::min(facts.firstPlanDay, date);
+        facts.lastPlanDay = std::max(facts.lastPlanDay, date);
+    }
     return facts;
 }
 

@@ -13,9 +13,9 @@
 
 namespace {
 
-// Past this many IDs, records are matched against a set in one walk over their section instead of by one XPath
-// predicate that names every ID.
-constexpr size_t kMaxIdsInPredicate = 16;
+// Up to this many tasks, their records are found through the store's memory of each task's records; past it,
+// in one walk over each section, matched against the set.
+constexpr size_t kMaxIdsLookedUp = 16;
 
 bool IsNamed(const XmlNode& node, const wchar_t* name)
 {
@@ -25,6 +25,14 @@ bool IsNamed(const XmlNode& node, const wchar_t* name)
 bool IsCategoryElement(const XmlNode& node)
 {
     return IsNamed(node, L"CATEGORY");
+}
+
+// True when the node is a child of the document element.
+bool IsTopLevel(const XmlNode& node)
+{
+    XmlNode root = node.GetParentNode();
+    XmlNode document = root ? root.GetParentNode() : XmlNode();
+    return document && document.GetNodeType() == NODE_DOCUMENT;
 }
 
 // True when the node's chain of parents ends at a document: it is part of the document, not of a subtree that
@@ -40,52 +48,42 @@ bool IsInDocument(const XmlNode& node)
     return false;
 }
 
-// The text as a whole number, read the way an XPath comparison with a number reads it (blanks around it and a
-// zero fraction allowed); false for anything else.
-bool ParseWholeNumber(const EString& text, int& value)
-{
-    const wchar_t* begin = text.c_str();
-    wchar_t* end = nullptr;
-    double number = wcstod(begin, &end);
-    if (end == begin)
-        return false;
-    while (*end == L' ' || *end == L'\t' || *end == L'\r' || *end == L'\n')
-        ++end;
-    if (*end || number < INT_MIN || number > INT_MAX || number != static_cast<double>(static_cast<int>(number)))
-        return false;
-    value = static_cast<int>(number);
-    return true;
-}
-
 // Removes the elements the path selects from the context whose attribute holds one of the IDs as a number (the
 // way every reader takes it: "7" and "07" both belong to task 7).
 void RemoveMatching(const XmlNode& context, const wchar_t* path, const wchar_t* attribute,
                     const std::unordered_set<int>& ids)
 {
     std::vector<XmlNode> found;
-    if (ids.size() <= kMaxIdsInPredicate) {
-        EString predicate;
-        for (int id : ids) {
-            EString test;
-            test.Format(L"@%s=%d", attribute, id);
-            predicate += predicate.empty() ? test : L" or " + test;
-        }
-        EString query;
-        query.Format(L"%s[%s]", path, predicate.c_str());
-        XmlNodeList list = context.SelectNodes(query.c_str());
-        for (long i = 0, count = list.GetLength(); i < count; ++i)
-            found.push_back(list.GetItem(i));
-    } else {
-        XmlNodeList list = context.SelectNodes(path);
-        for (long i = 0, count = list.GetLength(); i < count; ++i) {
-            XmlNode element = list.GetItem(i);
-            EString text;
-            int id = 0;
-            if (ReadAttributeText(element, attribute, text) && ParseWholeNumber(text, id) && ids.count(id))
-                found.push_back(element);
-        }
+    XmlNodeList list = context.SelectNodes(path);
+    for (long i = 0, count = list.GetLength(); i < count; ++i) {
+        XmlNode element = list.GetItem(i);
+        EString text;
+        int id = 0;
+        if (ReadAttributeText(element, attribute, text) && ParseWholeNumber(text, id) && ids.count(id))
+            found.push_back(element);
     }
     // Removed only once the selection is complete, so the list is never read while it changes.
+    for (const XmlNode& element : found)
+        element.GetParentNode().RemoveChild(element);
+}
+
+// Removes the task's records of one kind from their section (REMINDER and RECURRENCE children of theirs,
+// PLANENTRY children of the DAYs of DAILY), found through the store's memory of each task's records rather than
+// a search of the section. The same records elsewhere in the document are not the task's and stay.
+void RemoveRecordsOf(DataManager& store, const wchar_t* elementName, const wchar_t* sectionName, int taskId)
+{
+    bool inDays = wcscmp(elementName, L"PLANENTRY") == 0;
+    std::vector<XmlNode> found;
+    for (const XmlNode& element : store.FindTaskRecordNodes(elementName, taskId)) {
+        XmlNode holder = element.GetParentNode();
+        if (inDays) {
+            if (!IsNamed(holder, L"DAY"))
+                continue;
+            holder = holder.GetParentNode();
+        }
+        if (IsNamed(holder, sectionName) && IsTopLevel(holder))
+            found.push_back(element);
+    }
     for (const XmlNode& element : found)
         element.GetParentNode().RemoveChild(element);
 }
@@ -230,8 +228,7 @@ void DataManager::UpdateTask(TaskCard& task)
     WriteTask(element, task);
     if (task.IsCompleted()) {
         // A completed task does not come back: its rule goes.
-        if (XmlNode rules = FindSection(L"RECURRENCESECTION"))
-            RemoveMatching(rules, L"RECURRENCE", L"ID", std::unordered_set<int>{task.GetId()});
+        RemoveRecordsOf(*this, L"RECURRENCE", L"RECURRENCESECTION", task.GetId());
     }
 }
 
@@ -429,6 +426,14 @@ void DataManager::RemoveTaskRecords(const std::vector<int>& taskIds)
     if (taskIds.empty())
         return;
     std::unordered_set<int> ids(taskIds.begin(), taskIds.end());
+    if (ids.size() <= kMaxIdsLookedUp) {
+        for (int id : ids) {
+            RemoveRecordsOf(*this, L"REMINDER", L"REMINDERSECTION", id);
+            RemoveRecordsOf(*this, L"RECURRENCE", L"RECURRENCESECTION", id);
+            RemoveRecordsOf(*this, L"PLANENTRY", L"DAILY", id);
+        }
+        return;
+    }
     if (XmlNode reminders = FindSection(L"REMINDERSECTION"))
         RemoveMatching(reminders, L"REMINDER", L"ID", ids);
     if (XmlNode recurrences = FindSection(L"RECURRENCESECTION"))

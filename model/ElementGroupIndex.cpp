@@ -1,4 +1,6 @@
 #include "model/ElementGroupIndex.h"
+#include <climits>
+#include <cwchar>
 #include "model/ElementIndex.h"
 
 namespace {
@@ -18,6 +20,31 @@ bool IsInDocument(const XmlNode& element)
 
 } // namespace
 
+bool ParseWholeNumber(const EString& text, int& value)
+{
+    const wchar_t* begin = text.c_str();
+    wchar_t* end = nullptr;
+    double number = wcstod(begin, &end);
+    if (end == begin)
+        return false;
+    while (*end == L' ' || *end == L'\t' || *end == L'\r' || *end == L'\n')
+        ++end;
+    if (*end || number < INT_MIN || number > INT_MAX || number != static_cast<double>(static_cast<int>(number)))
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+EString ElementGroupIndex::NormalKey(const EString& text)
+{
+    int number = 0;
+    if (!ParseWholeNumber(text, number))
+        return text;
+    wchar_t digits[16];
+    swprintf(digits, 16, L"%d", number);
+    return digits;
+}
+
 ElementGroupIndex::ElementGroupIndex(const wchar_t* elementName, const wchar_t* keyAttribute)
     : m_elementName(elementName), m_keyAttribute(keyAttribute)
 {
@@ -32,7 +59,7 @@ void ElementGroupIndex::Clear()
 bool ElementGroupIndex::Carries(const XmlNode& element, const EString& key) const
 {
     EString text;
-    return ReadAttributeText(element, m_keyAttribute.c_str(), text) && text == key;
+    return ReadAttributeText(element, m_keyAttribute.c_str(), text) && NormalKey(text) == key;
 }
 
 void ElementGroupIndex::Build(const XmlNode& context)
@@ -45,13 +72,14 @@ void ElementGroupIndex::Build(const XmlNode& context)
     for (long i = 0, count = list.GetLength(); i < count; ++i) {
         XmlNode element = list.GetItem(i);
         if (ReadAttributeText(element, m_keyAttribute.c_str(), key))
-            m_groups[key].push_back(element);
+            m_groups[NormalKey(key)].push_back(element);
     }
     m_built = true;
 }
 
-std::vector<XmlNode> ElementGroupIndex::Find(const XmlNode& context, const EString& key)
+std::vector<XmlNode> ElementGroupIndex::Find(const XmlNode& context, const EString& text)
 {
+    EString key = NormalKey(text);
     if (!m_built)
         Build(context);
     ++m_lookups;
@@ -73,8 +101,9 @@ std::vector<XmlNode> ElementGroupIndex::Find(const XmlNode& context, const EStri
     return found;
 }
 
-void ElementGroupIndex::NoteKeyWritten(const XmlNode& element, const EString& key)
+void ElementGroupIndex::NoteKeyWritten(const XmlNode& element, const EString& text)
 {
+    EString key = NormalKey(text);
     if (!m_built || Carries(element, key))
         return;
     std::vector<XmlNode>& elements = m_groups[key];

@@ -1,6 +1,8 @@
 // Remembers which elements of one name carry each value of one attribute (the plan entries of each task, by
 // their TASKID), so that the store finds all elements of a value without searching the document. The answer is
-// what the XPath search of the whole document would select, though not in document order.
+// what the XPath search of the whole document would select, though not in document order. A value that reads as
+// a whole number matches by number, the way every reader of the plan takes it and an XPath comparison with a
+// number selects: "7", "07" and " 7" are all 7.
 //
 // How it stays right:
 // - The first look-up reads every element of the name once. Later, each remembered element is checked when it
@@ -16,6 +18,10 @@
 #include <vector>
 #include "core/XmlNode.h"
 
+// The text as a whole number, read the way an XPath comparison with a number reads it (blanks around it and a
+// zero fraction allowed); false for anything else.
+bool ParseWholeNumber(const EString& text, int& value);
+
 class ElementGroupIndex {
 public:
     ElementGroupIndex(const wchar_t* elementName, const wchar_t* keyAttribute);
@@ -25,6 +31,8 @@ public:
 
     // The elements of the document that carry the key, each once. Context is any node of the document.
     std::vector<XmlNode> Find(const XmlNode& context, const EString& key);
+    // The key of an attribute's text: a whole number in its plain decimal form, any other text as it stands.
+    static EString NormalKey(const EString& text);
     // To be called before the key attribute of an element of this index's name is set to key.
     void NoteKeyWritten(const XmlNode& element, const EString& key);
     // Forgets everything; the next look-up reads the document again.

@@ -93,6 +93,12 @@ XmlNode ElementIndex::Find(const XmlNode& context, const EString& key)
         ++m_hits;
         return found->second.element;
     }
+    if (found == m_entries.end()) {
+        // No element in scope has held the key since the scope was read, and none has been given it: there is
+        // none (a miss is common, as for the rule of a task that has none, and must not read the scope).
+        ++m_hits;
+        return XmlNode();
+    }
     ++m_searches;
     EString path = SearchPath(key);
     if (found != m_entries.end() && found->second.state == Shared)
@@ -120,9 +126,9 @@ void ElementIndex::NoteKeyWritten(const XmlNode& element, const EString& key)
         return;
     auto found = m_entries.find(key);
     if (found == m_entries.end()) {
-        // No element has held the key since the index was built, so the element becomes its only holder.
-        if (IsInScope(element))
-            m_entries.emplace(key, Entry{element, Unique});
+        // No element has held the key since the index was built, so the element becomes its only holder; one
+        // outside the scope may be put into it later, so the key is then searched for until it is found.
+        m_entries.emplace(key, IsInScope(element) ? Entry{element, Unique} : Entry{XmlNode(), Unknown});
         return;
     }
     Entry& entry = found->second;

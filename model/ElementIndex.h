@@ -5,8 +5,10 @@
 //
 // How it stays right without being told about every edit:
 // - Each remembered element is checked when it is used: it must still carry the key and still stand in the
-//   searched scope (in the document, or as a child of the section). When the check fails, or nothing is
-//   remembered for the key, the XPath search runs (counting the holders) and its answer is remembered.
+//   searched scope (in the document, or as a child of the section). When the check fails, or the key is
+//   remembered without a holder, the XPath search runs (counting the holders) and its answer is remembered.
+// - A key that no element in scope carried when the scope was read, and that no element has been given since,
+//   has no holder: such a look-up (a task without a rule, a day without entries) answers null at once.
 // - A key found on more than one element is marked shared for good; shared keys are always searched, so the
 //   document order of duplicates never has to be tracked.
 // - Writing a key into an element (NoteKeyWritten, called by the store before each ID or DATE write) marks the
@@ -14,8 +16,9 @@
 //   holder. This keeps "the first in document order" right when an element is given a key already in use.
 // So removals, moves (also through a moment outside the document), key changes and new elements need no
 // notice. What the index cannot see, and its owner must report by Clear: replacing the document's content, and
-// putting into the document an element that carries a key without writing it (an imported or cloned subtree,
-// or an element put back after another element was given its key while it was out).
+// putting into the scope an element that carries a key without writing it (an imported or cloned subtree, an
+// element that stood outside the scope when it was read, or an element put back after another element was
+// given its key while it was out).
 #pragma once
 #include <unordered_map>
 #include "core/XmlNode.h"

@@ -28,6 +28,14 @@ struct XmlDataElements::Lookups {
     ElementIndex planDays{L"DAY", L"DATE", L"DAILY"};
     ElementIndex moodDays{L"DAY", L"DATE", L"MOODSDAILY"};
     ElementGroupIndex taskPlanEntries{L"PLANENTRY", L"TASKID"};
+    ElementGroupIndex taskReminders{L"REMINDER", L"ID"};
+    ElementGroupIndex taskRecurrences{L"RECURRENCE", L"ID"};
+
+    ElementGroupIndex* Group(size_t i)
+    {
+        ElementGroupIndex* all[] = {&taskPlanEntries, &taskReminders, &taskRecurrences};
+        return i < sizeof(all) / sizeof(all[0]) ? all[i] : nullptr;
+    }
 
     ElementIndex* All(size_t i)
     {
@@ -40,7 +48,8 @@ struct XmlDataElements::Lookups {
         sections.clear();
         for (size_t i = 0; ElementIndex* index = All(i); ++i)
             index->Clear();
-        taskPlanEntries.Clear();
+        for (size_t i = 0; ElementGroupIndex* group = Group(i); ++i)
+            group->Clear();
     }
 };
 
@@ -262,6 +271,15 @@ std::vector<XmlNode> XmlDataElements::FindTaskPlanEntryNodes(int taskId)
     return m_lookups->taskPlanEntries.Find(GetRootElement(), FormatIdText(taskId));
 }
 
+std::vector<XmlNode> XmlDataElements::FindTaskRecordNodes(const wchar_t* elementName, int taskId)
+{
+    for (size_t i = 0; ElementGroupIndex* group = m_lookups->Group(i); ++i) {
+        if (group->ElementName() == elementName)
+            return group->Find(GetRootElement(), FormatIdText(taskId));
+    }
+    return {};
+}
+
 const ElementGroupIndex& XmlDataElements::GetTaskPlanEntryLookup() const
 {
     return m_lookups->taskPlanEntries;
@@ -302,10 +320,16 @@ ElementIndex* XmlDataElements::IndexForKey(const XmlNode& element, const wchar_t
 
 ElementGroupIndex* XmlDataElements::GroupIndexForKey(const XmlNode& element, const wchar_t* attribute)
 {
-    ElementGroupIndex& group = m_lookups->taskPlanEntries;
-    if (group.KeyAttribute() != attribute || element.GetNodeName() != group.ElementName())
-        return nullptr;
-    return &group;
+    EString name;
+    for (size_t i = 0; ElementGroupIndex* group = m_lookups->Group(i); ++i) {
+        if (group->KeyAttribute() != attribute)
+            continue;
+        if (name.empty())
+            name = element.GetNodeName();
+        if (name == group->ElementName())
+            return group;
+    }
+    return nullptr;
 }
 
 // ---- Day elements --------------------------------------------------------------------------------------------

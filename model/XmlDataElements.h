@@ -94,6 +94,9 @@ public:
     // "//PLANENTRY[@TASKID=id]" selects, remembered by task (see ElementGroupIndex), so a task's entries are
     // found without reading the whole document.
     std::vector<XmlNode> FindTaskPlanEntryNodes(int taskId);
+    // The same for the records kept under a task's ID: "PLANENTRY" (by TASKID), "REMINDER" and "RECURRENCE"
+    // (by ID), wherever they stand (callers check the place); nothing for any other name. IDs match by number.
+    std::vector<XmlNode> FindTaskRecordNodes(const wchar_t* elementName, int taskId);
     // The COMPLETEDPLAN child of a RECURRENCE element for a plan entry.
     XmlNode FindCompletedPlanNode(const XmlNode& recurrence, int entryId);
     // Forgets where elements stand, after an edit the look-ups cannot see (see the top of this file).

@@ -7,7 +7,9 @@
 #include "model/Category.h"
 #include "model/DataManager.h"
 #include "model/DateHelpers.h"
+#include "model/ReminderInfo.h"
 #include "model/TaskCard.h"
+#include "model/TaskPlanEntry.h"
 #include "PlanTestHelpers.h"
 
 using plan_test::ChildNames;
@@ -298,6 +300,34 @@ TEST(StoreTasks, RecordsAreMatchedByNumberWhateverTheirCount)
         EXPECT_EQ(L"100", Values(store, L"REMINDERSECTION/REMINDER")) << tasks;
         EXPECT_EQ(L"100", Values(store, L"RECURRENCESECTION/RECURRENCE")) << tasks;
     }
+}
+
+TEST(StoreTasks, DeletingTasksOneByOneReadsThePlanOnce)
+{
+    // The records of a deleted task are found through the store's memory of each task's records, which reads
+    // the plan once however many tasks go, and which also knows records the store added after that reading.
+    // Records with the task's ID that stand outside their sections are not the task's and stay.
+    DataManager store;
+    store.LoadXml(L"<ROOT><TASK ID=\"1\"/><TASK ID=\"2\"/><TASK ID=\"3\"/><TASK ID=\"4\"/>"
+                  L"<DAILY><DAY DATE=\"2024-03-07\"><PLANENTRY ID=\"1\" TASKID=\"1\"/>"
+                  L"<PLANENTRY ID=\"2\" TASKID=\"02\"/><PLANENTRY ID=\"3\" TASKID=\"4\"/></DAY>"
+                  L"<PLANENTRY ID=\"4\" TASKID=\"1\"/></DAILY>"
+                  L"<REMINDERSECTION><REMINDER ID=\"1\"/><REMINDER ID=\"4\"/></REMINDERSECTION>"
+                  L"<RECURRENCESECTION><RECURRENCE ID=\" 2\"/></RECURRENCESECTION>"
+                  L"<CATEGORY ID=\"9\"><REMINDER ID=\"1\"/></CATEGORY></ROOT>");
+    store.OnLoaded();
+    store.DeleteTask(1);
+    long builds = store.GetTaskPlanEntryLookup().Builds();
+    EXPECT_EQ(1, builds);
+    store.AddPlanEntry(Date(2024, 3, 8), TaskPlanEntry(3, 0.375, 0.5, L"", L"", 0, 0), 0, 0);
+    store.SetReminder(ReminderInfo(3, Date(2024, 3, 8), 0.375));
+    store.DeleteTask(2);
+    store.DeleteTask(3);
+    EXPECT_EQ(builds, store.GetTaskPlanEntryLookup().Builds()) << "the plan was read again";
+    EXPECT_EQ(L"4", Values(store, L"//TASK"));
+    EXPECT_EQ(L"3 4", Values(store, L"//PLANENTRY"));
+    EXPECT_EQ(L"4 1", Values(store, L"//REMINDER"));
+    EXPECT_EQ(L"", Values(store, L"//RECURRENCE"));
 }
 
 TEST(StoreTasks, DeletingMakesNoSections)
