@@ -131,6 +131,28 @@ TEST(StoreLookupCache, RepeatedLookupsDoNotSearch)
     EXPECT_EQ(hits + 3 * 500, tasks->Hits());
 }
 
+TEST(StoreLookupCache, IdsNothingHoldsAreAnsweredWithoutASearch)
+{
+    // Most tasks have no rule and most dates no plan: those look-ups must not read the section each time. A key
+    // written into an element outside the section is still found once that element is put into it.
+    DataManager store;
+    store.LoadXml(L"<ROOT><TASK ID=\"1\"/><RECURRENCESECTION><RECURRENCE ID=\"1\"/></RECURRENCESECTION>"
+                  L"<DAILY><DAY DATE=\"2024-03-07\"/></DAILY></ROOT>");
+    ASSERT_TRUE(store.FindRecurrenceNode(1));
+    const ElementIndex* rules = store.GetLookupIndex(L"RECURRENCE");
+    ASSERT_TRUE(rules);
+    long searches = rules->Searches();
+    for (int id = 2; id < 50; ++id)
+        EXPECT_FALSE(store.FindRecurrenceNode(id));
+    EXPECT_EQ(searches, rules->Searches());
+
+    XmlNode outside = store.CreateElement(L"RECURRENCE");
+    store.WriteIntAttribute(outside, L"ID", 60);
+    EXPECT_FALSE(store.FindRecurrenceNode(60));
+    store.GetRecurrenceSection().AppendChild(outside);
+    EXPECT_EQ(NodePath(outside), NodePath(store.FindRecurrenceNode(60)));
+}
+
 TEST(StoreLookupCache, DuplicateIdsAnswerTheFirstInDocumentOrder)
 {
     DataManager store;
