@@ -21,6 +21,8 @@
 #include <vector>
 #include "model/XmlDataElements.h"
 
+class PlanEntriesMixer;
+
 class DataManager : public XmlDataElements {
 public:
     DataManager() = default;
@@ -313,11 +315,25 @@ public:
     // The plan entries of the category's tasks at any depth: one DAILY holding a DAY per date in ascending date
     // order, the entries of a day in document order; "" when they have none.
     EString GetCategoryPlanXml(int categoryId);
+    // The PLANENTRY elements of the category's tasks at any depth, in document order; none when the category is
+    // not there.
+    std::vector<XmlNode> SelectCategoryPlanEntries(int categoryId);
+    // Adds each entry's XML text to the mixer under the date of its DAY.
+    void MixPlanEntriesXml(const std::vector<XmlNode>& entries, PlanEntriesMixer& mixer);
     // Adds the categories and tasks of a copied text under the category, each with a new ID. With withPlan 1 the
     // tasks' plan entries come too, with new IDs, on their dates, laid out as if the user added them; with 0 the
     // tasks start as new. The text may come from any process and is read as data only: no DTD, nothing loaded
     // from elsewhere. All of it is read before anything is added, so text that does not parse, or that holds a
     // value that is not a number, changes nothing.
     void PasteXml(int categoryId, const EString& text, int withPlan);
+    // PasteXml of the parent's child nodes, parsed into the scratch store (CATEGORY and TASK elements are taken,
+    // anything else is skipped); all are read before anything is added.
+    void PasteElements(DataManager& scratch, int categoryId, const XmlNode& parent, int withPlan);
+    // Places the scratch store's plan entries of the old task ID for the new task of this document: new IDs, the
+    // same dates and times, laid out as if the user added them; the task becomes in progress. What an entry
+    // derives from its task (recurring, completed) is read in the scratch store, where the old ID is the pasted
+    // task's. All entries are read before any is placed; E_POINTER, and nothing placed, when the new task is not
+    // there.
+    void CopyPastedPlanEntries(int oldTaskId, int newTaskId, DataManager& scratch);
 
 };

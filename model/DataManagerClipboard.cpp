@@ -7,6 +7,7 @@
 #include "model/ClipboardXml.h"
 #include "model/PlanEntriesMixer.h"
 #include "model/TaskCard.h"
+#include "model/TaskPlanEntry.h"
 
 // ---- Copy ----------------------------------------------------------------------------------------------------
 
@@ -32,9 +33,20 @@ EString DataManager::CopyCategoryAsXml(int categoryId)
 
 EString DataManager::GetCategoryPlanXml(int categoryId)
 {
+    std::vector<XmlNode> entries = SelectCategoryPlanEntries(categoryId);
+    if (entries.empty())
+        return EString();
+    PlanEntriesMixer mixer;
+    MixPlanEntriesXml(entries, mixer);
+    return mixer.GetXml();
+}
+
+std::vector<XmlNode> DataManager::SelectCategoryPlanEntries(int categoryId)
+{
+    std::vector<XmlNode> selected;
     XmlNode category = FindCategoryNode(categoryId);
     if (!category)
-        return EString();
+        return selected;
     // The tasks' IDs in the text form an entry's TASKID is matched in; one pass over the plan entries then finds
     // theirs, whatever the number of tasks.
     std::unordered_set<std::wstring> taskIds;
@@ -42,24 +54,30 @@ EString DataManager::GetCategoryPlanXml(int categoryId)
     for (long i = 0, count = tasks.GetLength(); i < count; ++i)
         taskIds.insert(FormatIdText(ReadIntAttribute(tasks.GetItem(i), L"ID")));
     if (taskIds.empty())
-        return EString();
-
-    PlanEntriesMixer mixer;
-    bool any = false;
+        return selected;
     XmlNodeList entries = SelectPlanEntries(L"@TASKID");
     for (long i = 0, count = entries.GetLength(); i < count; ++i) {
         XmlNode entry = entries.GetItem(i);
-        if (taskIds.count(ReadTextAttribute(entry, L"TASKID")) == 0)
-            continue;
-        mixer.Add(static_cast<int>(GetParentDayDate(entry)), entry.GetXml());
-        any = true;
+        if (taskIds.count(ReadTextAttribute(entry, L"TASKID")) != 0)
+            selected.push_back(entry);
     }
-    return any ? mixer.GetXml() : EString();
+    return selected;
+}
+
+void DataManager::MixPlanEntriesXml(const std::vector<XmlNode>& entries, PlanEntriesMixer& mixer)
+{
+    for (const XmlNode& entry : entries)
+        mixer.Add(static_cast<int>(GetParentDayDate(entry)), entry.GetXml());
 }
 
 // ---- Paste ---------------------------------------------------------------------------------------------------
 
 namespace {
+
+struct PastedEntry {
+    double date = 0;
+    TaskPlanEntry entry;
+};
 
 // A category or a task of the pasted text, read whole before anything is added.
 struct PastedItem {
@@ -67,6 +85,7 @@ struct PastedItem {
     Category category;
     std::vector<PastedItem> children;
     TaskCard task;
+    std::vector<PastedEntry> entries;
 };
 
 // Parses text from outside as plain data: a DTD could pull in files or expand entities without bound.
@@ -84,6 +103,39 @@ void LoadAsData(DataManager& scratch, const EString& text)
     if (text.find(L"<!DOCTYPE") != EString::npos)
         return;
     scratch.LoadXml(text);
+}
+
+// The pasted document's entries of the task, each with its date. What an entry derives from its task (completed,
+// recurring) is read in the pasted document, where the old ID is the pasted task's: in the target the same ID
+// may belong to an unrelated task.
+void ReadPastedEntries(DataManager& scratch, int oldTaskId, std::vector<PastedEntry>& pasted)
+{
+    XmlNodeList entries = scratch.SelectTaskPlanEntries(oldTaskId);
+    for (long i = 0, count = entries.GetLength(); i < count; ++i) {
+        XmlNode element = entries.GetItem(i);
+        PastedEntry entry;
+        entry.date = scratch.GetParentDayDate(element);
+        scratch.ReadPlanEntry(element, entry.entry);
+        pasted.push_back(std::move(entry));
+    }
+}
+
+// Places the entries for the task as if the user added them, each with a new ID. E_POINTER, before anything is
+// placed, when the task is not there.
+void AddPastedEntries(DataManager& store, int newTaskId, std::vector<PastedEntry>& pasted)
+{
+    if (pasted.empty())
+        return;
+    TaskCard task;
+    store.GetTask(newTaskId, task);
+    for (PastedEntry& item : pasted) {
+        TaskPlanEntry& entry = item.entry;
+        entry.SetId(TaskPlanEntry::NextId());
+        entry.SetTaskId(newTaskId);
+        entry.SetName(task.GetName().c_str());
+        entry.SetTask(task);
+        store.AddPlanEntry(item.date, entry, 1, 1);
+    }
 }
 
 // Categories nested deeper than this are taken for a malformed text: reading and adding them goes one call deeper
@@ -107,6 +159,8 @@ bool ReadPastedItems(DataManager& scratch, const XmlNode& parent, int withPlan, 
         } else if (DataManager::IsTaskNode(node)) {
             PastedItem item;
             scratch.ReadTask(node, item.task);
+            if (withPlan)
+                ReadPastedEntries(scratch, item.task.GetId(), item.entries);
             items.push_back(std::move(item));
         }
         // Anything else (descriptions, the DAILY of a copied category, text) is read through its owner.
@@ -128,6 +182,8 @@ void AddPastedItems(DataManager& store, int parentId, std::vector<PastedItem>& i
         if (!withPlan)
             task.SetStatus(TaskCard::New);
         store.AddTask(parentId, task);
+        if (withPlan)
+            AddPastedEntries(store, task.GetId(), item.entries);
     }
 }
 
@@ -139,8 +195,22 @@ void DataManager::PasteXml(int categoryId, const EString& text, int withPlan)
         return;
     DataManager scratch;
     LoadAsData(scratch, text);
+    PasteElements(scratch, categoryId, scratch.GetRootElement(), withPlan);
+}
+
+void DataManager::PasteElements(DataManager& scratch, int categoryId, const XmlNode& parent, int withPlan)
+{
+    if (!parent)
+        return;
     std::vector<PastedItem> items;
-    if (!ReadPastedItems(scratch, scratch.GetRootElement(), withPlan, 0, items))
+    if (!ReadPastedItems(scratch, parent, withPlan, 0, items))
         return;
     AddPastedItems(*this, categoryId, items, withPlan);
+}
+
+void DataManager::CopyPastedPlanEntries(int oldTaskId, int newTaskId, DataManager& scratch)
+{
+    std::vector<PastedEntry> entries;
+    ReadPastedEntries(scratch, oldTaskId, entries);
+    AddPastedEntries(*this, newTaskId, entries);
 }

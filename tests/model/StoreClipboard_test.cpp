@@ -303,3 +303,126 @@ TEST(ClipboardText, ReadFromGlobalMemoryWithinTheBlock)
     EXPECT_EQ(4, checked) << "blocks of the size asked for";
     EXPECT_EQ(L"", ReadGlobalText(nullptr));
 }
+
+// ---- Paste with the plan -------------------------------------------------------------------------------------
+
+TEST(ClipboardPastePlan, CategoryWithItsPlanIntoTheSameDocument)
+{
+    DataManager store;
+    LoadPlan(store);
+    EString source = store.FindCategoryNode(1).GetXml();
+
+    store.PasteXml(4, store.CopyCategoryAsXml(1), 1);
+
+    XmlNode work = store.FindCategoryNode(4).SelectSingleNode(L"CATEGORY");
+    ASSERT_TRUE(work);
+    EXPECT_EQ((Names{L"8", L"9"}), Values(store, work, L".//TASK", L"ID"));
+    EXPECT_EQ((Names{L"1", L"1"}), Values(store, work, L".//TASK", L"STATUS"))
+        << "planned tasks are in progress, also the one that was completed";
+    XmlNode daily = store.GetDailySection();
+    EXPECT_EQ((Names{L"15", L"16"}), Values(store, daily, L"DAY[@DATE='2024-03-02']/PLANENTRY[@TASKID='8']", L"ID"));
+    EXPECT_EQ((Names{L"17"}), Values(store, daily, L"DAY[@DATE='2024-03-01']/PLANENTRY[@TASKID='9']", L"ID"));
+    EXPECT_EQ(L"sketch", store.ReadDescription(store.FindPlanEntryNode(15)));
+    EXPECT_EQ(L"1", store.ReadTextAttribute(store.FindPlanEntryNode(17), L"FIXEDTIME"));
+    EXPECT_EQ(7, Count(daily, L"DAY/PLANENTRY"));
+    EXPECT_EQ(2, Count(daily, L"DAY")) << "no other date";
+
+    EXPECT_EQ(source, store.FindCategoryNode(1).GetXml()) << "the copied category is unchanged";
+    EXPECT_EQ((Names{L"5", L"7", L"5", L"3"}), Values(store, daily, L"DAY/PLANENTRY[@ID<15]", L"TASKID"))
+        << "the copied entries stay with their tasks";
+    EXPECT_TRUE(IdsAreUnique(store, L"CATEGORY"));
+    EXPECT_TRUE(IdsAreUnique(store, L"TASK"));
+    EXPECT_TRUE(IdsAreUnique(store, L"PLANENTRY"));
+}
+
+TEST(ClipboardPastePlan, CategoryWithItsPlanIntoAnotherDocument)
+{
+    DataManager source;
+    LoadPlan(source);
+    EString text = source.CopyCategoryAsXml(1);
+
+    DataManager target;
+    target.New();
+    target.OnLoaded();
+    target.PasteXml(0, text, 1);
+    XmlNode daily = target.GetDailySection();
+    EXPECT_EQ((Names{L"1", L"2"}), Values(target, target.GetRootElement(), L"//CATEGORY", L"ID"));
+    EXPECT_EQ((Names{L"1", L"2"}), Values(target, target.GetRootElement(), L"//TASK", L"ID"));
+    EXPECT_EQ((Names{L"1", L"1"}), Values(target, daily, L"DAY[@DATE='2024-03-02']/PLANENTRY", L"TASKID"));
+    EXPECT_EQ((Names{L"09:00", L"13:00"}),
+              Values(target, daily, L"DAY[@DATE='2024-03-02']/PLANENTRY", L"STARTTIME"));
+    EXPECT_EQ((Names{L"10:00", L"13:30"}), Values(target, daily, L"DAY[@DATE='2024-03-02']/PLANENTRY", L"ENDTIME"));
+    EXPECT_EQ((Names{L"2"}), Values(target, daily, L"DAY[@DATE='2024-03-01']/PLANENTRY", L"TASKID"));
+    EXPECT_EQ((Names{L"14:00"}), Values(target, daily, L"DAY[@DATE='2024-03-01']/PLANENTRY", L"STARTTIME"));
+    EXPECT_EQ((Names{L"1", L"2", L"3"}), Values(target, daily, L"DAY/PLANENTRY", L"ID"));
+    EXPECT_EQ(0, Count(target.GetRootElement(), L"//RECURRENCE|//REMINDER"));
+}
+
+TEST(ClipboardPastePlan, DerivedFlagsComeFromThePastedTaskNotFromItsOldId)
+{
+    DataManager source;
+    LoadPlan(source);
+    EString task = source.FindTaskNode(5).GetXml();
+    EString plan = source.GetCategoryPlanXml(2);
+    const wchar_t dailyRule[] = L"<RECURRENCESECTION><RECURRENCE ID=\"5\" PATTERNPERIOD=\"0\" EVERYDAYINDEX=\"0\" "
+                                L"DAYWORKDAY=\"0\" STARTDATE=\"2024-03-01\" ENDTYPE=\"0\" STARTTIME=\"09:00\" "
+                                L"ENDTIME=\"09:15\" FIXEDTIME=\"0\"/></RECURRENCESECTION>";
+    const wchar_t unrelated[] = L"<TASK ID=\"5\" NAME=\"Daily stand-up\" STATUS=\"1\" DEADLINE=\"2024-03-01\"/>";
+    const struct {
+        const wchar_t* what;
+        EString target;
+        EString text;
+        Names rules;
+    } cases[] = {
+        // The ID 5 of the pasted task belongs in the target to an unrelated task that recurs every day.
+        {L"the target's task of the old ID recurs", EString(L"<ROOT>") + unrelated + dailyRule + L"</ROOT>",
+         WrapInRootElement(task + plan), Names{L"5"}},
+        // The pasted data itself says the task recurs every day.
+        {L"the pasted task recurs", EString(L"<ROOT>") + unrelated + L"</ROOT>",
+         WrapInRootElement(task + plan + dailyRule), Names{L"6"}},
+    };
+    for (const auto& c : cases) {
+        DataManager target;
+        LoadPlan(target, c.target.c_str());
+        target.PasteXml(0, c.text, 1);
+        EXPECT_EQ((Names{L"5", L"6"}), Values(target, target.GetRootElement(), L"TASK", L"ID")) << c.what;
+        EXPECT_EQ(2, Count(target.GetDailySection(), L"DAY/PLANENTRY[@TASKID='6']")) << c.what;
+        EXPECT_EQ(c.rules, Values(target, target.GetRecurrenceSection(), L"RECURRENCE", L"ID")) << c.what;
+        EXPECT_EQ(c.rules.size() == 1 && c.rules[0] == L"5", target.HasPlainDailyRecurrence(5) == 1) << c.what;
+        EXPECT_EQ(c.rules.size() == 1 && c.rules[0] == L"6", target.HasPlainDailyRecurrence(6) == 1) << c.what;
+    }
+}
+
+TEST(ClipboardPastePlan, EntriesOfOneTaskReadBeforeAnyIsPlaced)
+{
+    DataManager scratch;
+    scratch.LoadXml(L"<ROOT><TASK ID=\"1\" NAME=\"Copied\" STATUS=\"2\"/><DAILY>"
+                    L"<DAY DATE=\"2024-03-01\"><PLANENTRY ID=\"1\" TASKID=\"1\" STARTTIME=\"08:00\" ENDTIME=\"09:00\"/>"
+                    L"</DAY><DAY DATE=\"2024-03-04\"><PLANENTRY ID=\"2\" TASKID=\"1\" STARTTIME=\"08:00\" "
+                    L"ENDTIME=\"09:00\" FIXEDTIME=\"yes\"/></DAY></DAILY></ROOT>");
+    DataManager store;
+    LoadPlan(store);
+    EString before = store.GetXml();
+    EXPECT_EQ(DISP_E_TYPEMISMATCH, StatusOf([&] { store.CopyPastedPlanEntries(1, 7, scratch); }))
+        << "the second entry does not read";
+    EXPECT_EQ(before, store.GetXml());
+
+    scratch.WriteTextAttribute(scratch.FindPlanEntryNode(2), L"FIXEDTIME", L"0");
+    EXPECT_EQ(E_POINTER, StatusOf([&] { store.CopyPastedPlanEntries(1, 99, scratch); })) << "no task 99";
+    EXPECT_EQ(before, store.GetXml());
+
+    store.CopyPastedPlanEntries(1, 7, scratch);
+    XmlNode daily = store.GetDailySection();
+    EXPECT_EQ((Names{L"15"}), Values(store, daily, L"DAY[@DATE='2024-03-01']/PLANENTRY[@TASKID='7']", L"ID"));
+    EXPECT_EQ((Names{L"16"}), Values(store, daily, L"DAY[@DATE='2024-03-04']/PLANENTRY[@TASKID='7']", L"ID"));
+    EXPECT_EQ(L"1", store.ReadTextAttribute(store.FindTaskNode(7), L"STATUS"));
+}
+
+TEST(ClipboardPastePlan, IntoACategoryThatIsNotThere)
+{
+    DataManager store;
+    LoadPlan(store);
+    EString before = store.GetXml();
+    EXPECT_EQ(E_POINTER, StatusOf([&] { store.PasteXml(99, store.CopyCategoryAsXml(1), 1); }));
+    EXPECT_EQ(before, store.GetXml());
+}
