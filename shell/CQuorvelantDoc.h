@@ -3,20 +3,35 @@
 // routes keyboard messages to its modeless windows and reports store errors in one way (log and message box).
 #pragma once
 #include <memory>
+#include <vector>
 #include "core/CommandLine.h"
+#include "core/PlanEntryFinder.h"
+#include "core/SearchResults.h"
 #include "kit/ComError.h"
 #include "kit/MessageLoop.h"
 #include "model/DataManager.h"
+#include "model/MoodItem.h"
+#include "model/Person.h"
+#include "model/RecurrenceInfo.h"
+#include "model/ReminderInfo.h"
+#include "model/TaskPlanEntry.h"
 #include "shell/CDocument.h"
 
 class CQuorvelantDoc : public CDocument {
 public:
     static constexpr UINT kCommandTransparentCategories = 32815;
+    static constexpr UINT kCommandPrepareReport = 32783;
+    static constexpr UINT kCommandProperties = 32787;
+    static constexpr UINT kCommandArrangeDeadlines = 32805;
+    static constexpr UINT kCommandFind = 32813;
+    static constexpr UINT kCommandFindNext = 32814;
 
     CQuorvelantDoc();
     ~CQuorvelantDoc() override;
 
     BEGIN_MSG_MAP(CQuorvelantDoc)
+        COMMAND_ID_HANDLER(kCommandPrepareReport, OnPrepareReport)
+        COMMAND_ID_HANDLER(kCommandProperties, OnProperties)
         CHAIN_MSG_MAP(CDocument)
     END_MSG_MAP()
 
@@ -81,6 +96,104 @@ public:
     void SetPriorityFilter(int value) { SetFilter(m_priorityFilter, value); }
     int IsShowLowPriority() const { return m_showLowPriority; }
 
+
+    // ==== Plan entries, time tracking, find, holidays and deadlines, recurrence and reminders, people, moods,
+    // the stored tree state and the document commands (CQuorvelantDocPlan.cpp) ==================================
+    // Each changing operation marks the document modified before it calls the store, so a failed change still
+    // counts as one. "Reports" means a store error is logged and shown (ReportError) and the operation gives its
+    // failure result; "silent" drops it; "raises" lets a ComError reach the caller.
+
+    // -- Plan entries and the day --
+    // 1 when read; 0, silent, when it is not there.
+    int GetPlanEntry(int id, TaskPlanEntry& entry);
+    // The date's entries in day order; reports.
+    void GetPlanEntries(double date, std::vector<TaskPlanEntry>& entries);
+    // Places the entry on the date (its task follows it, a recurring entry sets the task's rule); 1, or 0
+    // after reporting.
+    int AddPlanEntry(double date, TaskPlanEntry& entry);
+    // Rewrites the entry; when that completes it, the task's category may be completed too. Reports.
+    void UpdatePlanEntry(TaskPlanEntry& entry);
+    void DeletePlanEntry(int id);
+    void DeletePlanEntries(const std::vector<int>& ids);
+    // Moves (or copies) the entries one after another to the date from the start; 1, or 0, silent.
+    int MovePlanEntries(double date, double start, const std::vector<int>& ids, int copy);
+    // Where a new entry after the given one (0: after the day's last) would start; 0 when it cannot be told.
+    double GetNextFreeStartTime(double date, int entryId);
+    // The latest date holding an entry of the task, 0 for none; raises.
+    double GetLastPlanDate(int taskId);
+    // The entry the list day view selected last (0: none); a new entry prolongs it when the user wants that.
+    void SetSelectedPlanEntry(int id) { m_selectedPlanEntry = id; }
+    int GetSelectedPlanEntry() const { return m_selectedPlanEntry; }
+    // With the option "ProlongPrevious" on and a selected entry: stretches that entry to the new one when it
+    // stands directly before it. Reports.
+    void ProlongPreviousEntry(int newEntryId);
+    // Walks to the task's next plan entry after the given one; a find notifies HintPlanEntryFound and the daily
+    // plan reads it from GetPlanEntryFinder. Silent.
+    void LocateNextPlanEntry(int taskId, int entryId);
+    PlanEntryFinder& GetPlanEntryFinder() { return m_planEntryFinder; }
+    // Today's entries, one line each: "x" or " " for completed, the start in the user's clock format, the
+    // short name; "" when there are none. A store error ends the text where it happened.
+    EString GetTodayPlanText();
+
+    // -- Holidays and deadlines --
+    // Appends the document's holiday dates; raises.
+    void GetHolidays(std::vector<double>& dates);
+    // The option "LoadFactor": hours of work per day for arranging deadlines.
+    double GetLoadFactor();
+    void SetLoadFactor(float hours);
+
+    // -- Recurrence and reminders (each reports) --
+    // 1 when the task has a rule; else 0 and the defaults.
+    int GetRecurrence(int taskId, RecurrenceInfo& rule);
+    // Stores the rule (with moveDeadline the task's deadline becomes its next occurrence); HintTasksChanged.
+    void SetRecurrence(RecurrenceInfo& rule, int moveDeadline);
+    void DeleteRecurrence(int taskId);
+    // 1 when the task has a reminder; else 0 and the default alarm.
+    int GetReminder(int taskId, ReminderInfo& reminder);
+    void SetReminder(ReminderInfo& reminder);
+    void DeleteReminder(int taskId);
+    void GetReminders(std::vector<ReminderInfo>& reminders);
+
+    // -- People (each reports) --
+    // 1 when added (0: the top of the people tree), 0 after an error.
+    int AddPerson(int parentId, Person& person);
+    int UpdatePerson(Person& person);
+    void DeletePerson(int id);
+    int GetPerson(int id, Person& person);
+    // Appends the group's people. A document without any gets the default people first (and is modified).
+    void GetPeople(int parentId, std::vector<Person>& people);
+
+    // -- Moods (each reports; every change notifies HintMoodsChanged, failed or not, so the picker refills) --
+    // Adds the mood and makes it current.
+    void AddMood(MoodItem& mood);
+    void UpdateMood(MoodItem& mood);
+    void DeleteMood(int id);
+    int GetMood(int id, MoodItem& mood);
+    // A document without moods gets the default moods first (and is modified).
+    void GetMoods(std::vector<MoodItem>& moods);
+    // Records the choice of the mood at the date and time and makes it current.
+    void AddMoodState(double dateTime, int moodId);
+    // The mood chosen now; it is remembered as the current one.
+    void SetCurrentMood(int moodId);
+    // The current mood, read from the document the first time and remembered.
+    int GetCurrentMood();
+
+    // -- The stored tree state (each reports) --
+    void SetSelectedCategory(int id);
+    int GetSelectedCategory();
+    void SetExpandedCategories(const std::vector<int>& ids);
+    void GetExpandedCategories(std::vector<int>& ids);
+    void SetSelectedPerson(int id);
+    int GetSelectedPerson();
+    void SetExpandedPeople(const std::vector<int>& ids);
+    void GetExpandedPeople(std::vector<int>& ids);
+
+    // -- Document commands --
+    // Command 32783: the reports dialog; a chosen report is made from the current data and opened.
+    void OnPrepareReport();
+    // Command 32787: the properties dialog; on OK the five texts are stored and the document is modified.
+    void OnProperties();
+
 protected:
     int OpenStartupPath() override;
     // A close goes ahead: the run ends normally, so the next start need not recover anything.
@@ -89,6 +202,8 @@ protected:
     virtual std::unique_ptr<DataManager> CreateDataManager();
     // Shows the summary of the filtered tasks in the status bar.
     virtual void ShowSummary() {}
+    // The local date and time; tests fix it.
+    virtual double GetNow() const;
 
 private:
     struct ModelessWindow {
@@ -124,4 +239,13 @@ private:
     bool m_recoveryCopyFirst = false;
     // Guards the end-of-session save against re-entry.
     int m_endingSession = 0;
+
+    // Plan entries, tracking, find and moods (CQuorvelantDocPlan.cpp).
+    PlanEntryFinder m_planEntryFinder;
+    SearchResults m_searchResults;
+    int m_selectedPlanEntry = 0;
+    int m_trackedEntryId = 0;
+    int m_trackingFlag = 0;
+    // Read from the document on first use; replaced only by SetCurrentMood.
+    int m_currentMood = 0;
 };

@@ -4,6 +4,9 @@
 #include <windows.h>
 #include "core/EString.h"
 
+class CQuorvelantDoc;
+class DocProperties;
+
 class IDocumentUI {
 public:
     virtual ~IDocumentUI() = default;
@@ -21,6 +24,18 @@ public:
     // The template for a new document: false when the user cancelled; else path is the template file, empty
     // for a blank document.
     virtual bool ChooseNewDocumentTemplate(EString& path) = 0;
+
+    // The plan document's own dialogs. Until a dialog exists in the program its default answers as if the
+    // user had cancelled it.
+    //
+    // The modeless find window: it is given the document to search, made on first use (owned by the main
+    // window), shown and given the focus.
+    virtual void ShowFindDialog(CQuorvelantDoc& /*document*/) {}
+    // The deadline-arrangement settings: the starting date and the hours of work per day, filled by the caller
+    // and read back after OK; false when cancelled.
+    virtual bool RunArrangeDeadlinesDialog(double& /*startDate*/, float& /*hoursPerDay*/) { return false; }
+    // The document's five properties, filled by the caller and read back after OK; false when cancelled.
+    virtual bool RunPropertiesDialog(DocProperties& /*properties*/) { return false; }
 };
 
 // The real dialogs and message boxes.
