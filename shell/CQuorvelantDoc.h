@@ -189,6 +189,13 @@ public:
     void GetExpandedPeople(std::vector<int>& ids);
 
     // -- Document commands --
+    // Export: the user picks a file and a type (the program's XML or an export script); the category is written
+    // there. Errors are reported.
+    void ExportCategory(int categoryId);
+    // Import: the user picks a file and a type (the program's XML or an import script) and whether plan entries
+    // come too (kept in "ImportSchedules"); what it holds is pasted into the category, and the views reload.
+    // Errors are reported; nothing readable means nothing pasted and nothing notified.
+    void ImportIntoCategory(int categoryId);
     // Command 32783: the reports dialog; a chosen report is made from the current data and opened.
     void OnPrepareReport();
     // Command 32787: the properties dialog; on OK the five texts are stored and the document is modified.

@@ -2,6 +2,7 @@
 // recurrence and reminders, people, moods and the stored tree state, and its document commands.
 #include <cmath>
 #include "core/Options.h"
+#include "features/ImportExport.h"
 #include "features/Report.h"
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
@@ -339,6 +340,16 @@ void CQuorvelantDoc::GetExpandedPeople(std::vector<int>& ids)
 }
 
 // ---- Document commands -----------------------------------------------------------------------------------------
+
+void CQuorvelantDoc::ExportCategory(int categoryId)
+{
+    RunExportCommand(*this, categoryId);
+}
+
+void CQuorvelantDoc::ImportIntoCategory(int categoryId)
+{
+    RunImportCommand(*this, categoryId);
+}
 
 void CQuorvelantDoc::OnPrepareReport()
 {

@@ -7,6 +7,7 @@
 #include "core/DateTime.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "features/ImportExport.h"
 #include "features/Report.h"
 #include "model/Category.h"
 #include "model/DateHelpers.h"
@@ -609,3 +610,98 @@ TEST_F(PlanFacade, ReportCommandOffersTheCurrentCategoryAndTheDefaultOutput)
 }
 
 } // namespace
+
+namespace {
+
+// The import and export commands with a file of the test's choosing in place of the file dialog, and a
+// temporary folder of their own, so that what a command leaves behind can be seen.
+class PlanFacadeFlow : public PlanFacade {
+protected:
+    void SetUp() override
+    {
+        PlanFacade::SetUp();
+        wchar_t saved[MAX_PATH] = {};
+        GetEnvironmentVariableW(L"TMP", saved, MAX_PATH);
+        savedTmp = saved;
+        temp = testing_support::MakeTempFolder(L"flowtmp");
+        SetEnvironmentVariableW(L"TMP", temp.c_str());
+        SetEnvironmentVariableW(L"TEMP", temp.c_str());
+        folder = testing_support::MakeTempFolder(L"flowfiles");
+    }
+    void TearDown() override
+    {
+        SetFlowDialogRunner(nullptr);
+        SetEnvironmentVariableW(L"TMP", savedTmp.empty() ? nullptr : savedTmp.c_str());
+        SetEnvironmentVariableW(L"TEMP", savedTmp.empty() ? nullptr : savedTmp.c_str());
+    }
+    void Choose(const std::wstring& path, const std::wstring& script, int importSchedules)
+    {
+        SetFlowDialogRunner([=](HWND, FlowChoice& choice) -> INT_PTR {
+            choice.path = path;
+            choice.scriptPath = script;
+            choice.importSchedules = importSchedules;
+            return IDOK;
+        });
+    }
+    std::wstring Write(const wchar_t* name, const char* text)
+    {
+        std::wstring path = folder + L"\\" + name;
+        testing_support::WriteFileBytes(path, text);
+        return path;
+    }
+    bool TempIsEmpty()
+    {
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW((temp + L"\\*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return true;
+        bool empty = true;
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                empty = false;
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+        return empty;
+    }
+
+    std::wstring savedTmp, temp, folder;
+};
+
+} // namespace
+
+TEST_F(PlanFacadeFlow, ImportThroughAScriptThatWritesNothingPastesAndNotifiesNothing)
+{
+    std::wstring script = Write(L"Silent_x.js", "var unused = WScript.Arguments.Count();\r\n");
+    std::wstring input = Write(L"input.x", "anything");
+    std::wstring before = doc.GetDataManager().GetXml();
+    Choose(input, script, 0);
+    doc.ImportIntoCategory(ids.category);
+    EXPECT_EQ(doc.GetDataManager().GetXml(), before);
+    EXPECT_TRUE(first.hints.empty());
+    EXPECT_EQ(doc.IsModified(), 0);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(TempIsEmpty());
+}
+
+TEST_F(PlanFacadeFlow, AnExportedCategoryImportsIntoAnother)
+{
+    std::wstring file = folder + L"\\work.xml";
+    Choose(file, L"", 0);
+    doc.ExportCategory(ids.category);
+    ASSERT_TRUE(testing_support::FileExists(file));
+    EXPECT_EQ(doc.IsModified(), 0);
+
+    Category target(L"Archive", L"", 0, Category::Open);
+    doc.GetDataManager().AddCategory(0, target);
+    Choose(file, L"", 1);
+    doc.ImportIntoCategory(target.GetId());
+    EXPECT_EQ(first.hints, std::vector<int>{HintRefreshAll});
+    EXPECT_EQ(doc.IsModified(), 1);
+    EXPECT_EQ(Options::GetImportSchedules(), 1);
+    std::vector<Category> copied;
+    doc.GetDataManager().GetSubCategories(target.GetId(), copied);
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied[0].GetName(), L"Work");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(TempIsEmpty());
+}
