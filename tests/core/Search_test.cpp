@@ -242,8 +242,9 @@ TEST(Search, ResultsParserReadsAnyOutput)
             continue;
         EXPECT_EQ(c.category, parser.GetFoundCategoryId()) << c.what;
         EXPECT_EQ(c.task != 0, parser.IsTaskFound() != 0) << c.what;
-        if (c.task)
+        if (c.task) {
             EXPECT_EQ(c.task, parser.GetFoundTaskId()) << c.what;
+        }
     }
 }
 
