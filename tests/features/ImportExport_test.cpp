@@ -67,6 +67,21 @@ const char kRecorderJs[] =
     "input.Close();\r\n"
     "out.Close();\r\n";
 
+// The same in VBScript.
+const char kRecorderVbs[] =
+    "Set fso = CreateObject(\"Scripting.FileSystemObject\")\r\n"
+    "Set args = WScript.Arguments\r\n"
+    "Set out = fso.CreateTextFile(args(1), True, True)\r\n"
+    "out.WriteLine WScript.ScriptFullName\r\n"
+    "For i = 0 To args.Count - 1\r\n"
+    "    out.WriteLine args(i)\r\n"
+    "Next\r\n"
+    "out.WriteLine \"----\"\r\n"
+    "Set source = fso.OpenTextFile(args(0), 1, False, 0)\r\n"
+    "out.Write source.ReadAll\r\n"
+    "source.Close\r\n"
+    "out.Close\r\n";
+
 // Writes nothing at all.
 const char kSilentJs[] = "WScript.Quit(0);\r\n";
 
@@ -298,31 +313,37 @@ TEST(ScriptCommandLine, EveryArgumentStaysWhole)
 
 TEST_F(Scripts, ExportThroughAScriptGetsTheArgumentsInOrder)
 {
-    std::wstring recorder = Write(L"Recorder_rec.js", kRecorderJs);
-    std::wstring output = folder + L"\\out dir";
-    FileSystem::CreateFolder(output);
-    output += L"\\export.rec";
-    ExportCategory(Store(), 4, recorder, output, 2, 1);
+    std::wstring outputFolder = folder + L"\\out dir";
+    FileSystem::CreateFolder(outputFolder);
+    struct Case {
+        const wchar_t* name;
+        const char* text;
+    } cases[] = {{L"Recorder_rec.js", kRecorderJs}, {L"Recorder_rec.vbs", kRecorderVbs}};
+    for (const Case& c : cases) {
+        std::wstring recorder = Write(c.name, c.text);
+        std::wstring output = outputFolder + L"\\" + c.name + L".rec";
+        ExportCategory(Store(), 4, recorder, output, 2, 1);
 
-    std::vector<std::wstring> lines = Lines(DecodeUtf16(ReadFileBytes(output)));
-    ASSERT_GE(lines.size(), 8u);
-    EXPECT_EQ(recorder, lines[0]);
-    // Exactly five arguments: input, output, then the three values in the order of their names.
-    EXPECT_EQ(0u, lines[1].find(temp + L"\\")) << lines[1];
-    EXPECT_EQ(output, lines[2]);
-    EXPECT_EQ(L"/Filter:2", lines[3]);
-    EXPECT_EQ(L"/ProjectPath:Projects\\Say \"hi\"\\A\\", lines[4]);
-    EXPECT_EQ(L"/TransparentCategories:1", lines[5]);
-    EXPECT_EQ(L"----", lines[6]);
-    // The script read the category's XML with the plan entries of its tasks.
-    std::wstring input;
-    for (size_t i = 7; i < lines.size(); ++i)
-        input += lines[i];
-    EXPECT_NE(std::wstring::npos, input.find(L"Client A")) << input;
-    EXPECT_NE(std::wstring::npos, input.find(L"Deep task"));
-    EXPECT_NE(std::wstring::npos, input.find(L"<DAY DATE=\"2024-03-06\">"));
-    EXPECT_EQ(std::wstring::npos, input.find(L"Inbox"));
-    EXPECT_TRUE(FilesIn(temp).empty()) << "the temporary input is deleted";
+        std::vector<std::wstring> lines = Lines(DecodeUtf16(ReadFileBytes(output)));
+        ASSERT_GE(lines.size(), 8u) << c.name;
+        EXPECT_EQ(recorder, lines[0]);
+        // Exactly five arguments: input, output, then the three values in the order of their names.
+        EXPECT_EQ(0u, lines[1].find(temp + L"\\")) << lines[1];
+        EXPECT_EQ(output, lines[2]);
+        EXPECT_EQ(L"/Filter:2", lines[3]);
+        EXPECT_EQ(L"/ProjectPath:Projects\\Say \"hi\"\\A\\", lines[4]);
+        EXPECT_EQ(L"/TransparentCategories:1", lines[5]);
+        EXPECT_EQ(L"----", lines[6]) << c.name;
+        // The script read the category's XML with the plan entries of its tasks.
+        std::wstring input;
+        for (size_t i = 7; i < lines.size(); ++i)
+            input += lines[i];
+        EXPECT_NE(std::wstring::npos, input.find(L"Client A")) << input;
+        EXPECT_NE(std::wstring::npos, input.find(L"Deep task"));
+        EXPECT_NE(std::wstring::npos, input.find(L"<DAY DATE=\"2024-03-06\">"));
+        EXPECT_EQ(std::wstring::npos, input.find(L"Inbox"));
+        EXPECT_TRUE(FilesIn(temp).empty()) << "the temporary input is deleted";
+    }
 }
 
 TEST_F(Scripts, ExportAsTheProgramsXml)
