@@ -507,12 +507,18 @@ TEST_F(Scripts, PlainXmlBothWays)
     EXPECT_EQ(2, Count(L"//PLANENTRY")) << "only the plan's own entries";
     EXPECT_TRUE(FilesIn(temp).empty());
 
-    // With the check box the tasks keep their status.
+    // With the check box the plan entries come too, each under its new task, and the tasks keep their status.
     Choose(xml, importer, 1);
     ASSERT_EQ(1, RunImportCommand(doc, 9));
     EXPECT_EQ(1, Options::GetImportSchedules());
     EXPECT_TRUE(ui.messages.empty());
     const wchar_t* second = L"//CATEGORY[@NAME='Inbox']/CATEGORY[@NAME='Client A'][2]";
+    std::wstring offerId = Attribute((std::wstring(second) + L"/TASK[@NAME='Offer, draft']").c_str(), L"ID");
+    std::wstring subId = Attribute((std::wstring(second) + L"/CATEGORY[@NAME='Sub']/TASK").c_str(), L"ID");
     EXPECT_EQ(L"1", Attribute((std::wstring(second) + L"/TASK[@NAME='Offer, draft']").c_str(), L"STATUS"));
+    EXPECT_EQ(4, Count(L"//PLANENTRY"));
+    EXPECT_EQ(L"first go",
+              Text((L"//DAY[@DATE='2024-03-05']/PLANENTRY[@TASKID='" + offerId + L"']/DESCRIPTION").c_str()));
+    EXPECT_EQ(1, Count((L"//DAY[@DATE='2024-03-06']/PLANENTRY[@TASKID='" + subId + L"']").c_str()));
     EXPECT_TRUE(FilesIn(temp).empty());
 }
