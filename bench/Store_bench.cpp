@@ -190,12 +190,13 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
     });
 
     // ---- The whole document again ------------------------------------------------------------------------------
-    // Find: the document's text goes to the search, which matches every category and task and picks the next
-    // hit after the selection.
+    // Find: the search copies the document, matches every category and task and picks the next hit after the
+    // selection. (It is given the document, not its text: the text of a plan of 10,000 tasks takes seconds to
+    // make under Wine, and four times as long for twice the plan.)
     addDocument("find a text in all tasks", 0, [](DataManager& store, const PlanFacts&, int) {
         return Seconds([&] {
             SearchResults search;
-            search.SetXml(store.GetXml());
+            search.SetDocument(store.GetDocument(true));
             search.SetCriteria(L"\u00c5ngstr\u00f6m");
             search.SetOptions(1, 0, 0, 0);
             search.SetSelection(0, 0);

@@ -5,6 +5,7 @@
 #include "core/ResultsParser.h"
 #include "core/TextMatcher.h"
 #include "core/XSLProcessor.h"
+#include "kit/ComError.h"
 #include "resources/resource.h"
 
 namespace {
@@ -136,10 +137,20 @@ EString SearchResults::BuildStylesheet() const
 
 int SearchResults::Find()
 {
-    if (m_xml.empty() || m_criteria.empty())
+    if ((m_xml.empty() && !m_document) || m_criteria.empty())
         return 0;
     XSLProcessor processor;
-    processor.SetXml(m_xml);
+    if (m_document) {
+        // The matches are marked in the copy only.
+        ComPtr<IXMLDOMNode> copy;
+        ThrowIfFailed(m_document->cloneNode(VARIANT_TRUE, copy.Receive()));
+        XmlDocument input(copy.As<IXMLDOMDocument2>(IID_IXMLDOMDocument2));
+        if (!input)
+            throw ComError(E_NOINTERFACE, L"The copy of the document is no document");
+        processor.SetInput(input);
+    } else {
+        processor.SetXml(m_xml);
+    }
     TextMatcher matcher(m_criteria, m_matchCase != 0, m_wholeWordOnly != 0, m_usingRegExp != 0);
     MarkMatches(processor.GetInput(), matcher);
     processor.SetXsl(BuildStylesheet());

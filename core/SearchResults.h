@@ -8,13 +8,27 @@
 // (TextMatcher) is done here over the parsed document, which marks each matching element for the stylesheet.
 #pragma once
 #include "core/TransformBase.h"
+#include "core/XmlNode.h"
 
 class SearchResults : public TransformBase {
 public:
     // The attribute the search marks matching CATEGORY and TASK elements of its own copy of the document with.
     static constexpr const wchar_t* kHitAttribute = L"SEARCHHIT";
 
-    void SetXml(const EString& text) override { TransformBase::SetXml(text); }
+    // The text of the plan document to search; replaces a document given before.
+    void SetXml(const EString& text) override
+    {
+        TransformBase::SetXml(text);
+        m_document = XmlDocument();
+    }
+    // The plan document itself to search, in place of its text: each search marks and transforms a copy, and the
+    // document is never changed. Making the text of a large plan takes long, and under Wine it grows faster than
+    // the plan, so a caller that has the document gives it. Replaces text given before.
+    void SetDocument(const XmlDocument& document)
+    {
+        TransformBase::SetXml(EString());
+        m_document = document;
+    }
     void SetCriteria(const EString& criteria) { m_criteria = criteria; }
     EString GetCriteria() const { return m_criteria; }
     // Where the search starts: the current category and the selected task (0 for none).
@@ -27,8 +41,8 @@ public:
     // The task list's status filter: 0 all, 1 open (new or in progress), 2 new, 3 in progress, 4 completed.
     void SetFilter(int filter);
 
-    // Searches from the selection. 1 when a hit was found (the found fields are set); 0 without XML text or
-    // criteria (nothing touched) or when nothing matches. Malformed XML raises E_INVALIDARG, an invalid regular
+    // Searches from the selection. 1 when a hit was found (the found fields are set); 0 without XML text or a
+    // document, or without criteria (nothing touched) or when nothing matches. Malformed XML raises E_INVALIDARG, an invalid regular
     // expression E_INVALIDARG, a failed transformation E_FAIL.
     int Find();
 
@@ -59,4 +73,5 @@ private:
     int m_sortField = 0;
     int m_filter = 0;
     EString m_criteria;
+    XmlDocument m_document;
 };

@@ -13,7 +13,12 @@ XmlDocument XSLProcessor::Parse(const EString& source, bool isFile, bool keepWhi
     EString reason;
     long line = 0;
     try {
-        if (isFile ? document.Load(source.c_str()) : document.LoadXml(source.c_str()))
+        // A stylesheet is loaded from its address, which its includes are relative to; an input document (a
+        // plan of many megabytes) is read at once and parsed from its bytes.
+        bool loaded = !isFile ? document.LoadXml(source.c_str())
+                      : keepWhiteSpace ? document.Load(source.c_str())
+                                       : document.LoadFileBytes(source.c_str());
+        if (loaded)
             return document;
         reason = document.GetParseError(&line);
     } catch (const ComError& error) {

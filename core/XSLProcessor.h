@@ -19,6 +19,9 @@ public:
     // parsed raises E_INVALIDARG.
     void LoadXml(const EString& path);
     void LoadXsl(const EString& path);
+    // The input document as it is (not copied): the transformation reads it, and changes to it before Transform
+    // reach the transformation.
+    void SetInput(const XmlDocument& document) { m_input = document; }
 
     // Numbers go to the processor as numbers. A processor that takes strings only refuses them; the value is
     // then passed as its invariant text (a period, no grouping), which number() in the stylesheet reads back,

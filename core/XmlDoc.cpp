@@ -52,36 +52,6 @@ void XmlDoc::New()
 
 namespace {
 
-// Reads the whole file into a byte array for the parser; null when it cannot be read (the caller describes why).
-SAFEARRAY* ReadFileBytes(const EString& path)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return nullptr;
-    SAFEARRAY* bytes = nullptr;
-    LARGE_INTEGER size;
-    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < 0x7FFFFFFF) {
-        DWORD length = static_cast<DWORD>(size.QuadPart);
-        bytes = SafeArrayCreateVector(VT_UI1, 0, length);
-        void* data = nullptr;
-        if (bytes && SUCCEEDED(SafeArrayAccessData(bytes, &data))) {
-            DWORD read = 0;
-            BOOL ok = ReadFile(file, data, length, &read, nullptr);
-            SafeArrayUnaccessData(bytes);
-            if (!ok || read != length) {
-                SafeArrayDestroy(bytes);
-                bytes = nullptr;
-            }
-        } else if (bytes) {
-            SafeArrayDestroy(bytes);
-            bytes = nullptr;
-        }
-    }
-    CloseHandle(file);
-    return bytes;
-}
-
 // A new document with the parser settings and selection properties of the current one: a holder may set its
 // document up (keeping white space, say) before it loads a file into it.
 XmlDocument NewDocumentLike(const XmlDocument& current)
@@ -117,21 +87,11 @@ void XmlDoc::Load(const EString& path)
     try {
         XmlDocument document = NewDocumentLike(m_document);
         document.SetAsync(false);
-        if (SAFEARRAY* bytes = ReadFileBytes(path)) {
-            VARIANT source;
-            VariantInit(&source);
-            source.vt = VT_ARRAY | VT_UI1;
-            source.parray = bytes;
-            VARIANT_BOOL loaded = VARIANT_FALSE;
-            HRESULT hr = document->load(source, &loaded);
-            SafeArrayDestroy(bytes);
-            Check(hr);
-            if (loaded == VARIANT_TRUE && document.GetDocumentElement()) {
-                m_document = document;
-                return;
-            }
-            reason = document.GetParseError(&line);
+        if (document.LoadFileBytes(path.c_str()) && document.GetDocumentElement()) {
+            m_document = document;
+            return;
         }
+        reason = document.GetParseError(&line);
     } catch (const ComError& error) {
         reason = error.Description();
     }

@@ -273,6 +273,56 @@ bool XmlDocument::Load(const wchar_t* path) const
     return ok == VARIANT_TRUE;
 }
 
+namespace {
+
+// Reads the whole file into a byte array for the parser; null when it cannot be read (the caller describes why).
+SAFEARRAY* ReadFileBytes(const EString& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    SAFEARRAY* bytes = nullptr;
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < 0x7FFFFFFF) {
+        DWORD length = static_cast<DWORD>(size.QuadPart);
+        bytes = SafeArrayCreateVector(VT_UI1, 0, length);
+        void* data = nullptr;
+        if (bytes && SUCCEEDED(SafeArrayAccessData(bytes, &data))) {
+            DWORD read = 0;
+            BOOL ok = ReadFile(file, data, length, &read, nullptr);
+            SafeArrayUnaccessData(bytes);
+            if (!ok || read != length) {
+                SafeArrayDestroy(bytes);
+                bytes = nullptr;
+            }
+        } else if (bytes) {
+            SafeArrayDestroy(bytes);
+            bytes = nullptr;
+        }
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+} // namespace
+
+bool XmlDocument::LoadFileBytes(const wchar_t* path) const
+{
+    SAFEARRAY* bytes = ReadFileBytes(path);
+    if (!bytes)
+        return false;
+    VARIANT source;
+    VariantInit(&source);
+    source.vt = VT_ARRAY | VT_UI1;
+    source.parray = bytes;
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    HRESULT hr = Checked(*this)->load(source, &ok);
+    SafeArrayDestroy(bytes);
+    Check(hr);
+    return ok == VARIANT_TRUE;
+}
+
 bool XmlDocument::LoadXml(const wchar_t* text) const
 {
     VARIANT_BOOL ok = VARIANT_FALSE;

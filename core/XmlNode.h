@@ -132,6 +132,11 @@ public:
     void SetAsync(bool async) const;
     // True when the file was read and parsed.
     bool Load(const wchar_t* path) const;
+    // True when the file was read and parsed, the file being read here and its bytes handed to the parser (which
+    // decodes them as it would the file): MSXML's own file reading grows its buffer in small steps, which makes a
+    // load of a few megabytes take seconds. Without the file's address, relative references (a stylesheet's
+    // includes) cannot be followed: stylesheets use Load. False, with no parse error, when the file cannot be read.
+    bool LoadFileBytes(const wchar_t* path) const;
     // True when the text parsed.
     bool LoadXml(const wchar_t* text) const;
     void Save(const wchar_t* path) const;

@@ -49,7 +49,8 @@ struct SearchCase {
     const char* expected;
 };
 
-std::string RunSequence(const SearchCase& c, int steps)
+// Searches the text, or with a document the document itself (which must stay as it was).
+std::string RunSequence(const SearchCase& c, int steps, const XmlDocument& document = XmlDocument())
 {
     SearchResults search;
     search.SetCriteria(c.criteria);
@@ -61,7 +62,10 @@ std::string RunSequence(const SearchCase& c, int steps)
     std::string hits;
     for (int i = 0; i < steps; ++i) {
         // The document facade sets the text and the selection before every search.
-        search.SetXml(kPlan);
+        if (document)
+            search.SetDocument(document);
+        else
+            search.SetXml(kPlan);
         search.SetSelection(category, task);
         if (!search.Find())
             return hits.empty() ? "-" : hits + " -";
@@ -128,8 +132,14 @@ TEST(Search, TableOfSearches)
         {"sort by status", L"plan", 0, 0, 0, 1, 0, 1, 0, 7, 1, "1/11 1/12 2/21"},
         {"a column that is not stored sorts by name", L"plan", 0, 0, 0, 1, 0, 1, 0, 2, 1, "1/11 1/12 2/21"},
     };
-    for (const SearchCase& c : cases)
+    XmlDocument document = CreateXmlDocument(false);
+    ASSERT_TRUE(document.LoadXml(kPlan));
+    EString before = document.GetXml();
+    for (const SearchCase& c : cases) {
         EXPECT_EQ(c.expected, RunSequence(c, CountHits(c.expected))) << c.what;
+        EXPECT_EQ(c.expected, RunSequence(c, CountHits(c.expected), document)) << c.what << " (the document)";
+    }
+    EXPECT_EQ(before, document.GetXml()) << "the searched document was changed";
 }
 
 TEST(Search, NothingToSearchLeavesTheResultAlone)
