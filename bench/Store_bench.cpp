@@ -5,7 +5,8 @@
 //   Store_bench.exe run <plan.qrv> [repetitions]     times every operation on the plan, any plan file will do
 //
 // Each operation runs several times and its median is reported, since the figures are taken on machines busy
-// with other work. Besides a line for people, each result is printed as one tab-separated line for the script:
+// with other work; one that takes long stops repeating after 20 seconds, so a run on the largest plan stays
+// affordable. Besides a line for people, each result is printed as one tab-separated line for the script:
 //   @ <operation> <scope> <median ms> <goal ms>
 // where the scope is "document" (the cost may grow with the plan: at most linearly) or "record" (one record's
 // work: it should hardly grow at all), and the goal is the time the operation should stay under on a plan of
@@ -73,6 +74,14 @@ int SpreadTaskId(const PlanFacts& facts, int repetition, int offset = 0)
     return static_cast<int>((static_cast<long long>(repetition) * 7919 + offset * 104729) % facts.maxTaskId) + 1;
 }
 
+// A day of the plan, a different one for each repetition; 0 when the plan has none.
+double PlanDay(const PlanFacts& facts, int repetition)
+{
+    if (facts.planDays.empty())
+        return 0;
+    return facts.planDays[(static_cast<size_t>(repetition) * 7919) % facts.planDays.size()];
+}
+
 int SpreadCategoryId(const PlanFacts& facts, int repetition)
 {
     return static_cast<int>((static_cast<long long>(repetition) * 613) % facts.maxCategoryId) + 1;
@@ -102,8 +111,9 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
     auto addDocument = [&](const char* name, double goalMs, std::function<double(DataManager&, const PlanFacts&, int)> run) {
         operations.push_back({name, Scope::Document, goalMs, documentRepetitions, std::move(run)});
     };
-    auto addRecord = [&](const char* name, std::function<double(DataManager&, const PlanFacts&, int)> run) {
-        operations.push_back({name, Scope::Record, 1.0, recordRepetitions, std::move(run)});
+    auto addRecord = [&](const char* name, double goalMs,
+                         std::function<double(DataManager&, const PlanFacts&, int)> run) {
+        operations.push_back({name, Scope::Record, goalMs, recordRepetitions, std::move(run)});
     };
 
     // ---- The whole document ------------------------------------------------------------------------------------
@@ -157,36 +167,42 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
     });
 
     // ---- One record --------------------------------------------------------------------------------------------
-    addRecord("read one task", [](DataManager& store, const PlanFacts& facts, int repetition) {
+    addRecord("read one task", 1.0, [](DataManager& store, const PlanFacts& facts, int repetition) {
         TaskCard task;
         return Seconds([&] { store.GetTask(SpreadTaskId(facts, repetition), task); });
     });
-    addRecord("add one task", [](DataManager& store, const PlanFacts& facts, int repetition) {
+    addRecord("add one task", 1.0, [](DataManager& store, const PlanFacts& facts, int repetition) {
         TaskCard task = NewTask(repetition);
         int category = SpreadCategoryId(facts, repetition);
         return Seconds([&] { store.AddTask(category, task); });
     });
-    addRecord("update one task", [](DataManager& store, const PlanFacts& facts, int repetition) {
+    addRecord("update one task", 1.0, [](DataManager& store, const PlanFacts& facts, int repetition) {
         TaskCard task;
         store.GetTask(SpreadTaskId(facts, repetition, 1), task);
         task.SetEstimation(task.GetEstimation() + 0.5);
         task.SetDescription(L"Changed by the benchmark.\r\nStraße");
         return Seconds([&] { store.UpdateTask(task); });
     });
-    addRecord("delete one task", [](DataManager& store, const PlanFacts& facts, int repetition) {
+    addRecord("delete one task", 1.0, [](DataManager& store, const PlanFacts& facts, int repetition) {
         int id = SpreadTaskId(facts, repetition, 2);
         if (!store.FindTaskNode(id))
             return 0.0;
         return Seconds([&] { store.DeleteTask(id); });
     });
 
-    // The day view and the calendar read a day at a time: its entries in day order, each with its task.
-    addRecord("read one day with its layout", [](DataManager& store, const PlanFacts& facts, int repetition) {
+    // The day view and the calendar read a day at a time: its entries in day order, each with its task. The
+    // generated plans spread three entries a task over the same two years, so a day holds about 4, 41 and 205
+    // entries at the three sizes: the day grows with the plan, and the cost of each entry is the record's.
+    addDocument("read one day with its layout", 0, [](DataManager& store, const PlanFacts& facts, int repetition) {
         std::vector<TaskPlanEntry> entries;
-        if (facts.planDays.empty())
-            return 0.0;
-        double date = facts.planDays[(static_cast<size_t>(repetition) * 7919) % facts.planDays.size()];
+        double date = PlanDay(facts, repetition);
         return Seconds([&] { store.GetPlanEntries(date, entries); });
+    });
+    addRecord("read one day, per plan entry", 1.0, [](DataManager& store, const PlanFacts& facts, int repetition) {
+        std::vector<TaskPlanEntry> entries;
+        double date = PlanDay(facts, repetition);
+        double seconds = Seconds([&] { store.GetPlanEntries(date, entries); });
+        return seconds / static_cast<double>(std::max<size_t>(1, entries.size()));
     });
 
     // ---- The whole document again ------------------------------------------------------------------------------
@@ -209,7 +225,7 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
         std::string label = std::string("report: ") + name;
         EString file = EString(std::wstring(name, name + std::strlen(name)).c_str()) + L".xsl";
         operations.push_back({label, Scope::Document, 0, documentRepetitions,
-                              [file](DataManager&, const PlanFacts& facts, int) {
+                              [file](DataManager&, const PlanFacts& facts, int repetition) {
             Report reports;
             EString templatePath = FileSystem::JoinPath(reports.GetSharedFolder(), file);
             EString output = facts.scratchFolder + L"\\report.htm";
@@ -221,7 +237,7 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
             parameters.SetNow(facts.firstPlanDay + 365.5);
             double seconds = Seconds([&] { GenerateReport(templatePath, facts.path, output, parameters); });
             WIN32_FILE_ATTRIBUTE_DATA data;
-            if (GetFileAttributesExW(output.c_str(), GetFileExInfoStandard, &data))
+            if (repetition == 0 && GetFileAttributesExW(output.c_str(), GetFileExInfoStandard, &data))
                 std::printf("  the report %ls wrote %.1f MB\n", file.c_str(), data.nFileSizeLow / 1048576.0);
             DeleteFileW(output.c_str());
             return seconds;
@@ -301,9 +317,14 @@ int Run(const EString& path, int repetitions)
     std::printf("@\tworking set with the plan open (MB)\tinfo\t%.1f\t0\n", open);
     int recordRepetitions = std::max(15, repetitions * 5);
     for (const Operation& operation : RegisterOperations(repetitions, recordRepetitions)) {
+        // Work on the whole of a large plan takes long: its repetitions stop once they have taken this long.
+        const double kTimeBudgetSeconds = 20;
         std::vector<double> samples;
-        for (int i = 0; i < operation.repetitions; ++i)
+        double spent = 0;
+        for (int i = 0; i < operation.repetitions && spent < kTimeBudgetSeconds; ++i) {
             samples.push_back(operation.run(store, facts, i));
+            spent += samples.back();
+        }
         PrintResult(operation, samples);
     }
     double peak = bench::PeakWorkingSet() / (1024.0 * 1024.0);
