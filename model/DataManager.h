@@ -21,6 +21,7 @@
 #include <vector>
 #include "model/XmlDataElements.h"
 
+class FilterInfo;
 class PlanEntriesMixer;
 
 class DataManager : public XmlDataElements {
@@ -220,6 +221,52 @@ public:
 
 
     // ---- Task queries, filters and summaries (DataManagerQueries.cpp) -----------------------------------------
+    // Read-only. Category ID 0 is ROOT, so every task of the document. Tasks come in document order. Future
+    // tasks are tasks of importance 3; includeFuture 0 leaves them out whatever the filter says.
+    //
+    // Spent and planned hours are not stored: spent is the length of the task's plan entries whose start (the
+    // day's date plus the start time) lies before now, planned the length of the others; an entry under way
+    // counts whole as spent. Lengths are summed in whole seconds, so the sum does not depend on the order the
+    // entries are met in. Has-recurrence and recurring-daily are not stored either: a listed task with a rule
+    // gets 1 and the rule's plain-daily test.
+    //
+    // A category that is not there raises E_POINTER from every query built on GetTasks.
+    //
+    // Appends the tasks of the category that pass the filter: every task below it with recursive 1, only its
+    // direct tasks with 0. With withHours the spent and planned hours are filled. The vector is not cleared.
+    void GetTasks(int categoryId, std::vector<TaskCard>& tasks, const FilterInfo& filter, int recursive,
+                  int includeFuture, int withHours);
+    // GetTasks with the status filter alone (no date or priority filter) and the hours filled.
+    void GetTasksByStatus(int categoryId, std::vector<TaskCard>& tasks, int statusFilter, int recursive,
+                          int includeFuture);
+    // 1 when a task at any depth below the category is not completed; 0 otherwise and for a missing category.
+    int HasOpenTasks(int categoryId);
+    // The number of tasks at any depth below the category that pass the filter, future tasks included.
+    int CountTasks(int categoryId, const FilterInfo& filter);
+    // The sum of the estimations of the tasks CountTasks counts, rounded up to whole hours. Estimations are
+    // stored with one decimal and summed in tenths, so 2.1 + 2.2 + 2.7 is 7 exactly.
+    int GetTotalEstimation(int categoryId, const FilterInfo& filter);
+    // GetTask with the spent and planned hours filled. E_POINTER when the task is not there.
+    void GetTaskWithHours(int taskId, TaskCard& task);
+    // The largest remaining hours among the tasks (each read with its hours); 0 for none. E_POINTER when a task
+    // is not there.
+    double GetMaxRemainingHours(const std::vector<int>& taskIds);
+    double GetSpentHours(int taskId);
+    double GetPlannedHours(int taskId);
+    // Spent (past 1) or planned (past 0) hours of the task at the moment now.
+    double SumTaskPlanHours(int taskId, int past, double now);
+
+    // The parts of the queries above, for the planning operations built on them.
+    //
+    // Appends the tasks GetTasks lists, without hours or recurrence flags.
+    void CollectTasks(int categoryId, std::vector<TaskCard>& tasks, const FilterInfo& filter, int recursive,
+                      int includeFuture);
+    // Sets the spent and planned hours of every task at the moment now, reading each plan entry of the tasks
+    // once (a task listed twice gets the same hours twice).
+    void FillTaskHours(std::vector<TaskCard>& tasks, double now);
+    // Sets the two recurrence flags of every task with a rule, in one pass over the rules; the others keep
+    // theirs.
+    void FillRecurrenceFlags(std::vector<TaskCard>& tasks);
 
 
     // ---- Plan entries and the day layout (DataManagerPlan.cpp) ------------------------------------------------
