@@ -60,6 +60,9 @@ public:
     // Removes the TASK, and with it the reminder, the recurrence and the plan entries of its ID, so that no later
     // task given that ID inherits them. E_POINTER, and nothing changed, when the task is not there.
     void DeleteTask(int taskId);
+    // DeleteTask for a list of tasks, with the records of all of them removed in one pass. Every task is looked up
+    // first: E_POINTER, and nothing changed, when one is not there.
+    void DeleteTasks(const std::vector<int>& taskIds);
     // The ID of the category holding the task; 0 under ROOT or when the holder's ID cannot be read. E_POINTER when
     // the task is not there.
     int GetTaskCategoryId(int taskId);

@@ -245,6 +245,26 @@ void DataManager::DeleteTask(int taskId)
     RemoveTaskRecords(removed);
 }
 
+void DataManager::DeleteTasks(const std::vector<int>& taskIds)
+{
+    // Every task is found before any is removed, so a list with a missing ID changes nothing; the records of
+    // all of them then go in one pass over each section instead of one pass per task.
+    std::vector<XmlNode> tasks;
+    tasks.reserve(taskIds.size());
+    for (int taskId : taskIds)
+        tasks.push_back(RequireTask(*this, taskId));
+    std::vector<int> removed;
+    for (const XmlNode& task : tasks) {
+        XmlNode parent = task.GetParentNode();
+        if (!parent)
+            continue; // listed twice: already removed
+        std::vector<int> ids = TaskIdsIn(*this, task);
+        removed.insert(removed.end(), ids.begin(), ids.end());
+        parent.RemoveChild(task);
+    }
+    RemoveTaskRecords(removed);
+}
+
 int DataManager::GetTaskCategoryId(int taskId)
 {
     XmlNode holder = RequireTask(*this, taskId).GetParentNode();

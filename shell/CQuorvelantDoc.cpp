@@ -300,9 +300,3 @@ int CQuorvelantDoc::PreTranslateMessage(MSG* msg)
     return 0;
 }
 
-void CQuorvelantDoc::SetFilter(int& filter, int value)
-{
-    filter = value;
-    ShowSummary();
-    Notify(nullptr, HintRefreshAll);
-}

@@ -8,6 +8,7 @@
 #include "core/PlanEntryFinder.h"
 #include "core/SearchResults.h"
 #include "kit/ComError.h"
+#include "kit/CommandUIState.h"
 #include "kit/MessageLoop.h"
 #include "model/DataManager.h"
 #include "model/MoodItem.h"
@@ -32,6 +33,7 @@ public:
     BEGIN_MSG_MAP(CQuorvelantDoc)
         COMMAND_ID_HANDLER(kCommandPrepareReport, OnPrepareReport)
         COMMAND_ID_HANDLER(kCommandProperties, OnProperties)
+        COMMAND_ID_HANDLER(kCommandTransparentCategories, OnTransparentCategories)
         CHAIN_MSG_MAP(CDocument)
     END_MSG_MAP()
 
@@ -82,19 +84,114 @@ public:
     // The error pattern: "CATCH 0x%x: %s\n" in the log and the text in a message box.
     void ReportError(const ComError& error);
 
+    // ==== Tasks, categories, selection, filters and the summary (CQuorvelantDocTasks.cpp) ====================
+    // Each changing operation marks the document modified before it calls the store, so a store failure still
+    // leaves it modified. Unless said otherwise an operation reports a store error (log line and message box)
+    // and answers its failure result; none of them notifies unless said so.
+
+    // Tasks. AddTask adds under the current category and recounts the summary; 1 when added.
+    int AddTask(TaskCard& task);
+    // Writes the task; when this completes a task that was not completed, the category-completion question
+    // follows (also after a failed write).
+    void UpdateTask(TaskCard& task);
+    void DeleteTask(int taskId);
+    // Deletes the tasks with their reminders, rules and plan entries in one pass over the document (the task
+    // list deletes its whole selection this way); a list holding an ID that is not there deletes nothing.
+    void DeleteTasks(const std::vector<int>& taskIds);
+    // Reads the task with its spent and planned hours: 1 when read; with report 0 a failure is silent.
+    int GetTask(int taskId, TaskCard& task, int report);
+    // The tasks of the current category under the filters (status and deadline only when asked), with
+    // sub-categories when the transparent-categories switch is on, and low-priority tasks when they are shown.
+    void GetTasks(std::vector<TaskCard>& tasks, int useStatus, int useDeadline);
+    // id 0 or less: the first selected task. Renames only when the name differs other than in letter case,
+    // then notifies HintTasksChanged.
+    void RenameTask(const EString& name, int taskId);
+    // The first selected task's name; "" when none is selected or it cannot be read.
+    EString GetSelectedTaskName();
+    // The new category's ID; 0 on failure.
+    int ConvertTaskToCategory(int taskId);
+    // Silent: 1 when moved, 0 on any failure.
+    int MoveTasks(int categoryId, const std::vector<int>& taskIds);
+    // Silent: 0 under the root and on any failure.
+    int GetTaskCategory(int taskId);
+    // The largest remaining hours of the tasks; 8 hours after a failure.
+    double GetMaxRemaining(const std::vector<int>& taskIds);
+    // Original estimation := estimation, for one task or every task of a category and its sub-categories.
+    void ResetTaskEstimation(int taskId);
+    void ResetCategoryEstimations(int categoryId);
+    // The selected tasks as clipboard XML; "" on failure.
+    EString CopyTasksAsXml();
+    // Today rounded up to a whole day plus the option "DeadlinePeriod" days, as a whole date.
+    double GetDefaultDeadline();
+
+    // Categories. Add and update answer 1 when done.
+    int AddCategory(int parentId, Category& category);
+    int UpdateCategory(Category& category);
+    void DeleteCategory(int id);
+    // id 0 or less is the root (ID 0, named by "ROOT_NAME"), made without the store. 1 when read.
+    int GetCategory(int id, Category& category);
+    // The current category; 0 without reading when it is the root.
+    int ReadCurrentCategory(Category& category);
+    void GetSubCategories(int id, std::vector<Category>& categories);
+    // Silent: 1 when moved, 0 on any failure.
+    int MoveCategory(int id, int newParentId);
+    // 1 when a task at any depth below the category is not completed; 0 on failure.
+    int HasUnfinishedTasks(int categoryId);
+    // Whether the category shows under the status filter: every category under "all" and "completed",
+    // otherwise only open ones.
+    int IsCategoryVisible(const Category& category) const;
+    // The names of the category's ancestors joined by ""; "" on a store error.
+    EString GetCategoryPathText(int categoryId);
+    EString CopyCategoryAsXml(int categoryId);
+    // Pastes into the current category without plan entries.
+    void PasteXml(const EString& text);
+    void PasteXmlInto(int categoryId, const EString& text, int withPlanEntries);
+    // After a task (or plan entry) became completed: when its category has no open task left, asks whether
+    // to complete the category; on yes completes it and, when the status filter now hides it, notifies a
+    // refresh.
+    void CheckCategoryCompletion(int taskId);
+    // The completion question, only while the option "PromptForCompletingCategory" is on; ticking "do not
+    // ask again" turns the option off. True only for yes.
+    bool AskCompleteCategory(const Category& category);
+
+    // Selection and current category.
     int GetCurrentCategory() const { return m_currentCategory; }
-    void SetCurrentCategory(int id) { m_currentCategory = id; }
-    int IsTransparentCategories() const { return m_transparentCategories; }
-    void SetTransparentCategories(int flag) { m_transparentCategories = flag; }
+    // Stores the category, recounts the summary and lets the main window enable the deadline and priority
+    // filter boxes only for the root. No notification.
+    void SetCurrentCategory(int id);
+    int GetSelectedTaskId() const { return m_selectedTasks.empty() ? 0 : m_selectedTasks.front(); }
+    // Appends the selected task IDs, in selection order.
+    void GetSelectedTasks(std::vector<int>& taskIds) const;
+    void SetSelectedTasks(const std::vector<int>& taskIds) { m_selectedTasks = taskIds; }
+
+    // Filters: a filter box's choice is kept in the document (the frame stores the option), the summary is
+    // recounted and every view told to reload.
     int GetStatusFilter() const { return m_statusFilter; }
     int GetDeadlineFilter() const { return m_deadlineFilter; }
     int GetPriorityFilter() const { return m_priorityFilter; }
-    // A filter box's choice: kept in the document (the frame stores the option), the summary recounted and
-    // every view told to reload.
     void SetStatusFilter(int value) { SetFilter(m_statusFilter, value); }
     void SetDeadlineFilter(int value) { SetFilter(m_deadlineFilter, value); }
     void SetPriorityFilter(int value) { SetFilter(m_priorityFilter, value); }
-    int IsShowLowPriority() const { return m_showLowPriority; }
+    int HasFilteredTasks() const { return m_filteredTaskCount > 0 ? 1 : 0; }
+    int GetTransparentCategories() const { return m_transparentCategories; }
+    void SetTransparentCategories(int flag) { m_transparentCategories = flag; }
+    // Command 32815: toggles the switch, stores it in the option and notifies HintTasksChanged.
+    void OnTransparentCategories();
+    int GetShowLowPriority() const { return m_showLowPriority; }
+    void GetTransparentCheckState(CommandUIState& state) const { state.SetCheck(m_transparentCategories); }
+
+    // The summary in pane 1 of the status bar: the shown day's entries and hours, the filtered tasks, their
+    // estimation and the working days it makes.
+    void UpdateTaskSummary();
+    void UpdateDaySummary(double date);
+    void ShowSummary();
+    int GetFilteredTaskCount() const { return m_filteredTaskCount; }
+    int GetEstimationSum() const { return m_estimationSum; }
+    int GetDayEntryCount() const { return m_dayEntryCount; }
+    double GetDayHours() const { return m_dayHours; }
+    // The summary text of the current counters.
+    EString FormatSummary() const;
+    // ==== end of tasks, categories, selection, filters and the summary ========================================
 
 
     // ==== Plan entries, time tracking, find, holidays and deadlines, recurrence and reminders, people, moods,
@@ -207,8 +304,6 @@ protected:
     void OnCloseConfirmed() override;
     // Makes the store; tests give one of their own.
     virtual std::unique_ptr<DataManager> CreateDataManager();
-    // Shows the summary of the filtered tasks in the status bar.
-    virtual void ShowSummary() {}
     // The local date and time; tests fix it.
     virtual double GetNow() const;
 
@@ -227,6 +322,10 @@ private:
     // Loads an autosave copy as the document of its own path (untitled when that file is gone), modified.
     int RecoverFrom(const EString& copy, const EString& document);
     void SetFilter(int& filter, int value);
+    // Runs operation(store) under the error pattern: a COM error is reported, anything else dropped; false
+    // after a failure of any kind. The silent form drops every failure.
+    template <typename Operation> bool CallStore(Operation operation);
+    template <typename Operation> bool CallStoreSilently(Operation operation);
 
     ModelessWindow m_tracking;
     ModelessWindow m_reminder;
@@ -238,6 +337,12 @@ private:
     int m_deadlineFilter = 0;
     int m_priorityFilter = 0;
     int m_currentCategory = 0;
+    std::vector<int> m_selectedTasks;
+    // The summary counters: filtered tasks, their estimation in whole hours, the shown day's entries and hours.
+    int m_filteredTaskCount = 0;
+    int m_estimationSum = 0;
+    int m_dayEntryCount = 0;
+    double m_dayHours = 0;
     std::unique_ptr<DataManager> m_dataManager;
 
     // Start-up recovery from an autosave copy: the copy, its document, and which one to try first.
@@ -256,3 +361,25 @@ private:
     // Read from the document on first use; replaced only by SetCurrentMood.
     int m_currentMood = 0;
 };
+
+template <typename Operation> bool CQuorvelantDoc::CallStore(Operation operation)
+{
+    try {
+        operation(GetDataManager());
+        return true;
+    } catch (const ComError& error) {
+        ReportError(error);
+    } catch (...) {
+    }
+    return false;
+}
+
+template <typename Operation> bool CQuorvelantDoc::CallStoreSilently(Operation operation)
+{
+    try {
+        operation(GetDataManager());
+        return true;
+    } catch (...) {
+    }
+    return false;
+}

@@ -1,7 +1,9 @@
 #include "shell/DocumentUI.h"
+#include <commctrl.h>
 #include <commdlg.h>
 #include "core/MessageBox.h"
 #include "features/Template.h"
+#include "kit/StatusBar.h"
 #include <vector>
 
 namespace {
@@ -56,6 +58,20 @@ bool DocumentUI::ChooseSavePath(const EString& filter, const EString& defaultExt
 bool DocumentUI::ChooseNewDocumentTemplate(EString& path)
 {
     return ::ChooseNewDocumentTemplate(path) != 0;
+}
+
+void DocumentUI::SetStatusText(int pane, const EString& text)
+{
+    HWND bar = ::GetDlgItem(GetMainWindow(), kit::MultiPaneStatusBar::kDefaultId);
+    if (bar)
+        ::SendMessageW(bar, SB_SETTEXTW, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool DocumentUI::AskCompleteCategory(const EString& question, bool& doNotAskAgain)
+{
+    // A plain question until the category tree's own dialog, which adds the do-not-ask-again box, is here.
+    doNotAskAgain = false;
+    return ShowMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 DocumentUI& DocumentUI::Instance()

@@ -24,6 +24,11 @@ public:
     // The template for a new document: false when the user cancelled; else path is the template file, empty
     // for a blank document.
     virtual bool ChooseNewDocumentTemplate(EString& path) = 0;
+    // Sets the text of a pane of the main window's status bar.
+    virtual void SetStatusText(int pane, const EString& text) = 0;
+    // Asks whether to complete a category whose tasks are all done: true for yes. doNotAskAgain comes back
+    // true when the user asked not to be asked again.
+    virtual bool AskCompleteCategory(const EString& question, bool& doNotAskAgain) = 0;
 
     // The plan document's own dialogs. Until a dialog exists in the program its default answers as if the
     // user had cancelled it.
@@ -46,6 +51,8 @@ public:
     bool ChooseOpenPath(const EString& filter, EString& path) override;
     bool ChooseSavePath(const EString& filter, const EString& defaultExtension, EString& path) override;
     bool ChooseNewDocumentTemplate(EString& path) override;
+    void SetStatusText(int pane, const EString& text) override;
+    bool AskCompleteCategory(const EString& question, bool& doNotAskAgain) override;
 
     // The one instance documents use unless told otherwise.
     static DocumentUI& Instance();

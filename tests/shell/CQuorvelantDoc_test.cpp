@@ -488,7 +488,7 @@ TEST_F(PlanDocument, AfterLoadStepResetsStateNotifiesAndTellsTheFrame)
     doc.SetCurrentCategory(5);
     ASSERT_EQ(doc.OpenDocument(pathA), 1);
     EXPECT_EQ(doc.GetCurrentCategory(), 0);
-    EXPECT_EQ(doc.IsTransparentCategories(), 1);
+    EXPECT_EQ(doc.GetTransparentCategories(), 1);
     EXPECT_EQ(view.hints, (std::vector<int>{HintSaveViewState, HintDocumentLoaded, HintRefreshAll}));
     EXPECT_EQ(main.Received(WM_USER + 112).size(), 1u);
 

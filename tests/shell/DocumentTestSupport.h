@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 #include "kit/CommandUIState.h"
@@ -22,7 +23,14 @@ public:
     bool templateChosen = true;
     std::wstring templatePath;
 
+    // The complete-category question: the answer and the do-not-ask-again box.
+    bool completeCategoryAnswer = false;
+    bool doNotAskAgain = false;
+
     std::vector<std::wstring> messages;
+    std::vector<std::wstring> completionQuestions;
+    // The texts set in the status bar, by pane.
+    std::map<int, std::wstring> statusTexts;
     std::vector<UINT> styles;
     int openDialogs = 0;
     int saveDialogs = 0;
@@ -54,6 +62,13 @@ public:
         ++templateDialogs;
         path = templatePath;
         return templateChosen;
+    }
+    void SetStatusText(int pane, const EString& text) override { statusTexts[pane] = text; }
+    bool AskCompleteCategory(const EString& question, bool& doNotAsk) override
+    {
+        completionQuestions.push_back(question);
+        doNotAsk = doNotAskAgain;
+        return completeCategoryAnswer;
     }
 
 private:

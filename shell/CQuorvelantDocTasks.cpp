@@ -1,0 +1,390 @@
+// The plan document's operations on tasks and categories, the shared selection, current category and filters,
+// and the summary in the status bar.
+#include <cmath>
+#include "core/DateTime.h"
+#include "core/Locale.h"
+#include "core/Options.h"
+#include "core/Resource.h"
+#include "model/Category.h"
+#include "model/FilterInfo.h"
+#include "model/TaskCard.h"
+#include "model/TaskPlanEntry.h"
+#include "kit/PrivateMessages.h"
+#include "shell/CQuorvelantDoc.h"
+
+namespace {
+
+constexpr int kSummaryPane = 1;
+constexpr double kMaxRemainingOnFailure = 8.0;
+
+// Used when a language file's text does not take the values the code passes.
+const wchar_t kDefaultSummaryFormat[] = L"Day: %d entries, %s hours    Tasks: %d, %d hours, %d days";
+const wchar_t kDefaultCompletionFormat[] =
+    L"All tasks of the category \"%s\" are completed. Mark the category as completed?";
+
+// Whether a printf format takes exactly the given values: kinds holds 'd' for an int and 's' for a text, in
+// order. Flags, width and precision are allowed; anything else (a length modifier, '*', another conversion)
+// makes the format unusable, since it would read values that were never passed.
+bool FormatTakes(const EString& format, const wchar_t* kinds)
+{
+    const wchar_t* next = kinds;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != L'%')
+            continue;
+        ++i;
+        if (i < format.size() && format[i] == L'%')
+            continue;
+        while (i < format.size() && EString::IsInSet(format[i], L"-+ #0123456789."))
+            ++i;
+        if (i >= format.size())
+            return false;
+        wchar_t kind = format[i] == L'i' ? L'd' : format[i];
+        if (*next == 0 || kind != *next)
+            return false;
+        ++next;
+    }
+    return *next == 0;
+}
+
+// The key's translation when it takes the values, else the built-in English text.
+EString TranslatedFormat(const wchar_t* key, const wchar_t* kinds, const wchar_t* fallback)
+{
+    EString format = Resource::Translate(key);
+    return FormatTakes(format, kinds) ? format : EString(fallback);
+}
+
+} // namespace
+
+// ---- Tasks -----------------------------------------------------------------------------------------------------
+
+int CQuorvelantDoc::AddTask(TaskCard& task)
+{
+    SetModified(1);
+    int categoryId = m_currentCategory;
+    if (!CallStore([&](DataManager& store) { store.AddTask(categoryId, task); }))
+        return 0;
+    UpdateTaskSummary();
+    return 1;
+}
+
+void CQuorvelantDoc::UpdateTask(TaskCard& task)
+{
+    SetModified(1);
+    TaskCard stored;
+    bool read = GetTask(task.GetId(), stored, 1) != 0;
+    CallStore([&](DataManager& store) { store.UpdateTask(task); });
+    if (read && stored.GetStatus() != TaskCard::Completed && task.GetStatus() == TaskCard::Completed)
+        CheckCategoryCompletion(task.GetId());
+}
+
+void CQuorvelantDoc::DeleteTask(int taskId)
+{
+    SetModified(1);
+    CallStore([&](DataManager& store) { store.DeleteTask(taskId); });
+}
+
+void CQuorvelantDoc::DeleteTasks(const std::vector<int>& taskIds)
+{
+    SetModified(1);
+    CallStore([&](DataManager& store) { store.DeleteTasks(taskIds); });
+}
+
+int CQuorvelantDoc::GetTask(int taskId, TaskCard& task, int report)
+{
+    auto read = [&](DataManager& store) { store.GetTaskWithHours(taskId, task); };
+    return (report ? CallStore(read) : CallStoreSilently(read)) ? 1 : 0;
+}
+
+void CQuorvelantDoc::GetTasks(std::vector<TaskCard>& tasks, int useStatus, int useDeadline)
+{
+    FilterInfo filter(useStatus ? m_statusFilter : 0, useDeadline ? m_deadlineFilter : 0, m_priorityFilter,
+                      m_currentCategory);
+    CallStore([&](DataManager& store) {
+        store.GetTasks(m_currentCategory, tasks, filter, m_transparentCategories, m_showLowPriority, 1);
+    });
+}
+
+void CQuorvelantDoc::RenameTask(const EString& name, int taskId)
+{
+    if (taskId <= 0)
+        taskId = GetSelectedTaskId();
+    if (taskId <= 0)
+        return;
+    TaskCard task;
+    if (!GetTask(taskId, task, 1))
+        return;
+    if (task.GetName().CompareNoCase(name.c_str()) == 0)
+        return;
+    task.SetName(name.c_str());
+    UpdateTask(task);
+    Notify(nullptr, HintTasksChanged);
+}
+
+EString CQuorvelantDoc::GetSelectedTaskName()
+{
+    int taskId = GetSelectedTaskId();
+    TaskCard task;
+    if (taskId <= 0 || !GetTask(taskId, task, 0))
+        return EString();
+    return task.GetName();
+}
+
+int CQuorvelantDoc::ConvertTaskToCategory(int taskId)
+{
+    SetModified(1);
+    int categoryId = 0;
+    CallStore([&](DataManager& store) { categoryId = store.ConvertTaskToCategory(taskId); });
+    return categoryId;
+}
+
+int CQuorvelantDoc::MoveTasks(int categoryId, const std::vector<int>& taskIds)
+{
+    SetModified(1);
+    return CallStoreSilently([&](DataManager& store) { store.MoveTasksToCategory(categoryId, taskIds); }) ? 1 : 0;
+}
+
+int CQuorvelantDoc::GetTaskCategory(int taskId)
+{
+    int categoryId = 0;
+    if (!CallStoreSilently([&](DataManager& store) { categoryId = store.GetTaskCategoryId(taskId); }))
+        return 0;
+    return categoryId;
+}
+
+double CQuorvelantDoc::GetMaxRemaining(const std::vector<int>& taskIds)
+{
+    double hours = 0;
+    if (!CallStore([&](DataManager& store) { hours = store.GetMaxRemainingHours(taskIds); }))
+        return kMaxRemainingOnFailure;
+    return hours;
+}
+
+void CQuorvelantDoc::ResetTaskEstimation(int taskId)
+{
+    SetModified(1);
+    CallStore([&](DataManager& store) { store.ResetOriginalEstimation(taskId); });
+}
+
+void CQuorvelantDoc::ResetCategoryEstimations(int categoryId)
+{
+    SetModified(1);
+    CallStore([&](DataManager& store) { store.ResetOriginalEstimations(categoryId); });
+}
+
+EString CQuorvelantDoc::CopyTasksAsXml()
+{
+    EString text;
+    if (!CallStore([&](DataManager& store) { text = store.CopyTasksAsXml(m_selectedTasks); }))
+        return EString();
+    return text;
+}
+
+double CQuorvelantDoc::GetDefaultDeadline()
+{
+    double now = DateTime::Now().GetValue();
+    return std::floor(std::ceil(now) + Options::GetDeadlinePeriod());
+}
+
+// ---- Categories ------------------------------------------------------------------------------------------------
+
+int CQuorvelantDoc::AddCategory(int parentId, Category& category)
+{
+    SetModified(1);
+    return CallStore([&](DataManager& store) { store.AddCategory(parentId, category); }) ? 1 : 0;
+}
+
+int CQuorvelantDoc::UpdateCategory(Category& category)
+{
+    SetModified(1);
+    return CallStore([&](DataManager& store) { store.UpdateCategory(category); }) ? 1 : 0;
+}
+
+void CQuorvelantDoc::DeleteCategory(int id)
+{
+    SetModified(1);
+    CallStore([&](DataManager& store) { store.DeleteCategory(id); });
+}
+
+int CQuorvelantDoc::GetCategory(int id, Category& category)
+{
+    if (id <= 0) {
+        // The root is no record: the whole document, named for the tree and the dialogs.
+        category = Category();
+        category.SetId(0);
+        category.SetName(Resource::Translate(L"ROOT_NAME").c_str());
+        return 1;
+    }
+    return CallStore([&](DataManager& store) { store.GetCategory(id, category); }) ? 1 : 0;
+}
+
+int CQuorvelantDoc::ReadCurrentCategory(Category& category)
+{
+    if (m_currentCategory == 0)
+        return 0;
+    return GetCategory(m_currentCategory, category);
+}
+
+void CQuorvelantDoc::GetSubCategories(int id, std::vector<Category>& categories)
+{
+    CallStore([&](DataManager& store) { store.GetSubCategories(id, categories); });
+}
+
+int CQuorvelantDoc::MoveCategory(int id, int newParentId)
+{
+    SetModified(1);
+    return CallStoreSilently([&](DataManager& store) { store.MoveCategory(newParentId, id); }) ? 1 : 0;
+}
+
+int CQuorvelantDoc::HasUnfinishedTasks(int categoryId)
+{
+    int open = 0;
+    if (!CallStore([&](DataManager& store) { open = store.HasOpenTasks(categoryId); }))
+        return 0;
+    return open ? 1 : 0;
+}
+
+int CQuorvelantDoc::IsCategoryVisible(const Category& category) const
+{
+    return m_statusFilter == FilterInfo::AllStatuses || m_statusFilter == FilterInfo::CompletedOnly ||
+                   category.GetStatus() == Category::Open
+               ? 1
+               : 0;
+}
+
+EString CQuorvelantDoc::GetCategoryPathText(int categoryId)
+{
+    try {
+        return GetDataManager().GetCategoryAncestorPath(categoryId);
+    } catch (const ComError&) {
+        return EString();
+    }
+}
+
+EString CQuorvelantDoc::CopyCategoryAsXml(int categoryId)
+{
+    EString text;
+    if (!CallStore([&](DataManager& store) { text = store.CopyCategoryAsXml(categoryId); }))
+        return EString();
+    return text;
+}
+
+void CQuorvelantDoc::PasteXml(const EString& text)
+{
+    PasteXmlInto(m_currentCategory, text, 0);
+}
+
+void CQuorvelantDoc::PasteXmlInto(int categoryId, const EString& text, int withPlanEntries)
+{
+    SetModified(1);
+    CallStore([&](DataManager& store) { store.PasteXml(categoryId, text, withPlanEntries); });
+}
+
+void CQuorvelantDoc::CheckCategoryCompletion(int taskId)
+{
+    int categoryId = GetTaskCategory(taskId);
+    if (categoryId <= 0 || HasUnfinishedTasks(categoryId))
+        return;
+    Category category;
+    if (!GetCategory(categoryId, category))
+        return;
+    if (!AskCompleteCategory(category))
+        return;
+    category.SetStatus(Category::Completed);
+    UpdateCategory(category);
+    if (!IsCategoryVisible(category))
+        Notify(nullptr, HintRefreshAll);
+}
+
+bool CQuorvelantDoc::AskCompleteCategory(const Category& category)
+{
+    if (!Options::GetPromptForCompletingCategory())
+        return false;
+    EString question;
+    question.Format(TranslatedFormat(L"PROMPT_CAT_COMPLETION", L"s", kDefaultCompletionFormat).c_str(),
+                    category.GetName().c_str());
+    bool doNotAskAgain = false;
+    bool yes = GetUserInterface().AskCompleteCategory(question, doNotAskAgain);
+    if (doNotAskAgain)
+        Options::SetPromptForCompletingCategory(0);
+    return yes;
+}
+
+// ---- Selection, current category, filters ----------------------------------------------------------------------
+
+void CQuorvelantDoc::SetCurrentCategory(int id)
+{
+    m_currentCategory = id;
+    UpdateTaskSummary();
+    if (HWND main = GetMainWindow())
+        ::SendMessageW(main, UM_ENABLE_FILTERS, id == 0 ? 1 : 0, 0);
+}
+
+void CQuorvelantDoc::GetSelectedTasks(std::vector<int>& taskIds) const
+{
+    taskIds.insert(taskIds.end(), m_selectedTasks.begin(), m_selectedTasks.end());
+}
+
+void CQuorvelantDoc::SetFilter(int& filter, int value)
+{
+    filter = value;
+    try {
+        UpdateTaskSummary();
+        Notify(nullptr, HintRefreshAll);
+    } catch (const ComError& error) {
+        ReportError(error);
+    } catch (...) {
+    }
+}
+
+void CQuorvelantDoc::OnTransparentCategories()
+{
+    m_transparentCategories = m_transparentCategories ? 0 : 1;
+    Options::SetTransparentCategories(m_transparentCategories);
+    Notify(nullptr, HintTasksChanged);
+}
+
+// ---- Summary ---------------------------------------------------------------------------------------------------
+
+void CQuorvelantDoc::UpdateTaskSummary()
+{
+    FilterInfo filter(m_statusFilter, m_deadlineFilter, m_priorityFilter, m_currentCategory);
+    try {
+        DataManager& store = GetDataManager();
+        m_filteredTaskCount = store.CountTasks(m_currentCategory, filter);
+        m_estimationSum = store.GetTotalEstimation(m_currentCategory, filter);
+    } catch (...) {
+        m_filteredTaskCount = 0;
+        m_estimationSum = 0;
+    }
+    ShowSummary();
+}
+
+void CQuorvelantDoc::UpdateDaySummary(double date)
+{
+    std::vector<TaskPlanEntry> entries;
+    GetPlanEntries(date, entries);
+    m_dayEntryCount = static_cast<int>(entries.size());
+    m_dayHours = 0;
+    for (const TaskPlanEntry& entry : entries)
+        m_dayHours += entry.GetDurationHours();
+    ShowSummary();
+}
+
+EString CQuorvelantDoc::FormatSummary() const
+{
+    double regularHours = Options::GetRegularHours();
+    // A working day of no hours makes no number of days; the small allowance keeps an exact multiple of a
+    // fractional day (7.3 hours) from counting one day more.
+    int days = regularHours > 0 ? static_cast<int>(std::ceil(m_estimationSum / regularHours - 1e-9)) : 0;
+    EString text;
+    text.Format(TranslatedFormat(L"SSum", L"dsddd", kDefaultSummaryFormat).c_str(), m_dayEntryCount,
+                Locale::FormatNumber(m_dayHours).c_str(), m_filteredTaskCount, m_estimationSum, days);
+    return text;
+}
+
+void CQuorvelantDoc::ShowSummary()
+{
+    if (!GetMainWindow())
+        return;
+    GetUserInterface().SetStatusText(kSummaryPane, FormatSummary());
+}
