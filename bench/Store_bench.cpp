@@ -95,6 +95,8 @@ public:
     bool ChooseOpenPath(const EString&, EString&) override { return false; }
     bool ChooseSavePath(const EString&, const EString&, EString&) override { return false; }
     bool ChooseNewDocumentTemplate(EString&) override { return false; }
+    void SetStatusText(int, const EString&) override {}
+    bool AskCompleteCategory(const EString&, bool&) override { return false; }
 };
 
 // A task as the add dialog makes it: a name, a description of a few lines, an estimation and a deadline.

@@ -113,7 +113,7 @@ int RunExportCommand(CQuorvelantDoc& document, int categoryId)
     WaitCursor wait;
     try {
         ExportCategory(document.GetDataManager(), categoryId, choice.scriptPath, choice.path,
-                       document.GetStatusFilter(), document.IsTransparentCategories());
+                       document.GetStatusFilter(), document.GetTransparentCategories());
         return 1;
     } catch (const ComError& error) {
         document.ReportError(error);

@@ -248,7 +248,7 @@ void DataManager::DeleteTask(int taskId)
 void DataManager::DeleteTasks(const std::vector<int>& taskIds)
 {
     // Every task is found before any is removed, so a list with a missing ID changes nothing; the records of
-    // all of them then go in one pass over each section instead of one pass per task.
+    // all of them then go together.
     std::vector<XmlNode> tasks;
     tasks.reserve(taskIds.size());
     for (int taskId : taskIds)
