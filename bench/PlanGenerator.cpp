@@ -359,7 +359,7 @@ private:
     }
 
     // About three per task, on any day of the range, in office hours; IDs in the order they were made, and each
-    // day's entries in order of their start.
+    // day's entries in order of their start, laid out.
     void MakePlanEntries()
     {
         int count = m_summary.tasks * 3;
@@ -380,7 +380,31 @@ private:
         std::stable_sort(m_entries.begin(), m_entries.end(), [](const EntryInfo& a, const EntryInfo& b) {
             return a.day != b.day ? a.day < b.day : a.start < b.start;
         });
+        LayOutDays();
         m_summary.planEntries = count;
+    }
+
+    // Days as the program leaves them: no entry overlaps another, all between 7:00 and 19:00, the evening and
+    // night free, so that adding work to a day pushes its entries no further than the next date. Each entry
+    // gets an equal share of the day, starts a little into it and keeps its length as far as the share allows;
+    // as the entries per day grow with the plan, the shares shrink.
+    void LayOutDays()
+    {
+        const int first = 7 * 60, last = 19 * 60;
+        for (size_t begin = 0; begin < m_entries.size();) {
+            size_t end = begin;
+            while (end < m_entries.size() && m_entries[end].day == m_entries[begin].day)
+                ++end;
+            int share = std::max(1, (last - first) / static_cast<int>(end - begin));
+            for (size_t i = begin; i < end; ++i) {
+                EntryInfo& entry = m_entries[i];
+                int length = entry.end - entry.start;
+                int slot = first + static_cast<int>(i - begin) * share;
+                entry.start = slot + share / 4 * (entry.id % 4) / 4;
+                entry.end = std::max(entry.start + 1, std::min(entry.start + length, slot + share));
+            }
+            begin = end;
+        }
     }
 
     void WriteCategory(int id, int depth)

@@ -135,22 +135,24 @@ TEST(PlanGenerator, GeneratedPlanLoadsAndReadsBackAsGenerated)
     EXPECT_TRUE(sawNonAscii);
     EXPECT_TRUE(sawLines);
 
-    // Each day of the plan lies in the two years, and holds its entries in order of their start, each for a task
-    // that exists.
+    // Each day of the plan lies in the two years, and holds its entries laid out as the program leaves a day (in
+    // order of their start, none overlapping the one before, all between 7:00 and 19:00), each for a task that
+    // exists.
     XmlNodeList days = store.GetRootElement().SelectNodes(L"DAILY/DAY");
     for (long d = 0; d < days.GetLength(); ++d) {
         XmlNode day = days.GetItem(d);
         double date = store.ReadDateAttribute(day, L"DATE");
         ASSERT_GE(date, kFirstDay);
         ASSERT_LT(date, kFirstDay + 730);
-        double previousStart = 0;
+        double previousEnd = 7.0 / 24;
         for (XmlNode entry = day.GetFirstChild(); entry; entry = entry.GetNextSibling()) {
             TaskPlanEntry record;
             store.ReadPlanEntryElement(entry, record);
-            ASSERT_GE(record.GetStart(), previousStart);
+            ASSERT_GE(record.GetStart() + 1e-9, previousEnd);
             ASSERT_GT(record.GetEnd(), record.GetStart());
+            ASSERT_LE(record.GetEnd(), 19.0 / 24 + 1e-9);
             ASSERT_TRUE(store.FindTaskNode(record.GetTaskId())) << record.GetTaskId();
-            previousStart = record.GetStart();
+            previousEnd = record.GetEnd();
         }
     }
 
