@@ -28,6 +28,7 @@
 #include "kit/ComError.h"
 #include "model/Category.h"
 #include "model/DataManager.h"
+#include "model/FilterInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
 #include "shell/CQuorvelantDoc.h"
@@ -207,6 +208,22 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
         return seconds / static_cast<double>(std::max<size_t>(1, entries.size()));
     });
 
+    // ---- Task queries --------------------------------------------------------------------------------------------
+    // The task list of ROOT with every filter at "all": every task of the plan with its spent and planned hours,
+    // as the task list refills after each edit.
+    addDocument("task list: ROOT with hours, all filters", 100, [](DataManager& store, const PlanFacts&, int) {
+        std::vector<TaskCard> tasks;
+        FilterInfo filter(FilterInfo::AllStatuses, FilterInfo::AllDates, FilterInfo::AllPriorities, 0);
+        return Seconds([&] { store.GetTasks(0, tasks, filter, 1, 1, 1); });
+    });
+    // One category's list (its own tasks, about 20) with hours: it should cost the same in any plan.
+    addRecord("task list: one category with hours", 0, [](DataManager& store, const PlanFacts& facts, int repetition) {
+        std::vector<TaskCard> tasks;
+        int category = SpreadCategoryId(facts, repetition);
+        FilterInfo filter(FilterInfo::AllStatuses, FilterInfo::AllDates, FilterInfo::AllPriorities, category);
+        return Seconds([&] { store.GetTasks(category, tasks, filter, 0, 1, 1); });
+    });
+
     // ---- The whole document again ------------------------------------------------------------------------------
     // Find: the search copies the document, matches every category and task and picks the next hit after the
     // selection. (It is given the document, not its text: the text of a plan of 10,000 tasks takes seconds to
@@ -246,9 +263,8 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
         }});
     }
 
-    // Still to come as they are built: the task-list refill of the root with hours (goal 100 ms) and of one
-    // category, scheduling 20 tasks into a day, arranging all deadlines, carry-over of a day, materialising a
-    // day's recurrences.
+    // Still to come as they are built: scheduling 20 tasks into a day, arranging all deadlines, carry-over of a
+    // day, materialising a day's recurrences.
     return operations;
 }
 
