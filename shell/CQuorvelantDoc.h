@@ -34,6 +34,8 @@ public:
         COMMAND_ID_HANDLER(kCommandPrepareReport, OnPrepareReport)
         COMMAND_ID_HANDLER(kCommandProperties, OnProperties)
         COMMAND_ID_HANDLER(kCommandTransparentCategories, OnTransparentCategories)
+        COMMAND_ID_HANDLER(kCommandFind, OnFind)
+        COMMAND_ID_HANDLER(kCommandFindNext, OnFindNext)
         CHAIN_MSG_MAP(CDocument)
     END_MSG_MAP()
 
@@ -229,6 +231,30 @@ public:
     // short name; "" when there are none. A store error ends the text where it happened.
     EString GetTodayPlanText();
 
+    // -- Time tracking (the task list drives it) --
+    int IsTracking() const { return m_trackingFlag; }
+    // Adds a zero-length entry at the current time today for the first selected task, prolongs the selected
+    // entry to it and tracks it; HintTasksChanged. Tracking starts only once that entry exists: without a
+    // selected task, or when the entry cannot be added, nothing changes.
+    void StartTracking();
+    // Brings the tracked entry up to now, then stops; HintTasksChanged.
+    void StopTracking();
+    // The tracked entry ends now (unless it starts later, as after a clock change); it is rewritten either way.
+    void UpdateTrackedEntry();
+    void SetTrackedEntryId(int id) { m_trackedEntryId = id; }
+    int GetTrackedEntryId() const { return m_trackedEntryId; }
+
+    // -- Find --
+    // Command 32813: the find window, given this document, shown and focused.
+    void OnFind();
+    // Searches the plan from the current category and the first selected task with the text and the flags;
+    // a hit notifies HintFindHit (the views read it from GetSearchResults). Reports.
+    void FindText(const EString& text, int forward, int matchCase, int wholeWord, int regularExpression);
+    // Command 32814: the last search again, taking the plan, filter, selection and sort afresh; the find window
+    // when nothing was searched yet.
+    void OnFindNext();
+    SearchResults& GetSearchResults() { return m_searchResults; }
+
     // -- Holidays and deadlines --
     // Appends the document's holiday dates; raises.
     void GetHolidays(std::vector<double>& dates);
@@ -350,6 +376,8 @@ private:
     int m_endingSession = 0;
 
     // Plan entries, tracking, find and moods (CQuorvelantDocPlan.cpp).
+    // Runs the search as the engine is set up, with the plan, filter, selection and sort taken now.
+    void RunSearch();
     PlanEntryFinder m_planEntryFinder;
     SearchResults m_searchResults;
     int m_selectedPlanEntry = 0;

@@ -1,29 +1,11 @@
 // The plan document's operations on plan entries and the day, time tracking, find, holidays and deadlines,
 // recurrence and reminders, people, moods and the stored tree state, and its document commands.
-#include <cmath>
 #include "core/Options.h"
 #include "features/ImportExport.h"
 #include "features/Report.h"
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
 #include "shell/CQuorvelantDoc.h"
-
-// Runs an operation the document's way: a ComError is reported (log and message box) and anything else is
-// dropped; either way the caller then gives its failure result.
-#define QUOR_REPORTING(body)                                                                                       \
-    try {                                                                                                          \
-        body                                                                                                       \
-    } catch (const ComError& error) {                                                                              \
-        ReportError(error);                                                                                        \
-    } catch (...) {                                                                                                \
-    }
-
-// The same without any message.
-#define QUOR_SILENT(body)                                                                                          \
-    try {                                                                                                          \
-        body                                                                                                       \
-    } catch (...) {                                                                                                \
-    }
 
 double CQuorvelantDoc::GetNow() const
 {
@@ -34,45 +16,46 @@ double CQuorvelantDoc::GetNow() const
 
 int CQuorvelantDoc::GetPlanEntry(int id, TaskPlanEntry& entry)
 {
-    QUOR_SILENT(GetDataManager().GetPlanEntry(id, entry); return 1;)
-    return 0;
+    return CallStoreSilently([&](DataManager& store) { store.GetPlanEntry(id, entry); }) ? 1 : 0;
 }
 
 void CQuorvelantDoc::GetPlanEntries(double date, std::vector<TaskPlanEntry>& entries)
 {
-    QUOR_REPORTING(GetDataManager().GetPlanEntries(date, entries);)
+    CallStore([&](DataManager& store) { store.GetPlanEntries(date, entries); });
 }
 
 int CQuorvelantDoc::AddPlanEntry(double date, TaskPlanEntry& entry)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().AddPlanEntry(date, entry, 1, 1); return 1;)
-    return 0;
+    return CallStore([&](DataManager& store) { store.AddPlanEntry(date, entry, 1, 1); }) ? 1 : 0;
 }
 
 void CQuorvelantDoc::UpdatePlanEntry(TaskPlanEntry& entry)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().UpdatePlanEntry(entry, Options::GetAllowSimultaneous());)
+    TaskPlanEntry stored;
+    int wasOpen = GetPlanEntry(entry.GetId(), stored) && !stored.IsCompleted();
+    CallStore([&](DataManager& store) { store.UpdatePlanEntry(entry, Options::GetAllowSimultaneous()); });
+    if (wasOpen && entry.IsCompleted())
+        CheckCategoryCompletion(entry.GetTaskId());
 }
 
 void CQuorvelantDoc::DeletePlanEntry(int id)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().DeletePlanEntry(id);)
+    CallStore([&](DataManager& store) { store.DeletePlanEntry(id); });
 }
 
 void CQuorvelantDoc::DeletePlanEntries(const std::vector<int>& ids)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().DeletePlanEntries(ids);)
+    CallStore([&](DataManager& store) { store.DeletePlanEntries(ids); });
 }
 
 int CQuorvelantDoc::MovePlanEntries(double date, double start, const std::vector<int>& ids, int copy)
 {
     SetModified(1);
-    QUOR_SILENT(GetDataManager().MovePlanEntries(date, start, ids, copy); return 1;)
-    return 0;
+    return CallStoreSilently([&](DataManager& store) { store.MovePlanEntries(date, start, ids, copy); }) ? 1 : 0;
 }
 
 double CQuorvelantDoc::GetNextFreeStartTime(double date, int entryId)
@@ -94,7 +77,7 @@ void CQuorvelantDoc::ProlongPreviousEntry(int newEntryId)
     if (!Options::GetProlongPrevious() || m_selectedPlanEntry <= 0)
         return;
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().ProlongPrevious(newEntryId, m_selectedPlanEntry);)
+    CallStore([&](DataManager& store) { store.ProlongPrevious(newEntryId, m_selectedPlanEntry); });
 }
 
 void CQuorvelantDoc::LocateNextPlanEntry(int taskId, int entryId)
@@ -126,6 +109,90 @@ EString CQuorvelantDoc::GetTodayPlanText()
     return text;
 }
 
+// ---- Time tracking ---------------------------------------------------------------------------------------------
+
+void CQuorvelantDoc::StartTracking()
+{
+    // The flag goes up only with an entry to track: a start that finds no task, or cannot add the entry,
+    // must not leave the task list ticking over nothing.
+    int taskId = GetSelectedTaskId();
+    if (taskId <= 0)
+        return;
+    TaskCard task;
+    if (!GetTask(taskId, task, 1))
+        return;
+    double now = GetNow();
+    double time = GetTimeOfDay(now);
+    TaskPlanEntry entry(taskId, time, time, L"", task.GetName().c_str(), 1, 0);
+    if (!AddPlanEntry(TruncateToDate(now), entry))
+        return;
+    ProlongPreviousEntry(entry.GetId());
+    m_trackedEntryId = entry.GetId();
+    m_trackingFlag = 1;
+    Notify(nullptr, HintTasksChanged);
+}
+
+void CQuorvelantDoc::StopTracking()
+{
+    if (!m_trackingFlag)
+        return;
+    UpdateTrackedEntry();
+    m_trackingFlag = 0;
+    m_trackedEntryId = 0;
+    Notify(nullptr, HintTasksChanged);
+}
+
+void CQuorvelantDoc::UpdateTrackedEntry()
+{
+    if (!m_trackingFlag)
+        return;
+    TaskPlanEntry entry;
+    if (!GetPlanEntry(m_trackedEntryId, entry))
+        return;
+    double now = GetTimeOfDay(GetNow());
+    // A start later than now means the clock went back: the entry keeps its end rather than losing its length.
+    if (entry.GetStart() < now)
+        entry.SetEnd(now);
+    UpdatePlanEntry(entry);
+}
+
+// ---- Find ------------------------------------------------------------------------------------------------------
+
+void CQuorvelantDoc::OnFind()
+{
+    GetUserInterface().ShowFindDialog(*this);
+}
+
+void CQuorvelantDoc::RunSearch()
+{
+    int found = 0;
+    CallStore([&](DataManager& store) {
+        m_searchResults.SetDocument(store.GetDocument(true));
+        m_searchResults.SetFilter(GetStatusFilter());
+        m_searchResults.SetSelection(GetCurrentCategory(), GetSelectedTaskId());
+        m_searchResults.SetSort(Options::GetSortField(0, 0), Options::GetSortDirection(0));
+        found = m_searchResults.Find();
+    });
+    if (found)
+        Notify(nullptr, HintFindHit);
+}
+
+void CQuorvelantDoc::FindText(const EString& text, int forward, int matchCase, int wholeWord, int regularExpression)
+{
+    m_searchResults.SetCriteria(text);
+    m_searchResults.SetOptions(forward, matchCase, wholeWord, regularExpression);
+    RunSearch();
+}
+
+void CQuorvelantDoc::OnFindNext()
+{
+    if (m_searchResults.GetCriteria().IsEmpty()) {
+        OnFind();
+        return;
+    }
+    RunSearch();
+}
+
 // ---- Holidays and deadlines ------------------------------------------------------------------------------------
 
 void CQuorvelantDoc::GetHolidays(std::vector<double>& dates)
@@ -147,43 +214,46 @@ void CQuorvelantDoc::SetLoadFactor(float hours)
 
 int CQuorvelantDoc::GetRecurrence(int taskId, RecurrenceInfo& rule)
 {
-    QUOR_REPORTING(return GetDataManager().GetRecurrence(taskId, rule);)
-    return 0;
+    int result = 0;
+    CallStore([&](DataManager& store) { result = store.GetRecurrence(taskId, rule); });
+    return result;
 }
 
 void CQuorvelantDoc::SetRecurrence(RecurrenceInfo& rule, int moveDeadline)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().SetRecurrence(rule, moveDeadline); Notify(nullptr, HintTasksChanged);)
+    if (CallStore([&](DataManager& store) { store.SetRecurrence(rule, moveDeadline); }))
+        Notify(nullptr, HintTasksChanged);
 }
 
 void CQuorvelantDoc::DeleteRecurrence(int taskId)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().DeleteRecurrence(taskId);)
+    CallStore([&](DataManager& store) { store.DeleteRecurrence(taskId); });
 }
 
 int CQuorvelantDoc::GetReminder(int taskId, ReminderInfo& reminder)
 {
-    QUOR_REPORTING(return GetDataManager().GetReminder(taskId, reminder);)
-    return 0;
+    int result = 0;
+    CallStore([&](DataManager& store) { result = store.GetReminder(taskId, reminder); });
+    return result;
 }
 
 void CQuorvelantDoc::SetReminder(ReminderInfo& reminder)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().SetReminder(reminder);)
+    CallStore([&](DataManager& store) { store.SetReminder(reminder); });
 }
 
 void CQuorvelantDoc::DeleteReminder(int taskId)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().DeleteReminder(taskId);)
+    CallStore([&](DataManager& store) { store.DeleteReminder(taskId); });
 }
 
 void CQuorvelantDoc::GetReminders(std::vector<ReminderInfo>& reminders)
 {
-    QUOR_REPORTING(GetDataManager().GetReminders(reminders);)
+    CallStore([&](DataManager& store) { store.GetReminders(reminders); });
 }
 
 // ---- People ----------------------------------------------------------------------------------------------------
@@ -191,33 +261,29 @@ void CQuorvelantDoc::GetReminders(std::vector<ReminderInfo>& reminders)
 int CQuorvelantDoc::AddPerson(int parentId, Person& person)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().AddPerson(parentId, person); return 1;)
-    return 0;
+    return CallStore([&](DataManager& store) { store.AddPerson(parentId, person); }) ? 1 : 0;
 }
 
 int CQuorvelantDoc::UpdatePerson(Person& person)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().UpdatePerson(person); return 1;)
-    return 0;
+    return CallStore([&](DataManager& store) { store.UpdatePerson(person); }) ? 1 : 0;
 }
 
 void CQuorvelantDoc::DeletePerson(int id)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().DeletePerson(id);)
+    CallStore([&](DataManager& store) { store.DeletePerson(id); });
 }
 
 int CQuorvelantDoc::GetPerson(int id, Person& person)
 {
-    QUOR_REPORTING(GetDataManager().GetPerson(id, person); return 1;)
-    return 0;
+    return CallStore([&](DataManager& store) { store.GetPerson(id, person); }) ? 1 : 0;
 }
 
 void CQuorvelantDoc::GetPeople(int parentId, std::vector<Person>& people)
 {
-    QUOR_REPORTING(
-        DataManager& store = GetDataManager();
+    CallStore([&](DataManager& store) {
         size_t before = people.size();
         store.GetPersons(parentId, people);
         if (parentId == 0 && people.size() == before) {
@@ -225,7 +291,7 @@ void CQuorvelantDoc::GetPeople(int parentId, std::vector<Person>& people)
             store.CreateDefaultPeople();
             store.GetPersons(parentId, people);
         }
-    )
+    });
 }
 
 // ---- Moods -----------------------------------------------------------------------------------------------------
@@ -233,8 +299,7 @@ void CQuorvelantDoc::GetPeople(int parentId, std::vector<Person>& people)
 void CQuorvelantDoc::AddMood(MoodItem& mood)
 {
     SetModified(1);
-    bool added = false;
-    QUOR_REPORTING(GetDataManager().AddMood(mood); added = true;)
+    bool added = CallStore([&](DataManager& store) { store.AddMood(mood); });
     // A mood that was not stored must not become the current one: the document would name a mood it lacks.
     if (added)
         SetCurrentMood(mood.GetId());
@@ -244,39 +309,37 @@ void CQuorvelantDoc::AddMood(MoodItem& mood)
 void CQuorvelantDoc::UpdateMood(MoodItem& mood)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().UpdateMood(mood);)
+    CallStore([&](DataManager& store) { store.UpdateMood(mood); });
     Notify(nullptr, HintMoodsChanged);
 }
 
 void CQuorvelantDoc::DeleteMood(int id)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().DeleteMood(id);)
+    CallStore([&](DataManager& store) { store.DeleteMood(id); });
     Notify(nullptr, HintMoodsChanged);
 }
 
 int CQuorvelantDoc::GetMood(int id, MoodItem& mood)
 {
-    QUOR_REPORTING(GetDataManager().GetMood(id, mood); return 1;)
-    return 0;
+    return CallStore([&](DataManager& store) { store.GetMood(id, mood); }) ? 1 : 0;
 }
 
 void CQuorvelantDoc::GetMoods(std::vector<MoodItem>& moods)
 {
-    QUOR_REPORTING(
-        DataManager& store = GetDataManager();
+    CallStore([&](DataManager& store) {
         if (store.GetMoodCount() == 0) {
             SetModified(1);
             store.CreateDefaultMoods();
         }
         store.GetMoods(moods);
-    )
+    });
 }
 
 void CQuorvelantDoc::AddMoodState(double dateTime, int moodId)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().SetCurrentMood(dateTime, moodId);)
+    CallStore([&](DataManager& store) { store.SetCurrentMood(dateTime, moodId); });
 }
 
 void CQuorvelantDoc::SetCurrentMood(int moodId)
@@ -288,7 +351,7 @@ void CQuorvelantDoc::SetCurrentMood(int moodId)
 int CQuorvelantDoc::GetCurrentMood()
 {
     if (m_currentMood == 0)
-        QUOR_REPORTING(m_currentMood = GetDataManager().GetCurrentMoodId();)
+        CallStore([&](DataManager& store) { m_currentMood = store.GetCurrentMoodId(); });
     return m_currentMood;
 }
 
@@ -297,46 +360,48 @@ int CQuorvelantDoc::GetCurrentMood()
 void CQuorvelantDoc::SetSelectedCategory(int id)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().SetSelectedCategoryId(id);)
+    CallStore([&](DataManager& store) { store.SetSelectedCategoryId(id); });
 }
 
 int CQuorvelantDoc::GetSelectedCategory()
 {
-    QUOR_REPORTING(return GetDataManager().GetSelectedCategoryId();)
-    return 0;
+    int result = 0;
+    CallStore([&](DataManager& store) { result = store.GetSelectedCategoryId(); });
+    return result;
 }
 
 void CQuorvelantDoc::SetExpandedCategories(const std::vector<int>& ids)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().SetExpandedCategories(ids);)
+    CallStore([&](DataManager& store) { store.SetExpandedCategories(ids); });
 }
 
 void CQuorvelantDoc::GetExpandedCategories(std::vector<int>& ids)
 {
-    QUOR_REPORTING(GetDataManager().GetExpandedCategories(ids);)
+    CallStore([&](DataManager& store) { store.GetExpandedCategories(ids); });
 }
 
 void CQuorvelantDoc::SetSelectedPerson(int id)
 {
-    QUOR_REPORTING(GetDataManager().SetSelectedPersonId(id);)
+    CallStore([&](DataManager& store) { store.SetSelectedPersonId(id); });
 }
 
 int CQuorvelantDoc::GetSelectedPerson()
 {
-    QUOR_REPORTING(return GetDataManager().GetSelectedPersonId();)
-    return 0;
+    int result = 0;
+    CallStore([&](DataManager& store) { result = store.GetSelectedPersonId(); });
+    return result;
 }
 
 void CQuorvelantDoc::SetExpandedPeople(const std::vector<int>& ids)
 {
     SetModified(1);
-    QUOR_REPORTING(GetDataManager().SetExpandedPeople(ids);)
+    CallStore([&](DataManager& store) { store.SetExpandedPeople(ids); });
 }
 
 void CQuorvelantDoc::GetExpandedPeople(std::vector<int>& ids)
 {
-    QUOR_REPORTING(GetDataManager().GetExpandedPeople(ids);)
+    CallStore([&](DataManager& store) { store.GetExpandedPeople(ids); });
 }
 
 // ---- Document commands -----------------------------------------------------------------------------------------
@@ -353,17 +418,22 @@ void CQuorvelantDoc::ImportIntoCategory(int categoryId)
 
 void CQuorvelantDoc::OnPrepareReport()
 {
-    QUOR_REPORTING(RunReportCommand(*this);)
+    try {
+        RunReportCommand(*this);
+    } catch (const ComError& error) {
+        ReportError(error);
+    } catch (...) {
+    }
 }
 
 void CQuorvelantDoc::OnProperties()
 {
-    QUOR_REPORTING(
+    CallStore([&](DataManager& store) {
         DocProperties properties;
-        GetDataManager().GetProperties(properties);
+        store.GetProperties(properties);
         if (!GetUserInterface().RunPropertiesDialog(properties))
             return;
-        GetDataManager().SetProperties(properties);
+        store.SetProperties(properties);
         SetModified(1);
-    )
+    });
 }

@@ -239,7 +239,7 @@ std::vector<OperationCase> OperationCases()
          kAny, 0, HintPlanEntryFound, OnError::Silent, kAny, 0, kNoHint},
         {"GetTodayPlanText", [](PlanTestDoc& d, const PlanIds&) { return double(d.GetTodayPlanText().size()); },
          kAny, 0, kNoHint, OnError::Silent, 0, 0, kNoHint},
-        // Holidays and recurrence and reminders.
+        // Holidays and deadlines, recurrence and reminders.
         {"GetHolidays",
          [](PlanTestDoc& d, const PlanIds&) {
              std::vector<double> dates;
@@ -426,6 +426,130 @@ TEST_F(PlanFacade, EachOperationMarksNotifiesAndFailsAsItsRowSays)
             EXPECT_TRUE(ui.messages.empty());
         }
     }
+}
+
+TEST_F(PlanFacade, TrackingStartsOnlyWithAnEntryForTheSelectedTask)
+{
+    // Nothing selected: nothing is set, added or told.
+    doc.StartTracking();
+    EXPECT_EQ(doc.IsTracking(), 0);
+    EXPECT_EQ(doc.GetTrackedEntryId(), 0);
+    EXPECT_EQ(doc.IsModified(), 0);
+    EXPECT_TRUE(first.hints.empty());
+
+    // A selected task that is not there: reported, still nothing set.
+    doc.SetSelectedTasks({ids.task + 1000});
+    doc.StartTracking();
+    EXPECT_EQ(doc.IsTracking(), 0);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(first.hints.empty());
+
+    // With the task: a zero-length fixed entry now, the selected entry before it prolonged to it.
+    ClearRecords();
+    Options::SetProlongPrevious(1);
+    TaskPlanEntry before(ids.task, Time(13, 0), Time(13, 30), L"", L"Write the report", 0, 0);
+    doc.GetDataManager().AddPlanEntry(kToday, before, 1, 1);
+    doc.SetSelectedPlanEntry(before.GetId());
+    doc.SetSelectedTasks({ids.task});
+    doc.StartTracking();
+    EXPECT_EQ(doc.IsTracking(), 1);
+    EXPECT_EQ(first.hints, std::vector<int>{HintTasksChanged});
+    EXPECT_EQ(second.hints, std::vector<int>{HintTasksChanged});
+    TaskPlanEntry tracked;
+    ASSERT_EQ(doc.GetPlanEntry(doc.GetTrackedEntryId(), tracked), 1);
+    EXPECT_EQ(tracked.GetTaskId(), ids.task);
+    EXPECT_NEAR(tracked.GetStart(), Time(14, 30), 1e-6);
+    EXPECT_NEAR(tracked.GetEnd(), Time(14, 30), 1e-6);
+    EXPECT_EQ(tracked.IsFixedTime(), 1);
+    EXPECT_EQ(tracked.GetName(), L"Write the report");
+    EXPECT_EQ(doc.GetDataManager().GetPreviousPlanEntryId(tracked.GetId()), before.GetId());
+    TaskPlanEntry prolonged;
+    ASSERT_EQ(doc.GetPlanEntry(before.GetId(), prolonged), 1);
+    EXPECT_NEAR(prolonged.GetEnd(), Time(14, 30), 1e-6);
+    EXPECT_EQ(doc.IsModified(), 1);
+
+    // Ticks bring the end up to now; stopping clears the state and tells the views.
+    doc.now = kToday + Time(15, 10);
+    doc.UpdateTrackedEntry();
+    ASSERT_EQ(doc.GetPlanEntry(tracked.GetId(), tracked), 1);
+    EXPECT_NEAR(tracked.GetEnd(), Time(15, 10), 1e-6);
+    first.hints.clear();
+    doc.now = kToday + Time(15, 40);
+    doc.StopTracking();
+    EXPECT_EQ(doc.IsTracking(), 0);
+    EXPECT_EQ(doc.GetTrackedEntryId(), 0);
+    EXPECT_EQ(first.hints, std::vector<int>{HintTasksChanged});
+    ASSERT_EQ(doc.GetPlanEntry(tracked.GetId(), tracked), 1);
+    EXPECT_NEAR(tracked.GetEnd(), Time(15, 40), 1e-6);
+
+    // Stopping twice does nothing more.
+    first.hints.clear();
+    doc.StopTracking();
+    EXPECT_TRUE(first.hints.empty());
+}
+
+TEST_F(PlanFacade, TrackedEntryStartingLaterThanNowKeepsItsEndButIsRewritten)
+{
+    doc.SetSelectedTasks({ids.task});
+    doc.StartTracking();
+    ASSERT_EQ(doc.IsTracking(), 1);
+    // The clock went back: now (14:30) is before the start of the entry being tracked.
+    TaskPlanEntry entry(ids.task, Time(16, 0), Time(16, 45), L"", L"Write the report", 1, 0);
+    doc.GetDataManager().AddPlanEntry(kToday, entry, 1, 1);
+    doc.SetTrackedEntryId(entry.GetId());
+    doc.SetModified(0);
+    doc.UpdateTrackedEntry();
+    TaskPlanEntry read;
+    ASSERT_EQ(doc.GetPlanEntry(entry.GetId(), read), 1);
+    EXPECT_NEAR(read.GetStart(), Time(16, 0), 1e-6);
+    EXPECT_NEAR(read.GetEnd(), Time(16, 45), 1e-6);
+    EXPECT_EQ(doc.IsModified(), 1) << "the entry is written all the same";
+}
+
+TEST_F(PlanFacade, FindNextBeforeAnySearchOpensTheFindWindow)
+{
+    kit::Msg command;
+    command.message = WM_COMMAND;
+    command.wParam = MAKEWPARAM(CQuorvelantDoc::kCommandFindNext, 0);
+    LRESULT result = 0;
+    EXPECT_TRUE(doc.ProcessWindowMessage(command, result));
+    EXPECT_EQ(ui.findDialogs, 1);
+    EXPECT_EQ(ui.findDocument, &doc);
+    EXPECT_TRUE(first.hints.empty());
+
+    command.wParam = MAKEWPARAM(CQuorvelantDoc::kCommandFind, 0);
+    EXPECT_TRUE(doc.ProcessWindowMessage(command, result));
+    EXPECT_EQ(ui.findDialogs, 2);
+}
+
+TEST_F(PlanFacade, FindTextAnnouncesAHitAndFindNextRepeatsTheSearch)
+{
+    TaskCard other(L"Review the report", L"", 1.0, 0, TaskCard::Important, TaskCard::New);
+    doc.GetDataManager().AddTask(ids.category, other);
+
+    doc.FindText(L"report", 1, 0, 0, 0);
+    EXPECT_EQ(first.hints, std::vector<int>{HintFindHit});
+    EXPECT_EQ(doc.GetSearchResults().IsTaskFound(), 1);
+    int hit = doc.GetSearchResults().GetFoundTaskId();
+    EXPECT_TRUE(hit == ids.task || hit == other.GetId());
+
+    // The next search starts from the selection the views made of the hit.
+    first.hints.clear();
+    doc.SetSelectedTasks({hit});
+    doc.OnFindNext();
+    EXPECT_EQ(first.hints, std::vector<int>{HintFindHit});
+    EXPECT_NE(doc.GetSearchResults().GetFoundTaskId(), hit);
+    EXPECT_EQ(ui.findDialogs, 0);
+
+    first.hints.clear();
+    doc.FindText(L"nowhere to be found", 1, 0, 0, 0);
+    EXPECT_TRUE(first.hints.empty());
+
+    // An invalid regular expression is reported.
+    doc.FindText(L"(", 1, 0, 0, 1);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(first.hints.empty());
+    EXPECT_EQ(doc.IsModified(), 0);
 }
 
 TEST_F(PlanFacade, ErrorsOfTheStoreAreLoggedWithTheirCode)
@@ -702,6 +826,31 @@ TEST_F(PlanFacadeFlow, AnExportedCategoryImportsIntoAnother)
     doc.GetDataManager().GetSubCategories(target.GetId(), copied);
     ASSERT_EQ(copied.size(), 1u);
     EXPECT_EQ(copied[0].GetName(), L"Work");
+    std::vector<TaskPlanEntry> today;
+    doc.GetPlanEntries(kToday, today);
+    EXPECT_EQ(today.size(), 4u) << "the plan entries came with the tasks";
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(TempIsEmpty());
+}
+
+TEST_F(PlanFacade, CompletingAPlanEntryOffersToCompleteItsCategory)
+{
+    Options::SetPromptForCompletingCategory(1);
+    ui.completeCategoryAnswer = true;
+    TaskPlanEntry entry;
+    ASSERT_EQ(doc.GetPlanEntry(ids.firstEntry, entry), 1);
+    entry.SetDescription(L"not done yet");
+    doc.UpdatePlanEntry(entry);
+    EXPECT_TRUE(ui.completionQuestions.empty());
+
+    entry.SetCompleted(1);
+    doc.UpdatePlanEntry(entry);
+    EXPECT_EQ(ui.completionQuestions.size(), 1u);
+    Category category;
+    doc.GetDataManager().GetCategory(ids.category, category);
+    EXPECT_EQ(category.GetStatus(), Category::Completed);
+
+    // Already completed: no second question.
+    doc.UpdatePlanEntry(entry);
+    EXPECT_EQ(ui.completionQuestions.size(), 1u);
 }
