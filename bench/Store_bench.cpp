@@ -60,6 +60,9 @@ struct Operation {
     double goalMs;
     int repetitions;
     std::function<double(DataManager& store, const PlanFacts& facts, int repetition)> run;
+    // Called once the repetitions are over (however many ran): frees what the operation kept between them, so
+    // that it does not weigh on the operations after it.
+    std::function<void()> done;
 };
 
 double Seconds(const std::function<void()>& body)
@@ -112,11 +115,11 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
 {
     std::vector<Operation> operations;
     auto addDocument = [&](const char* name, double goalMs, std::function<double(DataManager&, const PlanFacts&, int)> run) {
-        operations.push_back({name, Scope::Document, goalMs, documentRepetitions, std::move(run)});
+        operations.push_back({name, Scope::Document, goalMs, documentRepetitions, std::move(run), nullptr});
     };
     auto addRecord = [&](const char* name, double goalMs,
                          std::function<double(DataManager&, const PlanFacts&, int)> run) {
-        operations.push_back({name, Scope::Record, goalMs, recordRepetitions, std::move(run)});
+        operations.push_back({name, Scope::Record, goalMs, recordRepetitions, std::move(run), nullptr});
     };
 
     // ---- The whole document ------------------------------------------------------------------------------------
@@ -140,7 +143,7 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
     auto document = std::make_shared<std::unique_ptr<CQuorvelantDoc>>();
     auto quiet = std::make_shared<QuietUI>();
     addDocument("open in the program over an open plan", 0,
-                [document, quiet, documentRepetitions](DataManager&, const PlanFacts& facts, int repetition) {
+                [document, quiet](DataManager&, const PlanFacts& facts, int) {
                     if (!*document) {
                         *document = std::make_unique<CQuorvelantDoc>();
                         (*document)->SetUserInterface(quiet.get());
@@ -150,10 +153,9 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
                     double seconds = Seconds([&] { opened = (*document)->OnOpenDocument(facts.path); });
                     if (!opened)
                         throw ComError(E_FAIL, L"The document did not open the plan.");
-                    if (repetition == documentRepetitions - 1)
-                        document->reset();
                     return seconds;
                 });
+    operations.back().done = [document] { document->reset(); };
     addDocument("counter reset alone", 0, [](DataManager& store, const PlanFacts&, int) {
         return Seconds([&] { store.OnLoaded(); });
     });
@@ -260,7 +262,7 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
                 std::printf("  the report %ls wrote %.1f MB\n", file.c_str(), data.nFileSizeLow / 1048576.0);
             DeleteFileW(output.c_str());
             return seconds;
-        }});
+        }, nullptr});
     }
 
     // Still to come as they are built: scheduling 20 tasks into a day, arranging all deadlines, carry-over of a
@@ -343,6 +345,8 @@ int Run(const EString& path, int repetitions)
             samples.push_back(operation.run(store, facts, i));
             spent += samples.back();
         }
+        if (operation.done)
+            operation.done();
         PrintResult(operation, samples);
     }
     double peak = bench::PeakWorkingSet() / (1024.0 * 1024.0);
