@@ -354,6 +354,81 @@ public:
 
 
     // ---- Scheduling, deadlines, carry-over, recurrence occurrences (DataManagerScheduling.cpp) ----------------
+    // The planning operations over many tasks or entries at once. A task's plan entries are found through the
+    // TASKID memory of FindTaskPlanEntryNodes and working days through one calendar per call, so none of them
+    // searches the document once per task or once per day. Dates are OLE dates (their whole day counts), times
+    // fractions of a day; lengths are taken in whole minutes, as the document stores them.
+    //
+    // Places the tasks, in list order, one after another on the date from the start time (its time of day),
+    // each for its remaining hours held between minHours and maxHours (minHours wins when it is the larger).
+    // Every entry carries a copy of its task and the day is laid out as for any added entry. A task that runs
+    // past 23:59 ends there and goes on at 0:00 of the next date, where the tasks after it follow. Each next
+    // task starts where the one before was computed to end, whatever the layout made of it. A task that is not
+    // there raises E_POINTER; the tasks before it stay scheduled.
+    void ScheduleTasks(double date, double start, const std::vector<int>& taskIds, double minHours,
+                       double maxHours);
+    // New deadlines for the open tasks of the category and all its sub-categories (future tasks too) that pass
+    // the status filter. In the order of their deadlines, then importance, then ID, each task falls due on the
+    // working day on which hoursPerDay hours a working day from the start date finish it and every task before
+    // it; no deadline falls before the start date. Completed tasks keep their deadlines and add no hours.
+    // hoursPerDay of 0 or less (or not a number) changes nothing and raises E_INVALIDARG.
+    void ArrangeDeadlines(int categoryId, int statusFilter, double startDate, double hoursPerDay);
+    // Orders tasks for ArrangeDeadlines: deadline (whole days), then importance, then ID.
+    static bool CompareTasksForDeadlines(const TaskCard& a, const TaskCard& b);
+    // The day `day` moved on by the non-working days from base through it, and through the days that adds,
+    // until no more are added: the (day - base + 1)-th working day from base, for day >= base.
+    double SkipNonWorkingDays(double base, double day);
+    // How many days from first through last are not working days; 0 when last is before first.
+    int CountNonWorkingDays(double first, double last);
+
+    // Copies the unfinished entries of the date to the next working day, one per task, all starting at the day
+    // begin (laid out, the last one carried comes first). Entries of tasks with a recurrence stay where they are;
+    // the date's own entries are not changed. Answers the date the entries went to.
+    double CarryOverUnfinished(double date);
+    // One carried entry on the date: from the day begin for the task's remaining hours, or for the entry's own
+    // length when those are 0.09 or less or more than 2; the entry's description, not fixed, not recurring.
+    void CarryOverEntry(const TaskPlanEntry& entry, double date);
+    // 1 when the entry's task has a recurrence rule of any kind.
+    int IsEntryOfRecurringTask(const TaskPlanEntry& entry);
+
+    // The dates the deadlines calendar shows for the tasks of the category (any depth, future tasks too) that
+    // pass the filter: from their earliest plan date (today when they have none), or their earliest deadline
+    // when that is earlier, to 42 days on or their latest deadline or plan date when later; a category (not 0)
+    // widens the range to its own deadline. A category that is not there raises E_POINTER.
+    void GetTimelineRange(int categoryId, const FilterInfo& filter, double& start, double& end);
+    // The plan entries of the tasks, each once, in no particular order.
+    std::vector<XmlNode> SelectCategoryPlanEntries(const std::vector<int>& taskIds);
+    double GetEarliestPlanDate(const std::vector<XmlNode>& entries) { return GetExtremePlanDate(entries, 0); }
+    double GetLatestPlanDate(const std::vector<XmlNode>& entries) { return GetExtremePlanDate(entries, 1); }
+    // The earliest and latest deadline (whole days) of the tasks; 0 when there are none.
+    static double GetEarliestDeadline(const std::vector<TaskCard>& tasks);
+    static double GetLatestDeadline(const std::vector<TaskCard>& tasks);
+    // Widens start..end to the category's deadline; a category that cannot be read changes nothing.
+    void WidenRangeByCategoryDeadline(int categoryId, double& start, double& end);
+
+    // Original estimation := estimation, for the task, or for every task of the category at any depth (all
+    // statuses, future tasks too) in document order.
+    void ResetOriginalEstimations(int categoryId);
+    void ResetOriginalEstimation(int taskId);
+
+    // Working days: a date is a non-working day when the document's holiday list (read on every call) and the
+    // weekend option make it a holiday.
+    int IsNonWorkingDay(double date);
+    // Makes the date's day a listed holiday, or takes it off the list when it is listed.
+    void ToggleHoliday(double date);
+    // The HOLIDAY listing the day; null when none does.
+    XmlNode FindHolidayNode(double day);
+
+    // One entry per stored rule (document order) that occurs on the date and whose task is there: the task's ID
+    // and name, the rule's times and fixed-time flag, recurring when the rule is plain daily, a new plan-entry
+    // ID, no description and no task copy. The vector is cleared first.
+    void GetRecurrenceInstances(double date, std::vector<TaskPlanEntry>& instances);
+    // Adds the date's instances as plan entries, laid out as added entries, except for tasks the date already
+    // holds an entry of (so doing it twice adds each once, even when the layout moved the first ones). A rule
+    // limited to working days keeps that limit.
+    void MaterializeRecurrences(double date);
+    // 1 when one of the entries belongs to the task.
+    static int HasEntryOfTask(const std::vector<TaskPlanEntry>& entries, int taskId);
 
 
     // ---- Copy and paste as XML (DataManagerClipboard.cpp) ------------------------------------------------------

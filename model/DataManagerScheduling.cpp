@@ -1,0 +1,392 @@
+// Scheduling tasks into a day, arranging deadlines, carrying unfinished entries over, the calendar's date range,
+// original estimations, working days and holidays, and the plan entries of a day's recurrence rules.
+//
+// Lengths are worked out in whole minutes, the precision the document stores times in, so that a chain of
+// entries lands on the minutes the user expects (1:00, 2:00, ...) and never on a second before them.
+#include "model/DataManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include "core/Options.h"
+#include "kit/ComError.h"
+#include "model/Category.h"
+#include "model/DateHelpers.h"
+#include "model/FilterInfo.h"
+#include "model/HolidayCalendar.h"
+#include "model/RecurrenceInfo.h"
+#include "model/TaskCard.h"
+#include "model/TaskPlanEntry.h"
+
+namespace {
+
+const int kLastMinute = 23 * 60 + 59;
+const double kDaysShown = 42;
+
+// The minute of the day a time falls in (seconds are cut, as in the stored "%H:%M" text).
+int MinuteOf(double time)
+{
+    return static_cast<int>(std::floor(GetTimeOfDay(time) * 1440.0 + 1e-6));
+}
+
+double TimeOfMinute(long long minute)
+{
+    return minute / 1440.0;
+}
+
+// Hours as whole minutes; a length below 0 is none.
+long long MinutesOf(double hours)
+{
+    if (!(hours > 0))
+        return 0;
+    return std::llround(hours * 60.0);
+}
+
+long long WholeDay(double date)
+{
+    return static_cast<long long>(std::floor(date));
+}
+
+HolidayCalendar DocumentCalendar(DataManager& store)
+{
+    std::vector<double> dates;
+    store.GetHolidays(dates);
+    return HolidayCalendar(dates, Options::GetIsAutoSatSun() != 0);
+}
+
+long long SkipNonWorkingDaysIn(const HolidayCalendar& calendar, long long base, long long day)
+{
+    // n grows towards the number of non-working days between base and day + n. It only grows while it adds
+    // days, and working days always come again (the listed dates are finite), so it settles; the bound only
+    // keeps a fault from hanging the program.
+    long long n = 0;
+    for (int round = 0; round < 100000; ++round) {
+        long long count = calendar.CountHolidays(base, day + n);
+        if (count == n)
+            break;
+        n = count;
+    }
+    return day + n;
+}
+
+// One piece of a scheduled task: an entry with a copy of the task, added as the user would add it.
+void AddScheduledPiece(DataManager& store, double date, const TaskCard& task, long long from, long long to)
+{
+    TaskPlanEntry entry(task.GetId(), TimeOfMinute(from), TimeOfMinute(to), L"", task.GetName().c_str(), 0, 0);
+    entry.SetTask(task);
+    store.AddPlanEntry(date, entry, 1, 1);
+}
+
+} // namespace
+
+// ---- Scheduling ----------------------------------------------------------------------------------------------
+
+void DataManager::ScheduleTasks(double date, double start, const std::vector<int>& taskIds, double minHours,
+                                double maxHours)
+{
+    double day = std::floor(date);
+    long long from = MinuteOf(start);
+    for (int taskId : taskIds) {
+        TaskCard task;
+        GetTaskWithHours(taskId, task);
+        double hours = task.GetRemainingHours();
+        if (maxHours < hours)
+            hours = maxHours;
+        if (minHours > hours)
+            hours = minHours;
+        long long end = from + MinutesOf(hours);
+        // A task longer than what is left of the day ends at 23:59 and goes on from 0:00 of the next date;
+        // the next task then starts there.
+        while (end > kLastMinute) {
+            AddScheduledPiece(*this, day, task, from, kLastMinute);
+            end -= kLastMinute;
+            day += 1;
+            from = 0;
+        }
+        AddScheduledPiece(*this, day, task, from, end);
+        from = end;
+    }
+}
+
+// ---- Deadlines -----------------------------------------------------------------------------------------------
+
+bool DataManager::CompareTasksForDeadlines(const TaskCard& a, const TaskCard& b)
+{
+    double deadlineA = a.GetDeadline(), deadlineB = b.GetDeadline();
+    if (deadlineA != deadlineB)
+        return deadlineA < deadlineB;
+    if (a.GetImportance() != b.GetImportance())
+        return a.GetImportance() < b.GetImportance();
+    return a.GetId() < b.GetId();
+}
+
+void DataManager::ArrangeDeadlines(int categoryId, int statusFilter, double startDate, double hoursPerDay)
+{
+    if (!(hoursPerDay > 0)) {
+        EString text;
+        text.Format(L"Deadlines cannot be arranged for %g hours a working day: give more than 0 hours.",
+                    hoursPerDay);
+        throw ComError(E_INVALIDARG, text);
+    }
+    std::vector<TaskCard> tasks;
+    GetTasksByStatus(categoryId, tasks, statusFilter, 1, 1);
+    std::stable_sort(tasks.begin(), tasks.end(), CompareTasksForDeadlines);
+
+    HolidayCalendar calendar = DocumentCalendar(*this);
+    long long base = WholeDay(startDate);
+    double sum = 0;
+    for (TaskCard& task : tasks) {
+        if (task.IsCompleted())
+            continue;
+        sum += task.GetRemainingHours();
+        // A sum of exactly k days of work is done on day k - 1. Work that takes no time is due on the first
+        // day, not the day before it.
+        long long day = base + static_cast<long long>(std::floor(sum / hoursPerDay - 1e-7));
+        if (day < base)
+            day = base;
+        task.SetDeadline(static_cast<double>(SkipNonWorkingDaysIn(calendar, base, day)));
+        UpdateTask(task);
+    }
+}
+
+double DataManager::SkipNonWorkingDays(double base, double day)
+{
+    return static_cast<double>(SkipNonWorkingDaysIn(DocumentCalendar(*this), WholeDay(base), WholeDay(day)));
+}
+
+int DataManager::CountNonWorkingDays(double first, double last)
+{
+    return static_cast<int>(DocumentCalendar(*this).CountHolidays(WholeDay(first), WholeDay(last)));
+}
+
+// ---- Carrying over -------------------------------------------------------------------------------------------
+
+double DataManager::CarryOverUnfinished(double date)
+{
+    double day = std::floor(date);
+    std::vector<TaskPlanEntry> entries;
+    GetPlanEntries(day, entries);
+
+    HolidayCalendar calendar = DocumentCalendar(*this);
+    long long next = WholeDay(day) + 1;
+    while (calendar.IsHoliday(next))
+        ++next;
+
+    std::set<int> carried;
+    for (const TaskPlanEntry& entry : entries) {
+        if (entry.IsCompleted() || IsEntryOfRecurringTask(entry) || carried.count(entry.GetTaskId()))
+            continue;
+        CarryOverEntry(entry, static_cast<double>(next));
+        carried.insert(entry.GetTaskId());
+    }
+    return static_cast<double>(next);
+}
+
+void DataManager::CarryOverEntry(const TaskPlanEntry& entry, double date)
+{
+    TaskCard task;
+    GetTaskWithHours(entry.GetTaskId(), task);
+    double hours = task.GetRemainingHours();
+    if (hours <= 0.09 || hours > 2)
+        hours = entry.GetDurationHours();
+    long long begin = MinuteOf(GetDayBeginTime());
+    long long end = std::min<long long>(begin + MinutesOf(hours), kLastMinute);
+    TaskPlanEntry carried(entry.GetTaskId(), TimeOfMinute(begin), TimeOfMinute(end), entry.GetDescription().c_str(),
+                          entry.GetName().c_str(), 0, 0);
+    AddPlanEntry(date, carried, 1, 1);
+}
+
+int DataManager::IsEntryOfRecurringTask(const TaskPlanEntry& entry)
+{
+    return HasRecurrence(entry.GetTaskId());
+}
+
+// ---- The calendar's range ------------------------------------------------------------------------------------
+
+void DataManager::GetTimelineRange(int categoryId, const FilterInfo& filter, double& start, double& end)
+{
+    std::vector<TaskCard> tasks;
+    CollectTasks(categoryId, tasks, filter, 1, 1);
+    std::vector<int> taskIds;
+    taskIds.reserve(tasks.size());
+    for (const TaskCard& task : tasks)
+        taskIds.push_back(task.GetId());
+    std::vector<XmlNode> entries = SelectCategoryPlanEntries(taskIds);
+
+    double first = std::floor(GetCurrentDateTime());
+    double earliestPlan = GetEarliestPlanDate(entries);
+    if (earliestPlan != 0)
+        first = earliestPlan;
+    double earliestDeadline = GetEarliestDeadline(tasks);
+    if (earliestDeadline > 0 && earliestDeadline < first)
+        first = earliestDeadline;
+    double last = first + kDaysShown;
+    last = std::max(last, GetLatestDeadline(tasks));
+    last = std::max(last, GetLatestPlanDate(entries));
+    if (categoryId > 0)
+        WidenRangeByCategoryDeadline(categoryId, first, last);
+    start = first;
+    end = last;
+}
+
+std::vector<XmlNode> DataManager::SelectCategoryPlanEntries(const std::vector<int>& taskIds)
+{
+    std::vector<XmlNode> entries;
+    std::set<int> seen;
+    for (int taskId : taskIds) {
+        if (!seen.insert(taskId).second)
+            continue;
+        std::vector<XmlNode> own = FindTaskPlanEntryNodes(taskId);
+        entries.insert(entries.end(), own.begin(), own.end());
+    }
+    return entries;
+}
+
+double DataManager::GetEarliestDeadline(const std::vector<TaskCard>& tasks)
+{
+    double earliest = 0;
+    for (const TaskCard& task : tasks) {
+        double deadline = task.GetDeadline();
+        if (earliest == 0 || deadline < earliest)
+            earliest = deadline;
+    }
+    return earliest;
+}
+
+double DataManager::GetLatestDeadline(const std::vector<TaskCard>& tasks)
+{
+    double latest = 0;
+    for (const TaskCard& task : tasks)
+        latest = std::max(latest, task.GetDeadline());
+    return latest;
+}
+
+void DataManager::WidenRangeByCategoryDeadline(int categoryId, double& start, double& end)
+{
+    try {
+        Category category;
+        GetCategory(categoryId, category);
+        double deadline = category.GetDeadline();
+        start = std::min(start, deadline);
+        end = std::max(end, deadline);
+    } catch (const ComError&) {
+        // The range of the tasks stands on its own.
+    }
+}
+
+// ---- Original estimations ------------------------------------------------------------------------------------
+
+void DataManager::ResetOriginalEstimations(int categoryId)
+{
+    std::vector<TaskCard> tasks;
+    CollectTasks(categoryId, tasks, FilterInfo(), 1, 1);
+    for (TaskCard& task : tasks) {
+        task.SetOriginalEstimation(task.GetEstimation());
+        UpdateTask(task);
+    }
+}
+
+void DataManager::ResetOriginalEstimation(int taskId)
+{
+    TaskCard task;
+    GetTask(taskId, task);
+    task.SetOriginalEstimation(task.GetEstimation());
+    UpdateTask(task);
+}
+
+// ---- Working days and holidays -------------------------------------------------------------------------------
+
+int DataManager::IsNonWorkingDay(double date)
+{
+    std::vector<double> dates;
+    GetHolidays(dates);
+    Holidays holidays;
+    holidays.SetDates(dates);
+    return holidays.IsHoliday(std::floor(date)) ? 1 : 0;
+}
+
+void DataManager::ToggleHoliday(double date)
+{
+    double day = std::floor(date);
+    if (XmlNode listed = FindHolidayNode(day)) {
+        // A day listed more than once is taken off the list altogether, so that the toggle always frees it.
+        do {
+            listed.GetParentNode().RemoveChild(listed);
+        } while ((listed = FindHolidayNode(day)));
+        return;
+    }
+    WriteHolidayElement(AppendElement(GetHolidaysSection(), L"HOLIDAY"), day);
+}
+
+XmlNode DataManager::FindHolidayNode(double day)
+{
+    for (XmlNode node = GetHolidaysSection().GetFirstChild(); node; node = node.GetNextSibling()) {
+        if (node.GetNodeType() == NODE_ELEMENT && node.GetNodeName() == L"HOLIDAY" &&
+            ReadHolidayElement(node) == day)
+            return node;
+    }
+    return XmlNode();
+}
+
+// ---- Recurrence instances ------------------------------------------------------------------------------------
+
+void DataManager::GetRecurrenceInstances(double date, std::vector<TaskPlanEntry>& instances)
+{
+    instances.clear();
+    std::vector<RecurrenceInfo> rules;
+    GetRecurrences(rules);
+    for (const RecurrenceInfo& rule : rules) {
+        if (!rule.OccursOn(date))
+            continue;
+        // A rule left behind by a task that is gone makes no entry.
+        XmlNode task = FindTaskNode(rule.GetId());
+        if (!task)
+            continue;
+        instances.push_back(TaskPlanEntry(rule.GetId(), rule.GetStart(), rule.GetEnd(), L"",
+                                          ReadTextAttribute(task, L"NAME").c_str(), rule.IsFixedTime(),
+                                          rule.IsPlainDaily()));
+    }
+}
+
+void DataManager::MaterializeRecurrences(double date)
+{
+    double day = std::floor(date);
+    std::vector<TaskPlanEntry> instances;
+    GetRecurrenceInstances(day, instances);
+    if (instances.empty())
+        return;
+    std::vector<TaskPlanEntry> entries;
+    GetPlanEntries(day, entries);
+    for (const TaskPlanEntry& instance : instances) {
+        // The day's occurrence of a rule is there once the day holds an entry of its task, wherever the layout
+        // or the user put it.
+        if (HasEntryOfTask(entries, instance.GetTaskId()))
+            continue;
+        int dayFilter = RecurrenceInfo::EveryDay;
+        if (XmlNode recurrence = FindRecurrenceNode(instance.GetTaskId())) {
+            RecurrenceInfo rule;
+            ReadRecurrenceElement(recurrence, rule);
+            dayFilter = rule.GetDayWorkDay();
+        }
+        AddPlanEntry(day, instance, 0, 1);
+        // Adding a recurring entry writes the rule back as every day; a rule of working days only stays one.
+        if (instance.IsRecurring() && dayFilter != RecurrenceInfo::EveryDay) {
+            if (XmlNode recurrence = FindRecurrenceNode(instance.GetTaskId())) {
+                RecurrenceInfo rule;
+                ReadRecurrenceElement(recurrence, rule);
+                rule.SetDayWorkDay(dayFilter);
+                WriteRecurrence(recurrence, rule);
+            }
+        }
+        entries.push_back(instance);
+    }
+}
+
+int DataManager::HasEntryOfTask(const std::vector<TaskPlanEntry>& entries, int taskId)
+{
+    for (const TaskPlanEntry& entry : entries) {
+        if (entry.GetTaskId() == taskId)
+            return 1;
+    }
+    return 0;
+}
