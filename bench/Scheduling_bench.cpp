@@ -2,6 +2,7 @@
 // 1,000 days) and 200 recurrence rules: arranging the deadlines of every task, the calendar's date range over the
 // whole tree, resetting every original estimation, carrying a day over and materialising a day's rules.
 #include <cstdio>
+#include <vector>
 #include "core/Options.h"
 #include "model/Category.h"
 #include "model/DataManager.h"
@@ -50,14 +51,28 @@ void Build(DataManager& store)
     XmlNode holidays = store.GetHolidaysSection();
     for (int i = 0; i < 50; ++i)
         store.WriteHolidayElement(store.AppendElement(holidays, L"HOLIDAY"), kFirstDay + i * 17);
+    // Weekly rules spread over the weekdays, each day's ones one after another from 6:00 (about 29 a day),
+    // and a few daily ones in the evening.
     for (int i = 0; i < kRules; ++i) {
         RecurrenceInfo rule;
         rule.SetId(1 + i * (kTasks / kRules));
         rule.SetStartDate(kFirstDay);
-        rule.SetPatternPeriod(i % 2 ? RecurrenceInfo::Daily : RecurrenceInfo::Weekly);
-        rule.SetMonday(1);
-        rule.SetStart(Time(7, 0));
-        rule.SetEnd(Time(7, 15));
+        if (i < kRules - 5) {
+            rule.SetPatternPeriod(RecurrenceInfo::Weekly);
+            if (i % 7 == 0) rule.SetSunday(1);
+            if (i % 7 == 1) rule.SetMonday(1);
+            if (i % 7 == 2) rule.SetTuesday(1);
+            if (i % 7 == 3) rule.SetWednesday(1);
+            if (i % 7 == 4) rule.SetThursday(1);
+            if (i % 7 == 5) rule.SetFriday(1);
+            if (i % 7 == 6) rule.SetSaturday(1);
+            rule.MoveStart(Time(6, 0) + (i / 7) * Time(0, 20));
+            rule.SetEnd(rule.GetStart() + Time(0, 15));
+        } else {
+            rule.SetPatternPeriod(RecurrenceInfo::Daily);
+            rule.MoveStart(Time(20, 0) + (kRules - i) * Time(0, 10));
+            rule.SetEnd(rule.GetStart() + Time(0, 10));
+        }
         store.SetRecurrence(rule, 0);
     }
 }
@@ -91,8 +106,11 @@ int RunBenchmark(int, char**)
     bench::Measure("ResetOriginalEstimations of every task", 1, [&](long) { store.ResetOriginalEstimations(0); });
     bench::Measure("CarryOverUnfinished of a day of 10 entries", 20,
                    [&](long i) { store.CarryOverUnfinished(kFirstDay + 100 + i * 7); });
-    bench::Measure("MaterializeRecurrences of a Monday", 5,
-                   [&](long i) { store.MaterializeRecurrences(kFirstDay + 2 + (i + 50) * 7); });
+    std::vector<TaskPlanEntry> instances;
+    bench::Measure("GetRecurrenceInstances of a day", 20,
+                   [&](long i) { store.GetRecurrenceInstances(kFirstDay + 400 + i, instances); });
+    bench::Measure("MaterializeRecurrences of a day (about 30 entries)", 5,
+                   [&](long i) { store.MaterializeRecurrences(kFirstDay + 1100 + i); });
     bench::Measure("ScheduleTasks of 8 tasks", 20, [&](long i) {
         std::vector<int> ids;
         for (int k = 0; k < 8; ++k)
