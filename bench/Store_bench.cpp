@@ -14,6 +14,7 @@
 //
 // Adding an operation: one Add... call in RegisterOperations, with what it needs prepared outside the timing.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -226,6 +227,34 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
         return Seconds([&] { store.GetTasks(category, tasks, filter, 0, 1, 1); });
     });
 
+    // ---- Scheduling ----------------------------------------------------------------------------------------------
+    // Twenty tasks from all over the plan, one after another from 8:00 of a plan day, each for 0.5 to 2 hours.
+    addRecord("schedule 20 tasks into a day", 0, [](DataManager& store, const PlanFacts& facts, int repetition) {
+        std::vector<int> ids;
+        for (int i = 0; ids.size() < 20 && i < 200; ++i) {
+            int id = SpreadTaskId(facts, repetition * 20 + i, 3);
+            if (store.FindTaskNode(id) && std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        }
+        double date = PlanDay(facts, repetition);
+        return Seconds([&] { store.ScheduleTasks(date, 8.0 / 24, ids, 0.5, 2.0); });
+    });
+    // New deadlines for every open task of the plan, eight hours a working day from the plan's middle.
+    addDocument("arrange all deadlines", 0, [](DataManager& store, const PlanFacts& facts, int) {
+        double start = std::floor((facts.firstPlanDay + facts.lastPlanDay) / 2);
+        return Seconds([&] { store.ArrangeDeadlines(0, FilterInfo::ToDo, start, 8.0); });
+    });
+    // The unfinished entries of a plan day go on to the next working day.
+    addRecord("carry over a day", 0, [](DataManager& store, const PlanFacts& facts, int repetition) {
+        double date = PlanDay(facts, repetition + 1000);
+        return Seconds([&] { store.CarryOverUnfinished(date); });
+    });
+    // The day's occurrences of every rule become plan entries (each rule is read: it grows with the rules).
+    addDocument("materialise a day's recurrences", 0, [](DataManager& store, const PlanFacts& facts, int repetition) {
+        double date = PlanDay(facts, repetition + 2000);
+        return Seconds([&] { store.MaterializeRecurrences(date); });
+    });
+
     // ---- The whole document again ------------------------------------------------------------------------------
     // Find: the search copies the document, matches every category and task and picks the next hit after the
     // selection. (It is given the document, not its text: the text of a plan of 10,000 tasks takes seconds to
@@ -265,8 +294,6 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
         }, nullptr});
     }
 
-    // Still to come as they are built: scheduling 20 tasks into a day, arranging all deadlines, carry-over of a
-    // day, materialising a day's recurrences.
     return operations;
 }
 
