@@ -36,6 +36,7 @@ public:
         COMMAND_ID_HANDLER(kCommandTransparentCategories, OnTransparentCategories)
         COMMAND_ID_HANDLER(kCommandFind, OnFind)
         COMMAND_ID_HANDLER(kCommandFindNext, OnFindNext)
+        COMMAND_ID_HANDLER(kCommandArrangeDeadlines, OnArrangeDeadlines)
         CHAIN_MSG_MAP(CDocument)
     END_MSG_MAP()
 
@@ -213,6 +214,17 @@ public:
     void DeletePlanEntries(const std::vector<int>& ids);
     // Moves (or copies) the entries one after another to the date from the start; 1, or 0, silent.
     int MovePlanEntries(double date, double start, const std::vector<int>& ids, int copy);
+    // Schedules the tasks one after another from the start, each for its remaining hours held between the
+    // minimum and the maximum; 1, or 0, silent.
+    int ScheduleTasks(double date, double start, const std::vector<int>& taskIds, double minHours,
+                      double maxHours);
+    // Places the entries of the date's recurrence rules that it does not hold yet; HintRefreshAll. Reports.
+    void AddRecurringEntries(double date);
+    // Copies the date's unfinished entries to the next working day and answers that day; 0 after reporting.
+    double CarryOverUnfinished(double date);
+    // The dates the deadlines calendar shows for the current category's tasks under the filters (status and
+    // deadline only when asked); raises.
+    void GetTimelineRange(double& start, double& end, int useStatus, int useDeadline);
     // Where a new entry after the given one (0: after the day's last) would start; 0 when it cannot be told.
     double GetNextFreeStartTime(double date, int entryId);
     // The latest date holding an entry of the task, 0 for none; raises.
@@ -256,11 +268,19 @@ public:
     SearchResults& GetSearchResults() { return m_searchResults; }
 
     // -- Holidays and deadlines --
+    // Makes the date a holiday, or a holiday a working day again. Reports.
+    void ToggleHoliday(double date);
     // Appends the document's holiday dates; raises.
     void GetHolidays(std::vector<double>& dates);
+    // New deadlines for the open tasks of the current category under the status filter, from the start date
+    // with the hours of work per day. Reports.
+    void ArrangeDeadlines(double startDate, float hoursPerDay);
     // The option "LoadFactor": hours of work per day for arranging deadlines.
     double GetLoadFactor();
     void SetLoadFactor(float hours);
+    // Command 32805: the arrangement settings from tomorrow with GetLoadFactor hours; on OK the deadlines are
+    // arranged, the hours kept and the views told (HintTasksChanged).
+    void OnArrangeDeadlines();
 
     // -- Recurrence and reminders (each reports) --
     // 1 when the task has a rule; else 0 and the defaults.

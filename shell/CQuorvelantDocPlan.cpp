@@ -5,6 +5,7 @@
 #include "features/Report.h"
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
+#include "model/FilterInfo.h"
 #include "shell/CQuorvelantDoc.h"
 
 double CQuorvelantDoc::GetNow() const
@@ -56,6 +57,39 @@ int CQuorvelantDoc::MovePlanEntries(double date, double start, const std::vector
 {
     SetModified(1);
     return CallStoreSilently([&](DataManager& store) { store.MovePlanEntries(date, start, ids, copy); }) ? 1 : 0;
+}
+
+int CQuorvelantDoc::ScheduleTasks(double date, double start, const std::vector<int>& taskIds, double minHours,
+                                  double maxHours)
+{
+    SetModified(1);
+    return CallStoreSilently([&](DataManager& store) {
+               store.ScheduleTasks(date, start, taskIds, minHours, maxHours);
+           })
+               ? 1
+               : 0;
+}
+
+void CQuorvelantDoc::AddRecurringEntries(double date)
+{
+    SetModified(1);
+    if (CallStore([&](DataManager& store) { store.MaterializeRecurrences(date); }))
+        Notify(nullptr, HintRefreshAll);
+}
+
+double CQuorvelantDoc::CarryOverUnfinished(double date)
+{
+    SetModified(1);
+    double result = 0;
+    CallStore([&](DataManager& store) { result = store.CarryOverUnfinished(date); });
+    return result;
+}
+
+void CQuorvelantDoc::GetTimelineRange(double& start, double& end, int useStatus, int useDeadline)
+{
+    FilterInfo filter(useStatus ? GetStatusFilter() : 0, useDeadline ? GetDeadlineFilter() : 0, GetPriorityFilter(),
+                      GetCurrentCategory());
+    GetDataManager().GetTimelineRange(GetCurrentCategory(), filter, start, end);
 }
 
 double CQuorvelantDoc::GetNextFreeStartTime(double date, int entryId)
@@ -200,6 +234,20 @@ void CQuorvelantDoc::GetHolidays(std::vector<double>& dates)
     GetDataManager().GetHolidays(dates);
 }
 
+void CQuorvelantDoc::ToggleHoliday(double date)
+{
+    SetModified(1);
+    CallStore([&](DataManager& store) { store.ToggleHoliday(date); });
+}
+
+void CQuorvelantDoc::ArrangeDeadlines(double startDate, float hoursPerDay)
+{
+    SetModified(1);
+    CallStore([&](DataManager& store) {
+        store.ArrangeDeadlines(GetCurrentCategory(), GetStatusFilter(), startDate, hoursPerDay);
+    });
+}
+
 double CQuorvelantDoc::GetLoadFactor()
 {
     return Options::GetLoadFactor();
@@ -208,6 +256,17 @@ double CQuorvelantDoc::GetLoadFactor()
 void CQuorvelantDoc::SetLoadFactor(float hours)
 {
     Options::SetLoadFactor(hours);
+}
+
+void CQuorvelantDoc::OnArrangeDeadlines()
+{
+    double startDate = GetNow() + 1;
+    float hoursPerDay = static_cast<float>(GetLoadFactor());
+    if (!GetUserInterface().RunArrangeDeadlinesDialog(startDate, hoursPerDay))
+        return;
+    ArrangeDeadlines(startDate, hoursPerDay);
+    SetLoadFactor(hoursPerDay);
+    Notify(nullptr, HintTasksChanged);
 }
 
 // ---- Recurrence and reminders ----------------------------------------------------------------------------------

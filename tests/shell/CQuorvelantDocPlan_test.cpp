@@ -221,6 +221,22 @@ std::vector<OperationCase> OperationCases()
              return double(d.MovePlanEntries(kToday + 1, Time(9, 0), {i.firstEntry}, 0));
          },
          1, 1, kNoHint, OnError::Silent, 0, 1, kNoHint},
+        {"ScheduleTasks",
+         [](PlanTestDoc& d, const PlanIds& i) {
+             return double(d.ScheduleTasks(kToday + 1, Time(9, 0), {i.task}, 1, 2));
+         },
+         1, 1, kNoHint, OnError::Silent, 0, 1, kNoHint},
+        {"AddRecurringEntries", [](PlanTestDoc& d, const PlanIds&) { d.AddRecurringEntries(kToday); return kAny; },
+         kAny, 1, HintRefreshAll, OnError::Pattern, kAny, 1, kNoHint},
+        {"CarryOverUnfinished", [](PlanTestDoc& d, const PlanIds&) { return d.CarryOverUnfinished(kToday); },
+         kToday + 1, 1, kNoHint, OnError::Pattern, 0, 1, kNoHint},
+        {"GetTimelineRange",
+         [](PlanTestDoc& d, const PlanIds&) {
+             double start = 0, end = 0;
+             d.GetTimelineRange(start, end, 1, 1);
+             return start;
+         },
+         kAny, 0, kNoHint, OnError::Raises, kAny, 0, kNoHint},
         {"GetNextFreeStartTime",
          [](PlanTestDoc& d, const PlanIds&) { return d.GetNextFreeStartTime(kToday, 0); },
          Time(11, 0), 0, kNoHint, OnError::Silent, 0, 0, kNoHint},
@@ -240,6 +256,10 @@ std::vector<OperationCase> OperationCases()
         {"GetTodayPlanText", [](PlanTestDoc& d, const PlanIds&) { return double(d.GetTodayPlanText().size()); },
          kAny, 0, kNoHint, OnError::Silent, 0, 0, kNoHint},
         // Holidays and deadlines, recurrence and reminders.
+        {"ToggleHoliday", [](PlanTestDoc& d, const PlanIds&) { d.ToggleHoliday(kToday + 2); return kAny; },
+         kAny, 1, kNoHint, OnError::Pattern, kAny, 1, kNoHint},
+        {"ArrangeDeadlines", [](PlanTestDoc& d, const PlanIds&) { d.ArrangeDeadlines(kToday, 2.0f); return kAny; },
+         kAny, 1, kNoHint, OnError::Pattern, kAny, 1, kNoHint},
         {"GetHolidays",
          [](PlanTestDoc& d, const PlanIds&) {
              std::vector<double> dates;
@@ -831,6 +851,40 @@ TEST_F(PlanFacadeFlow, AnExportedCategoryImportsIntoAnother)
     EXPECT_EQ(today.size(), 4u) << "the plan entries came with the tasks";
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(TempIsEmpty());
+}
+
+TEST_F(PlanFacade, ArrangingDeadlinesAsksFromTomorrowWithTheLoadFactorAndKeepsTheHours)
+{
+    Options::SetLoadFactor(2.5f);
+    ui.arrangeAnswer = false;
+    doc.OnArrangeDeadlines();
+    EXPECT_EQ(ui.arrangeDialogs, 1);
+    EXPECT_NEAR(ui.arrangeStartIn, kNow + 1, 1e-6);
+    EXPECT_FLOAT_EQ(ui.arrangeHoursIn, 2.5f);
+    EXPECT_EQ(doc.IsModified(), 0);
+    EXPECT_TRUE(first.hints.empty());
+
+    // 4 hours of work at 2 hours a day from Thursday: due on Friday.
+    Category trip(L"Trip", L"", 0, Category::Open);
+    doc.GetDataManager().AddCategory(0, trip);
+    TaskCard booking(L"Book the tickets", L"", 4.0, 0, TaskCard::Important, TaskCard::New);
+    doc.GetDataManager().AddTask(trip.GetId(), booking);
+    doc.SetCurrentCategory(trip.GetId());
+    doc.SetModified(0);
+    ui.arrangeAnswer = true;
+    ui.arrangeStartOut = kToday + 2;
+    ui.arrangeHoursOut = 2.0f;
+    kit::Msg command;
+    command.message = WM_COMMAND;
+    command.wParam = MAKEWPARAM(CQuorvelantDoc::kCommandArrangeDeadlines, 0);
+    LRESULT result = 0;
+    EXPECT_TRUE(doc.ProcessWindowMessage(command, result));
+    EXPECT_FLOAT_EQ(static_cast<float>(doc.GetLoadFactor()), 2.0f);
+    EXPECT_EQ(first.hints, std::vector<int>{HintTasksChanged});
+    EXPECT_EQ(doc.IsModified(), 1);
+    TaskCard task;
+    doc.GetDataManager().GetTask(booking.GetId(), task);
+    EXPECT_NEAR(task.GetDeadline(), kToday + 3, 1e-6);
 }
 
 TEST_F(PlanFacade, CompletingAPlanEntryOffersToCompleteItsCategory)
