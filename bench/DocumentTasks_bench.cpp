@@ -108,6 +108,10 @@ int RunBenchmark(int argc, char** argv)
         doc.SetSelectedTasks(ids);
         Time("copy the selection as XML", calls, [&] { doc.CopyTasksAsXml(); });
         Time("largest remaining hours of the selection", calls, [&] { doc.GetMaxRemaining(ids); });
+        Time("rebase estimations, one task at a time", calls, [&] {
+            for (int id : ids)
+                doc.ResetTaskEstimation(id);
+        });
         std::vector<Category> top;
         doc.GetSubCategories(0, top);
         if (!top.empty())
@@ -119,5 +123,7 @@ int RunBenchmark(int argc, char** argv)
                 doc.DeleteTask(id);
         });
     }
+    Load(doc, plan);
+    Time("rebase the estimations of the whole plan", taskCount, [&] { doc.ResetCategoryEstimations(0); });
     return 0;
 }

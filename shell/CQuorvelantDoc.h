@@ -119,6 +119,9 @@ public:
     int GetTaskCategory(int taskId);
     // The largest remaining hours of the tasks; 8 hours after a failure.
     double GetMaxRemaining(const std::vector<int>& taskIds);
+    // Original estimation := estimation, for one task or every task of a category and its sub-categories.
+    void ResetTaskEstimation(int taskId);
+    void ResetCategoryEstimations(int categoryId);
     // The selected tasks as clipboard XML; "" on failure.
     EString CopyTasksAsXml();
     // Today rounded up to a whole day plus the option "DeadlinePeriod" days, as a whole date.

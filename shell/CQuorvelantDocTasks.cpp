@@ -159,6 +159,18 @@ double CQuorvelantDoc::GetMaxRemaining(const std::vector<int>& taskIds)
     return hours;
 }
 
+void CQuorvelantDoc::ResetTaskEstimation(int taskId)
+{
+    SetModified(1);
+    CallStore([&](DataManager& store) { store.ResetOriginalEstimation(taskId); });
+}
+
+void CQuorvelantDoc::ResetCategoryEstimations(int categoryId)
+{
+    SetModified(1);
+    CallStore([&](DataManager& store) { store.ResetOriginalEstimations(categoryId); });
+}
+
 EString CQuorvelantDoc::CopyTasksAsXml()
 {
     EString text;

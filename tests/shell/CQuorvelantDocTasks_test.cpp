@@ -236,6 +236,14 @@ TEST_F(DocumentFacade, ChangingOperationsMarkModifiedNotifyAndReportAsTheirContr
              return 0;
          },
          0, {}, 0, [](DocumentFacade& f) { return f.StoreHolds(L"Copied"); }},
+        {"ResetTaskEstimation",
+         [](CQuorvelantDoc& d) { return d.ResetTaskEstimation(11), 0; }, 0, {}, 0,
+         [](DocumentFacade& f) { return f.Task(11).GetOriginalEstimation() == 9.0; }},
+        {"ResetTaskEstimation of a missing task", [](CQuorvelantDoc& d) { return d.ResetTaskEstimation(999), 0; },
+         0, {}, 1, none},
+        {"ResetCategoryEstimations",
+         [](CQuorvelantDoc& d) { return d.ResetCategoryEstimations(1), 0; }, 0, {}, 0,
+         [](DocumentFacade& f) { return f.Task(21).GetOriginalEstimation() == 2.0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
