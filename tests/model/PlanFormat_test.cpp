@@ -19,6 +19,7 @@
 #include "model/TaskPlanEntry.h"
 #include "PlanTestHelpers.h"
 
+using plan_test::StatusOf;
 using plan_test::AttributeNames;
 using plan_test::ChildNames;
 using plan_test::Date;
@@ -44,16 +45,6 @@ XmlNode Parse(DataManager& store, const wchar_t* elementXml)
 {
     store.LoadXml(EString(L"<ROOT>") + elementXml + L"</ROOT>");
     return store.GetRootElement().GetFirstChild();
-}
-
-HRESULT StatusOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ComError& error) {
-        return error.Error();
-    }
-    return S_OK;
 }
 
 TEST(PlanFormat, TaskIsWrittenInOrderAndReadBack)

@@ -1,12 +1,25 @@
 // Small helpers shared by the store tests: fixture files, dates, and ways to look at DOM nodes.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include "core/DateTime.h"
 #include "core/XmlNode.h"
+#include "kit/ComError.h"
 #include "support/Sandbox.h"
 
 namespace plan_test {
+
+// The status an action raises, S_OK when it raises nothing.
+inline HRESULT StatusOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ComError& error) {
+        return error.Error();
+    }
+    return S_OK;
+}
 
 inline std::wstring FixturePath(const wchar_t* name)
 {

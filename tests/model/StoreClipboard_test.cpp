@@ -10,22 +10,13 @@
 #include "model/TaskCard.h"
 #include "PlanTestHelpers.h"
 
+using plan_test::StatusOf;
 using plan_test::ChildNames;
 using plan_test::Count;
 using plan_test::Date;
 using Names = std::vector<std::wstring>;
 
 namespace {
-
-HRESULT StatusOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ComError& error) {
-        return error.Error();
-    }
-    return S_OK;
-}
 
 // Work (1) holds Web (2) with the completed task Design (5), and the task Plan (3); Home (4) is empty; Other (7)
 // lies under ROOT. Design has entries on 2 March, Plan on 1 March (a DAY that comes later in the file), Other

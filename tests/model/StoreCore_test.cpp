@@ -15,6 +15,7 @@
 #include "model/TaskPlanEntry.h"
 #include "PlanTestHelpers.h"
 
+using plan_test::StatusOf;
 using plan_test::ChildNames;
 using plan_test::Count;
 using plan_test::Date;
@@ -23,16 +24,6 @@ using plan_test::NodePath;
 using Names = std::vector<std::wstring>;
 
 namespace {
-
-HRESULT StatusOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ComError& error) {
-        return error.Error();
-    }
-    return S_OK;
-}
 
 EString IdOf(DataManager& store, const XmlNode& element)
 {

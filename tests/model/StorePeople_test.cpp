@@ -14,6 +14,7 @@
 #include "model/TaskCard.h"
 #include "PlanTestHelpers.h"
 
+using plan_test::StatusOf;
 using plan_test::AttributeNames;
 using plan_test::ChildNames;
 using plan_test::Count;
@@ -21,16 +22,6 @@ using plan_test::Date;
 using Names = std::vector<std::wstring>;
 
 namespace {
-
-HRESULT StatusOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ComError& error) {
-        return error.Error();
-    }
-    return S_OK;
-}
 
 std::vector<std::wstring> NamesOf(const std::vector<Person>& persons)
 {

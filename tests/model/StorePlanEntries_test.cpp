@@ -19,22 +19,13 @@
 #include "PlanTestHelpers.h"
 #include "support/Sandbox.h"
 
+using plan_test::StatusOf;
 using plan_test::Count;
 using plan_test::Date;
 using plan_test::Time;
 using plan_test::Today;
 
 namespace {
-
-HRESULT StatusOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ComError& error) {
-        return error.Error();
-    }
-    return S_OK;
-}
 
 // Four tasks in one category: 1 new, 2 in progress, 3 completed, 4 new (with a colour of its own).
 const wchar_t kPlan[] =

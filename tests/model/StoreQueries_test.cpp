@@ -17,21 +17,12 @@
 #include "PlanTestHelpers.h"
 #include "support/Sandbox.h"
 
+using plan_test::StatusOf;
 using plan_test::Date;
 using plan_test::Time;
 using plan_test::Today;
 
 namespace {
-
-HRESULT StatusOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ComError& error) {
-        return error.Error();
-    }
-    return S_OK;
-}
 
 std::wstring TaskXml(int id, int status, int importance, const wchar_t* estimation, double deadline)
 {

@@ -9,6 +9,7 @@
 #include "model/ReminderInfo.h"
 #include "PlanTestHelpers.h"
 
+using plan_test::StatusOf;
 using plan_test::ChildNames;
 using plan_test::Count;
 using plan_test::Date;
@@ -17,16 +18,6 @@ using plan_test::Today;
 using Names = std::vector<std::wstring>;
 
 namespace {
-
-HRESULT StatusOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ComError& error) {
-        return error.Error();
-    }
-    return S_OK;
-}
 
 // Tasks 7 (open, "Water plants") and 8 (completed, "Old report") in one category, two holidays.
 const wchar_t* const kPlan = L"<ROOT>"

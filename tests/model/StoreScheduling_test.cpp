@@ -17,6 +17,7 @@
 #include "model/TaskPlanEntry.h"
 #include "PlanTestHelpers.h"
 
+using plan_test::StatusOf;
 using plan_test::Date;
 using plan_test::Time;
 using plan_test::Today;
@@ -26,16 +27,6 @@ namespace {
 const double kMonday = Date(2024, 3, 4);
 const double kFriday = Date(2024, 3, 8);
 const wchar_t kOldDeadline[] = L"2024-03-01";
-
-HRESULT StatusOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ComError& error) {
-        return error.Error();
-    }
-    return S_OK;
-}
 
 std::vector<std::wstring> Tokens(const wchar_t* text)
 {

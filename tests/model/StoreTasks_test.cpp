@@ -12,6 +12,7 @@
 #include "model/TaskPlanEntry.h"
 #include "PlanTestHelpers.h"
 
+using plan_test::StatusOf;
 using plan_test::ChildNames;
 using plan_test::Count;
 using plan_test::Date;
@@ -20,16 +21,6 @@ using plan_test::Today;
 using Names = std::vector<std::wstring>;
 
 namespace {
-
-HRESULT StatusOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ComError& error) {
-        return error.Error();
-    }
-    return S_OK;
-}
 
 // The values of one attribute of the elements the path selects from ROOT, in document order, joined by blanks.
 std::wstring Values(DataManager& store, const wchar_t* xpath, const wchar_t* attribute = L"ID")
