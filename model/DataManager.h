@@ -18,6 +18,7 @@
 // with AppendElement (or CreateElement and an insert) before any attribute is set, and records are written with
 // the Write...Element functions, whose ID writes keep the look-ups right.
 #pragma once
+#include <deque>
 #include <vector>
 #include "model/XmlDataElements.h"
 
@@ -461,4 +462,11 @@ public:
     // there.
     void CopyPastedPlanEntries(int oldTaskId, int newTaskId, DataManager& scratch);
 
+private:
+    // An entry pushed past 23:59 continues on the next date, whose layout may push on to the date after it: the
+    // days a layout reaches are laid out one after another from a queue, never one inside the other, so a long
+    // run of full days cannot use up the stack.
+    void LayOutDay(const XmlNode& element);
+    int m_layoutDepth = 0;
+    std::deque<XmlNode> m_pendingLayouts;
 };

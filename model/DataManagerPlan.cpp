@@ -605,6 +605,29 @@ void DataManager::RelayoutDayFrom(const XmlNode& element)
 {
     if (!element)
         return;
+    if (m_layoutDepth > 0) {
+        m_pendingLayouts.push_back(element);
+        return;
+    }
+    struct Depth {
+        DataManager& store;
+        explicit Depth(DataManager& s) : store(s) { ++store.m_layoutDepth; }
+        ~Depth()
+        {
+            --store.m_layoutDepth;
+            store.m_pendingLayouts.clear();
+        }
+    } depth(*this);
+    LayOutDay(element);
+    while (!m_pendingLayouts.empty()) {
+        XmlNode next = m_pendingLayouts.front();
+        m_pendingLayouts.pop_front();
+        LayOutDay(next);
+    }
+}
+
+void DataManager::LayOutDay(const XmlNode& element)
+{
     DayLayoutPass pass(*this);
     XmlNode start = element;
     TaskPlanEntry entry;

@@ -189,6 +189,23 @@ TEST_F(StorePlan, SplitEntryKeepsItsTaskAndLength)
     EXPECT_NEAR(45.0, first.GetDurationMinutes() + rest.GetDurationMinutes(), 1e-6);
 }
 
+// A full day pushed by an hour sends an hour to the next full day, and so on through every day of the plan:
+// a long run of such days must not use up the program's stack.
+TEST_F(StorePlan, APushThroughManyFullDaysEnds)
+{
+    const int days = 1500;
+    for (int i = 0; i < days; ++i) {
+        // IDs well above the ones the continuations take from the counter.
+        std::wstring entry = std::to_wstring(100000 + i) + L"=00:00-23:59@2";
+        PutDay(store, kDay + i, entry.c_str());
+    }
+    store.AddPlanEntry(kDay, Entry(L"1=00:00-01:00"), 1, 1);
+    std::vector<TaskPlanEntry> last;
+    store.GetPlanEntries(kDay + days, last);
+    ASSERT_EQ(1u, last.size());
+    EXPECT_EQ(60, static_cast<int>(last[0].GetDurationMinutes() + 0.5));
+}
+
 TEST_F(StorePlan, SimultaneousEntriesAreLeftAsTheyAre)
 {
     Options::SetAllowSimultaneous(1);
