@@ -2,7 +2,9 @@
 // three generated sizes and prints the table; it can also be run by hand:
 //
 //   Store_bench.exe generate <tasks> <plan.qrv>      writes a generated plan (bench/PlanGenerator)
-//   Store_bench.exe run <plan.qrv> [repetitions]     times every operation on the plan, any plan file will do
+//   Store_bench.exe run <plan.qrv> [repetitions] [part of a name]
+//                                                   times every operation on the plan (any plan file will do),
+//                                                   or only those whose name contains the text
 //
 // Each operation runs several times and its median is reported, since the figures are taken on machines busy
 // with other work; one that takes long stops repeating after 20 seconds, so a run on the largest plan stays
@@ -348,7 +350,7 @@ int Generate(int tasks, const EString& path)
     return 0;
 }
 
-int Run(const EString& path, int repetitions)
+int Run(const EString& path, int repetitions, const std::string& only)
 {
     DataManager store;
     double loadSeconds = Seconds([&] {
@@ -364,6 +366,8 @@ int Run(const EString& path, int repetitions)
     std::printf("@\tworking set with the plan open (MB)\tinfo\t%.1f\t0\n", open);
     int recordRepetitions = std::max(15, repetitions * 5);
     for (const Operation& operation : RegisterOperations(repetitions, recordRepetitions)) {
+        if (!only.empty() && operation.name.find(only) == std::string::npos)
+            continue;
         // Work on the whole of a large plan takes long: its repetitions stop once they have taken this long.
         const double kTimeBudgetSeconds = 20;
         std::vector<double> samples;
@@ -394,7 +398,7 @@ EString Wide(const char* text)
 int Usage()
 {
     std::fprintf(stderr, "usage: Store_bench generate <tasks> <plan.qrv>\n"
-                         "       Store_bench run <plan.qrv> [repetitions]\n");
+                         "       Store_bench run <plan.qrv> [repetitions] [part of an operation name]\n");
     return 2;
 }
 
@@ -405,6 +409,6 @@ int RunBenchmark(int argc, char** argv)
     if (argc >= 4 && std::strcmp(argv[1], "generate") == 0)
         return Generate(std::atoi(argv[2]), Wide(argv[3]));
     if (argc >= 3 && std::strcmp(argv[1], "run") == 0)
-        return Run(Wide(argv[2]), argc >= 4 ? std::max(1, std::atoi(argv[3])) : 5);
+        return Run(Wide(argv[2]), argc >= 4 ? std::max(1, std::atoi(argv[3])) : 5, argc >= 5 ? argv[4] : "");
     return Usage();
 }

@@ -3,19 +3,24 @@
 # operation on each under Wine and xmllint's native parse of the same file, and prints one table: operation, the
 # median at each size in milliseconds, the growth from M to L, and what misses its goal.
 #
-#   scripts/bench.sh [-r repetitions] [S] [M] [L]      (default: 5 repetitions, all three sizes)
+#   scripts/bench.sh [-r repetitions] [-o text] [S] [M] [L]
+#
+# (default: 5 repetitions, all three sizes, every operation; -o times only the operations whose name contains
+# the text, and leaves out the native parse).
 #
 # The plans and the raw output stay in build/bench-data.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 reps=5
+only=""
 sizes=()
 while [ $# -gt 0 ]; do
     case "$1" in
         -r) reps="$2"; shift 2 ;;
+        -o) only="$2"; shift 2 ;;
         S|M|L) sizes+=("$1"); shift ;;
-        *) echo "usage: $0 [-r repetitions] [S] [M] [L]" >&2; exit 2 ;;
+        *) echo "usage: $0 [-r repetitions] [-o text] [S] [M] [L]" >&2; exit 2 ;;
     esac
 done
 [ ${#sizes[@]} -gt 0 ] || sizes=(S M L)
@@ -42,8 +47,9 @@ for size in "${sizes[@]}"; do
     # Output goes to files, never to a pipe: Wine's helper processes may hold a pipe open after the run ends.
     "$QV_ROOT/scripts/wine-exec.sh" "$exe" generate "${tasks[$size]}" "$(qv_winpath "$plan")" >"$data/generate-$size.txt"
     cat "$data/generate-$size.txt"
+    : >"$out"
     # The native floor for open: libxml2 parsing the same file, timed the same way (median of the runs).
-    python3 - "$plan" "$reps" >"$out" <<'EOF'
+    [ -n "$only" ] || python3 - "$plan" "$reps" >"$out" <<'EOF'
 import statistics, subprocess, sys, time
 path, reps = sys.argv[1], int(sys.argv[2])
 samples = []
@@ -55,7 +61,7 @@ for _ in range(reps):
         sys.exit("xmllint does not accept " + path)
 print("@\txmllint --noout (native)\tdocument\t%.4f\t0" % (statistics.median(samples) * 1000))
 EOF
-    "$QV_ROOT/scripts/wine-exec.sh" "$exe" run "$(qv_winpath "$plan")" "$reps" >>"$out"
+    "$QV_ROOT/scripts/wine-exec.sh" "$exe" run "$(qv_winpath "$plan")" "$reps" "$only" >>"$out"
     grep -v '^@' "$out" || true
 done
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
