@@ -214,12 +214,47 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
     });
 
     // ---- Task queries --------------------------------------------------------------------------------------------
-    // The task list of ROOT with every filter at "all": every task of the plan with its spent and planned hours,
-    // as the task list refills after each edit.
-    addDocument("task list: ROOT with hours, all filters", 100, [](DataManager& store, const PlanFacts&, int) {
+    // The task list of ROOT with every filter at "all": every task of the plan with its spent and planned hours.
+    // The store remembers what it read for this list and reads again only what changed, so the list is timed
+    // the way the program asks for it: first after opening, then after each kind of edit (the edit itself is
+    // not timed), and once more with nothing changed, as a filter change asks.
+    auto rootList = [](DataManager& store) {
         std::vector<TaskCard> tasks;
         FilterInfo filter(FilterInfo::AllStatuses, FilterInfo::AllDates, FilterInfo::AllPriorities, 0);
         return Seconds([&] { store.GetTasks(0, tasks, filter, 1, 1, 1); });
+    };
+    addDocument("task list: ROOT, first after open", 0, [rootList](DataManager& store, const PlanFacts&, int) {
+        store.GetTaskListMemory().Forget();
+        return rootList(store);
+    });
+    addDocument("task list: ROOT with hours, all filters", 100, [rootList](DataManager& store, const PlanFacts& facts,
+                                                                         int repetition) {
+        // Every repetition after an edit of a task, as the list refills after the task dialog closes.
+        int id = SpreadTaskId(facts, repetition, 3);
+        if (store.FindTaskNode(id)) {
+            TaskCard task;
+            store.GetTask(id, task);
+            task.SetEstimation(task.GetEstimation() + 0.5);
+            store.UpdateTask(task);
+        }
+        return rootList(store);
+    });
+    addDocument("task list: ROOT after adding a task", 100, [rootList](DataManager& store, const PlanFacts& facts,
+                                                                     int repetition) {
+        TaskCard task = NewTask(repetition);
+        store.AddTask(SpreadCategoryId(facts, repetition), task);
+        return rootList(store);
+    });
+    addDocument("task list: ROOT after moving a plan entry", 100, [rootList](DataManager& store,
+                                                                           const PlanFacts& facts, int repetition) {
+        std::vector<TaskPlanEntry> entries;
+        store.GetPlanEntries(PlanDay(facts, repetition + 300), entries);
+        if (!entries.empty())
+            store.MovePlanEntry(PlanDay(facts, repetition + 301), 10.0 / 24, entries.front().GetId(), 0);
+        return rootList(store);
+    });
+    addDocument("task list: ROOT with nothing changed", 100, [rootList](DataManager& store, const PlanFacts&, int) {
+        return rootList(store);
     });
     // One category's list (its own tasks, about 20) with hours: it should cost the same in any plan.
     addRecord("task list: one category with hours", 0, [](DataManager& store, const PlanFacts& facts, int repetition) {

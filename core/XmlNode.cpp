@@ -1,5 +1,7 @@
 #include "core/XmlNode.h"
 
+#include "core/XmlChangeWatcher.h"
+
 using xml_detail::Check;
 using xml_detail::Checked;
 
@@ -73,6 +75,8 @@ EString XmlNode::GetText() const
 
 void XmlNode::SetText(const wchar_t* text) const
 {
+    if (xml_detail::AnyXmlWatcher())
+        xml_detail::NotifyXmlChange(XmlChangeWatcher::Change::TextReplaced, *this, XmlNode());
     Check(Checked(*this)->put_text(Bstr(text ? text : L"").Get()));
 }
 
@@ -86,6 +90,8 @@ Variant XmlNode::GetNodeValue() const
 void XmlNode::SetNodeValue(const VARIANT& value) const
 {
     Check(Checked(*this)->put_nodeValue(value));
+    if (xml_detail::AnyXmlWatcher())
+        xml_detail::NotifyXmlChange(XmlChangeWatcher::Change::ValueChanged, *this, XmlNode());
 }
 
 EString XmlNode::GetXml() const
@@ -147,22 +153,48 @@ XmlNode XmlNode::GetNextSibling() const
     return node;
 }
 
+namespace {
+
+// A node that is put somewhere leaves its old place first.
+void NotifyLeavingOldParent(const XmlNode& child)
+{
+    if (!xml_detail::AnyXmlWatcher() || !child)
+        return;
+    ComPtr<IXMLDOMNode> parent;
+    if (SUCCEEDED(child->get_parentNode(parent.Receive())) && parent)
+        xml_detail::NotifyXmlChange(XmlChangeWatcher::Change::ChildRemoved, XmlNode(parent), child);
+}
+
+void NotifyAdded(const XmlNode& parent, const XmlNode& child)
+{
+    if (xml_detail::AnyXmlWatcher())
+        xml_detail::NotifyXmlChange(XmlChangeWatcher::Change::ChildAdded, parent, child);
+}
+
+} // namespace
+
 XmlNode XmlNode::AppendChild(const XmlNode& child) const
 {
+    NotifyLeavingOldParent(child);
     ComPtr<IXMLDOMNode> added;
     Check(Checked(*this)->appendChild(Checked(child), added.Receive()));
+    NotifyAdded(*this, XmlNode(added));
     return added;
 }
 
 XmlNode XmlNode::InsertBefore(const XmlNode& child, const XmlNode& reference) const
 {
+    NotifyLeavingOldParent(child);
     ComPtr<IXMLDOMNode> added;
     Check(Checked(*this)->insertBefore(Checked(child), MakeUnknownVariant(reference.Get()), added.Receive()));
+    NotifyAdded(*this, XmlNode(added));
     return added;
 }
 
 XmlNode XmlNode::RemoveChild(const XmlNode& child) const
 {
+    if (xml_detail::AnyXmlWatcher() && child)
+        xml_detail::NotifyXmlChange(XmlChangeWatcher::Change::ChildRemoved, *this, child);
     ComPtr<IXMLDOMNode> removed;
     Check(Checked(*this)->removeChild(Checked(child), removed.Receive()));
     return removed;
@@ -216,6 +248,9 @@ XmlNode XmlNamedNodeMap::SetNamedItem(const XmlNode& attribute) const
 {
     ComPtr<IXMLDOMNode> node;
     Check(Checked(*this)->setNamedItem(Checked(attribute), node.Receive()));
+    // The map does not tell whose attributes it holds: told as a value change of the attribute.
+    if (xml_detail::AnyXmlWatcher())
+        xml_detail::NotifyXmlChange(XmlChangeWatcher::Change::ValueChanged, attribute, XmlNode());
     return node;
 }
 
@@ -235,6 +270,39 @@ XmlNode XmlNamedNodeMap::GetItem(long index) const
 
 // XmlElement
 
+namespace {
+
+// The text of the element's attribute; false when it has none.
+bool ReadHeldText(const XmlElement& element, const wchar_t* name, std::wstring& held)
+{
+    Variant stored;
+    if (FAILED(element->getAttribute(Bstr(name).Get(), stored.Receive())) || stored.vt != VT_BSTR)
+        return false;
+    held.assign(stored.bstrVal ? stored.bstrVal : L"", stored.bstrVal ? SysStringLen(stored.bstrVal) : 0);
+    return true;
+}
+
+// True when the held text is the value's text: a text value compared as it stands, a whole number as its
+// invariant text; anything else is never taken as held.
+bool IsHeldValue(const std::wstring& held, const VARIANT& value)
+{
+    Variant text;
+    switch (value.vt) {
+    case VT_BSTR:
+        return held == std::wstring(value.bstrVal ? value.bstrVal : L"", value.bstrVal ? SysStringLen(value.bstrVal) : 0);
+    case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_INT:
+    case VT_UI1: case VT_UI2: case VT_UI4: case VT_UI8: case VT_UINT:
+        if (FAILED(VariantChangeTypeEx(text.Receive(), const_cast<VARIANT*>(&value), LOCALE_INVARIANT, 0, VT_BSTR)) ||
+            text.vt != VT_BSTR)
+            return false;
+        return held == std::wstring(text.bstrVal ? text.bstrVal : L"", text.bstrVal ? SysStringLen(text.bstrVal) : 0);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 EString XmlElement::GetTagName() const
 {
     Bstr name;
@@ -251,12 +319,34 @@ Variant XmlElement::GetAttribute(const wchar_t* name) const
 
 void XmlElement::SetAttribute(const wchar_t* name, const VARIANT& value) const
 {
+    if (!xml_detail::AnyXmlWatcher()) {
+        Check(Checked(*this)->setAttribute(Bstr(name).Get(), value));
+        return;
+    }
+    // Writing a record writes every attribute, most of them unchanged: those are no change to tell.
+    std::wstring held;
+    bool had = ReadHeldText(*this, name, held);
+    if (had && IsHeldValue(held, value)) {
+        Check(Checked(*this)->setAttribute(Bstr(name).Get(), value));
+        return;
+    }
     Check(Checked(*this)->setAttribute(Bstr(name).Get(), value));
+    xml_detail::NotifyXmlChange(XmlChangeWatcher::Change::AttributeChanged, XmlNode(*this), XmlNode(), name,
+                                had ? held.c_str() : nullptr);
 }
 
 void XmlElement::RemoveAttribute(const wchar_t* name) const
 {
+    if (!xml_detail::AnyXmlWatcher()) {
+        Check(Checked(*this)->removeAttribute(Bstr(name).Get()));
+        return;
+    }
+    std::wstring held;
+    bool had = ReadHeldText(*this, name, held);
     Check(Checked(*this)->removeAttribute(Bstr(name).Get()));
+    if (had)
+        xml_detail::NotifyXmlChange(XmlChangeWatcher::Change::AttributeChanged, XmlNode(*this), XmlNode(), name,
+                                    held.c_str());
 }
 
 // XmlDocument
@@ -266,10 +356,23 @@ void XmlDocument::SetAsync(bool async) const
     Check(Checked(*this)->put_async(async ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
+namespace {
+
+// A load empties the document even when it fails.
+void NotifyContentReplaced(const XmlDocument& document)
+{
+    if (xml_detail::AnyXmlWatcher())
+        xml_detail::NotifyXmlChange(XmlChangeWatcher::Change::ContentReplaced, XmlNode(document), XmlNode());
+}
+
+} // namespace
+
 bool XmlDocument::Load(const wchar_t* path) const
 {
     VARIANT_BOOL ok = VARIANT_FALSE;
-    Check(Checked(*this)->load(Variant(path), &ok));
+    HRESULT hr = Checked(*this)->load(Variant(path), &ok);
+    NotifyContentReplaced(*this);
+    Check(hr);
     return ok == VARIANT_TRUE;
 }
 
@@ -319,6 +422,7 @@ bool XmlDocument::LoadFileBytes(const wchar_t* path) const
     VARIANT_BOOL ok = VARIANT_FALSE;
     HRESULT hr = Checked(*this)->load(source, &ok);
     SafeArrayDestroy(bytes);
+    NotifyContentReplaced(*this);
     Check(hr);
     return ok == VARIANT_TRUE;
 }
@@ -326,7 +430,9 @@ bool XmlDocument::LoadFileBytes(const wchar_t* path) const
 bool XmlDocument::LoadXml(const wchar_t* text) const
 {
     VARIANT_BOOL ok = VARIANT_FALSE;
-    Check(Checked(*this)->loadXML(Bstr(text ? text : L"").Get(), &ok));
+    HRESULT hr = Checked(*this)->loadXML(Bstr(text ? text : L"").Get(), &ok);
+    NotifyContentReplaced(*this);
+    Check(hr);
     return ok == VARIANT_TRUE;
 }
 
@@ -382,6 +488,8 @@ XmlNode XmlDocument::AppendChild(const XmlNode& child) const
 {
     ComPtr<IXMLDOMNode> added;
     Check(Checked(*this)->appendChild(Checked(child), added.Receive()));
+    if (xml_detail::AnyXmlWatcher())
+        xml_detail::NotifyXmlChange(XmlChangeWatcher::Change::ChildAdded, XmlNode(*this), XmlNode(added));
     return added;
 }
 

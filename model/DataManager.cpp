@@ -24,3 +24,29 @@ int DataManager::IsNodeNamed(const XmlNode& node, const wchar_t* name)
         return 0;
     return node.GetNodeName().CompareNoCase(name) == 0 ? 1 : 0;
 }
+
+void DataManager::New()
+{
+    XmlDataElements::New();
+    m_taskList.Forget();
+}
+
+void DataManager::Load(const EString& path)
+{
+    m_taskList.Forget();
+    XmlDataElements::Load(path);
+    m_taskList.Forget();
+}
+
+void DataManager::LoadXml(const EString& text)
+{
+    m_taskList.Forget();
+    XmlDataElements::LoadXml(text);
+    m_taskList.Forget();
+}
+
+void DataManager::SetDocument(const XmlDocument& document)
+{
+    XmlDataElements::SetDocument(document);
+    m_taskList.Forget();
+}

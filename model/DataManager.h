@@ -20,6 +20,7 @@
 #pragma once
 #include <deque>
 #include <vector>
+#include "model/TaskListCache.h"
 #include "model/XmlDataElements.h"
 
 class FilterInfo;
@@ -28,6 +29,21 @@ class PlanEntriesMixer;
 class DataManager : public XmlDataElements {
 public:
     DataManager() = default;
+
+    // Replacing the content also forgets the task list's memory.
+    void New() override;
+    void Load(const EString& path) override;
+    void LoadXml(const EString& text) override;
+    void SetDocument(const XmlDocument& document) override;
+
+    // The memory behind the task list of the whole plan (see TaskListCache); on by default. Turning it off makes
+    // every list read the document, for tests and benchmarks that compare the two.
+    TaskListCache& GetTaskListMemory() { return m_taskList; }
+
+private:
+    TaskListCache m_taskList{*this};
+
+public:
 
     // ---- Node tests and plan-entry selection (DataManager.cpp) -----------------------------------------------
     // The PLANENTRY elements of the whole document that match the XPath predicate, in document order; an empty

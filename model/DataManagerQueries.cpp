@@ -3,11 +3,13 @@
 // The task list is filled again on every filter change and every edit, so a query reads each element it needs
 // once: the tasks through one selection below the category, the plan entries of the listed tasks through the
 // store's entries-by-task memory (never one search of the document per task, never one long XPath predicate
-// naming every task), and the rules in one walk over their section.
+// naming every task), and the rules in one walk over their section. The list of the whole plan (ROOT, at any
+// depth) comes from the task list's memory, which reads again only what changed since the last list.
 #include "model/DataManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 #include "core/DateParser.h"
 #include "model/DateHelpers.h"
@@ -34,7 +36,8 @@ public:
     {
         PlanSeconds sum;
         for (const XmlNode& element : m_store.FindTaskPlanEntryNodes(taskId)) {
-            const Times& times = TimesOf(element);
+            const PlanEntryTimes::Times& times = m_times.Of(m_store.ReadTextAttribute(element, L"STARTTIME"),
+                                                            m_store.ReadTextAttribute(element, L"ENDTIME"));
             double moment = DayDateOf(element) + times.start;
             if (m_now > moment)
                 sum.spent += times.seconds;
@@ -45,48 +48,16 @@ public:
     }
 
 private:
-    struct Times {
-        double start = 0;
-        long long seconds = 0;
-    };
-
     // The date of the entry's DAY as a whole day; 0 when it has none.
     double DayDateOf(const XmlNode& element)
     {
         XmlNode day = element.GetParentNode();
-        if (!day)
-            return 0;
-        EString text = m_store.ReadTextAttribute(day, L"DATE");
-        if (text.empty())
-            return 0;
-        auto found = m_dates.find(text);
-        if (found == m_dates.end())
-            found = m_dates.emplace(text, std::floor(DateParser::ParseDate(text.c_str()))).first;
-        return found->second;
-    }
-
-    const Times& TimesOf(const XmlNode& element)
-    {
-        EString startText = m_store.ReadTextAttribute(element, L"STARTTIME");
-        EString endText = m_store.ReadTextAttribute(element, L"ENDTIME");
-        std::wstring key = startText + L"|" + endText;
-        auto found = m_times.find(key);
-        if (found != m_times.end())
-            return found->second;
-        // The same steps as reading the whole entry, so an end before the start counts as no length.
-        TimeRange range;
-        range.SetStartText(startText.c_str());
-        range.SetEndText(endText.c_str());
-        Times times;
-        times.start = range.GetStart();
-        times.seconds = std::llround(range.GetDurationHours() * 3600.0);
-        return m_times.emplace(key, times).first->second;
+        return day ? m_times.DayDate(m_store.ReadTextAttribute(day, L"DATE")) : 0;
     }
 
     DataManager& m_store;
     double m_now;
-    std::unordered_map<std::wstring, double> m_dates;
-    std::unordered_map<std::wstring, Times> m_times;
+    PlanEntryTimes m_times;
 };
 
 double Hours(long long seconds)
@@ -101,6 +72,19 @@ double Hours(long long seconds)
 void DataManager::CollectTasks(int categoryId, std::vector<TaskCard>& tasks, const FilterInfo& filter,
                                int recursive, int includeFuture)
 {
+    if (categoryId == 0 && recursive) {
+        if (const std::vector<TaskCard>* all = m_taskList.GetAllTasks()) {
+            tasks.reserve(tasks.size() + all->size());
+            for (const TaskCard& task : *all) {
+                if (!task.MatchesFilter(filter))
+                    continue;
+                if (!includeFuture && task.GetImportance() == TaskCard::FutureTask)
+                    continue;
+                tasks.push_back(task);
+            }
+            return;
+        }
+    }
     XmlNode category = FindCategoryNode(categoryId);
     RequireElement(category, L"CATEGORY", categoryId);
     EString path;
@@ -122,10 +106,17 @@ void DataManager::GetTasks(int categoryId, std::vector<TaskCard>& tasks, const F
 {
     std::vector<TaskCard> found;
     CollectTasks(categoryId, found, filter, recursive, includeFuture);
-    if (withHours)
+    // The memory holds the hours and rules of the whole plan: worth it for the whole plan's list, while a
+    // category's list reads just its own tasks' entries.
+    bool wholePlan = categoryId == 0 && recursive;
+    if (withHours && !(wholePlan && m_taskList.FillHours(found, GetCurrentDateTime())))
         FillTaskHours(found, GetCurrentDateTime());
-    FillRecurrenceFlags(found);
-    tasks.insert(tasks.end(), found.begin(), found.end());
+    if (!(wholePlan && m_taskList.FillRecurrenceFlags(found)))
+        FillRecurrenceFlags(found);
+    if (tasks.empty())
+        tasks.swap(found);
+    else
+        tasks.insert(tasks.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 }
 
 void DataManager::GetTasksByStatus(int categoryId, std::vector<TaskCard>& tasks, int statusFilter, int recursive,

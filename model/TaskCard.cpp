@@ -155,7 +155,8 @@ int TaskCard::MatchesStatusFilter(const FilterInfo& filter) const
 
 int TaskCard::MatchesDateFilter(const FilterInfo& filter) const
 {
-    if (filter.GetCategoryId() != 0)
+    // Asked for every task of the plan on each refill: the clock is read only when a date filter needs it.
+    if (filter.GetCategoryId() != 0 || filter.GetDateFilter() == FilterInfo::AllDates)
         return 1;
     double today = TruncateToDate(GetCurrentDateTime());
     double d = GetDeadline();

@@ -1,0 +1,732 @@
+#include "model/TaskListCache.h"
+
+#include <cmath>
+#include <functional>
+#include "core/DateParser.h"
+#include "model/DataManager.h"
+#include "model/ElementGroupIndex.h"
+#include "model/ElementIndex.h"
+#include "model/RecurrenceInfo.h"
+#include "model/TimeRange.h"
+
+namespace {
+
+bool IsElementNamed(const XmlNode& node, const wchar_t* name)
+{
+    return node && node.GetNodeType() == NODE_ELEMENT && node.GetNodeName() == name;
+}
+
+// The number of an ID text in the plain form the store writes ("12", never "012" or " 12"): only such IDs are
+// found again by number as the same text.
+bool PlainId(const EString& text, int& id)
+{
+    return !text.empty() && ParseWholeNumber(text, id) && FormatIdText(id) == text;
+}
+
+bool ReadPlainId(const XmlNode& element, int& id)
+{
+    EString text;
+    return ReadAttributeText(element, L"ID", text) && PlainId(text, id);
+}
+
+// An XPath string literal of the text; false when the text holds both kinds of quote.
+bool QuoteForXPath(const EString& text, EString& literal)
+{
+    if (text.find(L'"') == EString::npos) {
+        literal = L"\"" + text + L"\"";
+        return true;
+    }
+    if (text.find(L'\'') == EString::npos) {
+        literal = L"'" + text + L"'";
+        return true;
+    }
+    return false;
+}
+
+bool IsSameObject(IUnknown* a, IUnknown* b)
+{
+    if (!a || !b)
+        return false;
+    ComPtr<IUnknown> first;
+    ComPtr<IUnknown> second;
+    if (FAILED(a->QueryInterface(IID_IUnknown, first.ReceiveVoid())) ||
+        FAILED(b->QueryInterface(IID_IUnknown, second.ReceiveVoid())))
+        return false;
+    return first.Get() == second.Get();
+}
+
+// Appends a copy of the card as it stands. Copy-construction gives a card without a deadline today's date, which
+// a remembered card must not take: it would keep that day's date after midnight. Assignment copies as it stands;
+// the cards are copied out (and their date taken) when a list is made, as reading them directly would.
+void AppendAsItStands(std::vector<TaskCard>& tasks, const TaskCard& task)
+{
+    tasks.emplace_back();
+    tasks.back() = task;
+}
+
+} // namespace
+
+// ---- PlanEntryTimes ------------------------------------------------------------------------------------------
+
+double PlanEntryTimes::DayDate(const EString& dateText)
+{
+    if (dateText.empty())
+        return 0;
+    auto found = m_dates.find(dateText);
+    if (found == m_dates.end())
+        found = m_dates.emplace(dateText, std::floor(DateParser::ParseDate(dateText.c_str()))).first;
+    return found->second;
+}
+
+const PlanEntryTimes::Times& PlanEntryTimes::Of(const EString& startText, const EString& endText)
+{
+    std::wstring key = startText + L"|" + endText;
+    auto found = m_times.find(key);
+    if (found != m_times.end())
+        return found->second;
+    // The same steps as reading the whole entry.
+    TimeRange range;
+    range.SetStartText(startText.c_str());
+    range.SetEndText(endText.c_str());
+    Times times;
+    times.start = range.GetStart();
+    times.seconds = std::llround(range.GetDurationHours() * 3600.0);
+    return m_times.emplace(key, times).first->second;
+}
+
+// ---- TaskListCache -------------------------------------------------------------------------------------------
+
+TaskListCache::TaskListCache(DataManager& store) : m_store(store) {}
+
+TaskListCache::~TaskListCache()
+{
+    if (m_watching)
+        UnwatchXmlChanges(this);
+}
+
+void TaskListCache::SetEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    Forget();
+    if (!enabled && m_watching) {
+        UnwatchXmlChanges(this);
+        m_watching = false;
+    }
+}
+
+void TaskListCache::Forget()
+{
+    m_structure = State::Unknown;
+    m_tasks.clear();
+    m_taskIndex.clear();
+    m_dirtyTasks.clear();
+    m_cameTasks.clear();
+    m_wentTasks.clear();
+    m_hours = State::Unknown;
+    m_days.clear();
+    m_dirtyDays.clear();
+    m_rules = State::Unknown;
+    m_plainDaily.clear();
+}
+
+void TaskListCache::Watch()
+{
+    if (!m_watching) {
+        WatchXmlChanges(this);
+        m_watching = true;
+    }
+}
+
+// ---- Tasks ---------------------------------------------------------------------------------------------------
+
+const std::vector<TaskCard>* TaskListCache::GetAllTasks()
+{
+    if (!m_enabled)
+        return nullptr;
+    Watch();
+    if (m_structure == State::Ready && !ApplyTaskChanges())
+        m_structure = State::Unknown;
+    if (m_structure == State::Unknown)
+        BuildTasks();
+    if (m_structure != State::Ready)
+        return nullptr;
+    RereadDirtyTasks();
+    return m_structure == State::Ready ? &m_tasks : nullptr;
+}
+
+void TaskListCache::BuildTasks()
+{
+    ++m_structureReads;
+    XmlNode root = m_store.GetRootElement();
+
+    // The path of every category: the names of the chain of categories down to it.
+    struct CategoryInfo {
+        EString name;
+        EString parentId;  // empty when its parent is not a category
+        EString path;
+        bool pathKnown = false;
+    };
+    std::unordered_map<std::wstring, CategoryInfo> categories;
+    std::unordered_map<std::wstring, std::wstring> categoryOfTask;
+    XmlNodeList categoryElements = root.SelectNodes(L".//CATEGORY");
+    EString id;
+    for (long i = 0, count = categoryElements.GetLength(); i < count; ++i) {
+        XmlNode category = categoryElements.GetItem(i);
+        if (!ReadAttributeText(category, L"ID", id) || id.empty() || categories.count(id)) {
+            m_structure = State::NotServed;
+            return;
+        }
+        CategoryInfo info;
+        info.name = m_store.ReadTextAttribute(category, L"NAME");
+        XmlNode parent = category.GetParentNode();
+        if (IsElementNamed(parent, L"CATEGORY") && !ReadAttributeText(parent, L"ID", info.parentId)) {
+            m_structure = State::NotServed;
+            return;
+        }
+        categories.emplace(id, info);
+        // The category of each task is the category the task is a child of.
+        XmlNodeList own = category.SelectNodes(L"TASK");
+        EString taskId;
+        for (long t = 0, tasks = own.GetLength(); t < tasks; ++t) {
+            if (ReadAttributeText(own.GetItem(t), L"ID", taskId))
+                categoryOfTask[taskId] = id;
+        }
+    }
+    std::function<const EString&(const std::wstring&)> pathOf = [&](const std::wstring& categoryId) -> const EString& {
+        CategoryInfo& info = categories[categoryId];
+        if (!info.pathKnown) {
+            info.pathKnown = true;  // a chain cannot loop in a tree, but a bad document must not hang us
+            if (!info.parentId.empty() && categories.count(info.parentId)) {
+                EString above = pathOf(info.parentId);
+                info.path = above.empty() ? info.name : above + L"/" + info.name;
+            } else {
+                info.path = info.name;
+            }
+        }
+        return info.path;
+    };
+
+    std::vector<TaskCard> tasks;
+    std::unordered_map<int, size_t> index;
+    XmlNodeList elements = root.SelectNodes(L".//TASK");
+    long count = elements.GetLength();
+    tasks.reserve(static_cast<size_t>(count));
+    for (long i = 0; i < count; ++i) {
+        XmlNode element = elements.GetItem(i);
+        int number = 0;
+        if (!ReadAttributeText(element, L"ID", id) || !PlainId(id, number) || index.count(number)) {
+            m_structure = State::NotServed;
+            return;
+        }
+        auto known = m_taskIndex.find(number);
+        if (known != m_taskIndex.end() && !m_dirtyTasks.count(number)) {
+            AppendAsItStands(tasks, m_tasks[known->second]);
+        } else {
+            tasks.emplace_back();
+            ++m_taskReads;
+            m_store.ReadTask(element, tasks.back());
+        }
+        auto holder = categoryOfTask.find(id);
+        tasks.back().SetCategoryPath(holder == categoryOfTask.end() ? EString() : pathOf(holder->second));
+        index.emplace(number, tasks.size() - 1);
+    }
+    m_tasks.swap(tasks);
+    m_taskIndex.swap(index);
+    m_dirtyTasks.clear();
+    m_cameTasks.clear();
+    m_wentTasks.clear();
+    m_structure = State::Ready;
+}
+
+// Puts the tasks that came at their places and drops those that went; false when the order must be read again.
+bool TaskListCache::ApplyTaskChanges()
+{
+    if (m_cameTasks.empty() && m_wentTasks.empty())
+        return true;
+    // Each task that came costs a few searches of the document; a large paste reads the order at once.
+    const size_t kMaxPlaced = 32;
+    if (m_cameTasks.size() > kMaxPlaced || m_wentTasks.size() > 4 * kMaxPlaced)
+        return false;
+
+    // The tasks that came, by ID, as they stand in this document now. A handle may be of another document, or
+    // may have gone again: the ID is looked up here.
+    std::unordered_set<int> cameIds;
+    for (const XmlNode& element : m_cameTasks) {
+        int id = 0;
+        if (!ReadPlainId(element, id))
+            return false;
+        cameIds.insert(id);
+    }
+    std::unordered_set<int> drop;
+    for (int went : m_wentTasks) {
+        if (cameIds.count(went) || !m_taskIndex.count(went))
+            continue;
+        // Still in the document: it went from somewhere else (another document, or a duplicate).
+        if (m_store.FindTaskNode(went))
+            return false;
+        drop.insert(went);
+    }
+
+    // Where each task that is here now goes: after the task before it in document order (0: first).
+    struct Placed {
+        int after = 0;
+        TaskCard task;
+    };
+    std::unordered_map<int, Placed> placed;
+    for (int came : cameIds) {
+        XmlNode element = m_store.FindTaskNode(came);
+        if (!element) {
+            // Not (or no longer) in this document.
+            if (m_taskIndex.count(came))
+                drop.insert(came);
+            continue;
+        }
+        if (m_taskIndex.count(came) && !m_wentTasks.count(came)) {
+            // A task of the list got a twin, or a task of another document carries an ID of this one.
+            EString path;
+            path.Format(L".//TASK[@ID=\"%d\"]", came);
+            if (m_store.GetRootElement().SelectNodes(path.c_str()).GetLength() > 1)
+                return false;
+            m_dirtyTasks.insert(came);
+            continue;
+        }
+        if (element.SelectSingleNode(L"ancestor::TASK"))
+            return false;
+        int after = 0;
+        if (XmlNode before = element.SelectSingleNode(L"preceding::TASK[1]")) {
+            if (!ReadPlainId(before, after))
+                return false;
+        }
+        Placed& entry = placed[came];
+        entry.after = after;
+        ++m_taskReads;
+        m_store.ReadTask(element, entry.task);
+        m_dirtyTasks.erase(came);
+        drop.insert(came);
+    }
+
+    // Every place must be a task of the list that stays, or another task that came and is placed itself.
+    std::unordered_map<int, std::vector<int>> followers;
+    for (const auto& item : placed) {
+        int after = item.second.after;
+        for (size_t steps = 0; after != 0 && placed.count(after); ++steps) {
+            if (steps > placed.size())
+                return false;
+            after = placed[after].after;
+        }
+        if (after != 0 && (!m_taskIndex.count(after) || drop.count(after)))
+            return false;
+        followers[item.second.after].push_back(item.first);
+    }
+
+    std::vector<TaskCard> tasks;
+    tasks.reserve(m_tasks.size() + placed.size());
+    std::function<void(int)> emitFollowers = [&](int after) {
+        auto found = followers.find(after);
+        if (found == followers.end())
+            return;
+        for (int next : found->second) {
+            AppendAsItStands(tasks, placed[next].task);
+            emitFollowers(next);
+        }
+    };
+    emitFollowers(0);
+    for (const TaskCard& task : m_tasks) {
+        if (drop.count(task.GetId()))
+            continue;
+        AppendAsItStands(tasks, task);
+        emitFollowers(task.GetId());
+    }
+    m_tasks.swap(tasks);
+    m_taskIndex.clear();
+    for (size_t i = 0; i < m_tasks.size(); ++i)
+        m_taskIndex.emplace(m_tasks[i].GetId(), i);
+    m_cameTasks.clear();
+    m_wentTasks.clear();
+    return true;
+}
+
+void TaskListCache::RereadDirtyTasks()
+{
+    while (!m_dirtyTasks.empty()) {
+        int id = *m_dirtyTasks.begin();
+        auto known = m_taskIndex.find(id);
+        if (known == m_taskIndex.end()) {
+            // A task that is not in the list (one of another document, or one given this ID while out).
+            m_dirtyTasks.erase(m_dirtyTasks.begin());
+            continue;
+        }
+        XmlNode element = m_store.FindTaskNode(id);
+        if (!element) {
+            BuildTasks();
+            return;
+        }
+        TaskCard task;
+        ++m_taskReads;
+        m_store.ReadTask(element, task);
+        m_tasks[known->second] = task;
+        m_dirtyTasks.erase(id);
+    }
+}
+
+// ---- Hours ---------------------------------------------------------------------------------------------------
+
+bool TaskListCache::FillHours(std::vector<TaskCard>& tasks, double now)
+{
+    if (!m_enabled)
+        return false;
+    Watch();
+    if (m_hours == State::Unknown)
+        BuildHours();
+    if (m_hours != State::Ready)
+        return false;
+    while (!m_dirtyDays.empty()) {
+        EString dateText = *m_dirtyDays.begin();
+        m_dirtyDays.erase(m_dirtyDays.begin());
+        ReadDays(dateText);
+        if (m_hours != State::Ready)
+            return false;
+    }
+
+    struct Sum {
+        long long spent = 0;
+        long long planned = 0;
+    };
+    std::unordered_map<int, Sum> sums;
+    for (const TaskCard& task : tasks)
+        sums.emplace(task.GetId(), Sum());
+    for (const auto& day : m_days) {
+        for (const EntryHours& entry : day.second) {
+            auto found = sums.find(entry.taskId);
+            if (found == sums.end())
+                continue;
+            if (now > entry.moment)
+                found->second.spent += entry.seconds;
+            else
+                found->second.planned += entry.seconds;
+        }
+    }
+    for (TaskCard& task : tasks) {
+        const Sum& sum = sums[task.GetId()];
+        task.SetSpentHours(sum.spent / 3600.0);
+        task.SetPlannedHours(sum.planned / 3600.0);
+    }
+    return true;
+}
+
+void TaskListCache::BuildHours()
+{
+    m_days.clear();
+    m_dirtyDays.clear();
+    XmlNode root = m_store.GetRootElement();
+    // An entry outside the days of DAILY takes its date from whatever holds it: not followed here.
+    XmlNodeList days = root.SelectNodes(L"/*/DAILY/DAY[PLANENTRY]");
+    if (root.SelectNodes(L"//PLANENTRY").GetLength() != root.SelectNodes(L"/*/DAILY/DAY/PLANENTRY").GetLength()) {
+        m_hours = State::NotServed;
+        return;
+    }
+    m_hours = State::Ready;
+    for (long i = 0, count = days.GetLength(); i < count; ++i) {
+        XmlNode day = days.GetItem(i);
+        ReadDay(day, m_store.ReadTextAttribute(day, L"DATE"));
+    }
+}
+
+void TaskListCache::ReadDays(const EString& dateText)
+{
+    m_days.erase(dateText);
+    EString path;
+    if (dateText.empty()) {
+        path = L"/*/DAILY/DAY[not(@DATE) or @DATE=\"\"][PLANENTRY]";
+    } else {
+        EString literal;
+        if (!QuoteForXPath(dateText, literal)) {
+            BuildHours();
+            return;
+        }
+        path = L"/*/DAILY/DAY[@DATE=" + literal + L"][PLANENTRY]";
+    }
+    XmlNodeList days = m_store.GetRootElement().SelectNodes(path.c_str());
+    for (long i = 0, count = days.GetLength(); i < count; ++i)
+        ReadDay(days.GetItem(i), dateText);
+}
+
+void TaskListCache::ReadDay(const XmlNode& day, const EString& dateText)
+{
+    double date = m_times.DayDate(dateText);
+    std::vector<EntryHours>& entries = m_days[dateText];
+    XmlNodeList list = day.SelectNodes(L"PLANENTRY");
+    EString taskId;
+    for (long i = 0, count = list.GetLength(); i < count; ++i) {
+        XmlNode element = list.GetItem(i);
+        // An entry without a task ID, or with one that is no whole number, belongs to no task. (A task is found
+        // by number: "07" and " 7" are task 7.)
+        EntryHours entry;
+        if (!ReadAttributeText(element, L"TASKID", taskId) || !ParseWholeNumber(taskId, entry.taskId))
+            continue;
+        const PlanEntryTimes::Times& times =
+            m_times.Of(m_store.ReadTextAttribute(element, L"STARTTIME"), m_store.ReadTextAttribute(element, L"ENDTIME"));
+        entry.moment = date + times.start;
+        entry.seconds = times.seconds;
+        entries.push_back(std::move(entry));
+    }
+}
+
+// ---- Rules ---------------------------------------------------------------------------------------------------
+
+bool TaskListCache::FillRecurrenceFlags(std::vector<TaskCard>& tasks)
+{
+    if (!m_enabled)
+        return false;
+    Watch();
+    if (m_rules == State::Unknown)
+        BuildRules();
+    if (m_rules != State::Ready)
+        return false;
+    if (m_plainDaily.empty())
+        return true;
+    for (TaskCard& task : tasks) {
+        auto found = m_plainDaily.find(task.GetId());
+        if (found == m_plainDaily.end())
+            continue;
+        task.SetHasRecurrence(1);
+        task.SetRecurringDaily(found->second);
+    }
+    return true;
+}
+
+void TaskListCache::BuildRules()
+{
+    m_plainDaily.clear();
+    XmlNode section = m_store.FindSection(L"RECURRENCESECTION");
+    if (section) {
+        // The rule of a task is the first RECURRENCE of the section carrying its ID.
+        // Its ID text is the task's ID as the store writes it; a rule under any other text is no task's.
+        std::unordered_map<int, int> rules;
+        for (XmlNode node = section.GetFirstChild(); node; node = node.GetNextSibling()) {
+            if (node.GetNodeType() != NODE_ELEMENT || node.GetNodeName() != L"RECURRENCE")
+                continue;
+            EString text = m_store.ReadTextAttribute(node, L"ID");
+            int id = 0;
+            if (!PlainId(text, id) || rules.count(id))
+                continue;
+            RecurrenceInfo rule;
+            m_store.ReadRecurrenceElement(node, rule);
+            rules.emplace(id, rule.IsPlainDaily());
+        }
+        m_plainDaily.swap(rules);
+    }
+    m_rules = State::Ready;
+}
+
+// ---- Changes -------------------------------------------------------------------------------------------------
+
+void TaskListCache::OnXmlChange(Change change, const XmlNode& node, const XmlNode& child, const wchar_t* name,
+                                const wchar_t* oldValue)
+{
+    // Nothing remembered, nothing to forget. (Tasks read before the order must be read again are kept for that
+    // reading, so they must be followed while they are there.)
+    if (m_tasks.empty() && m_structure == State::Unknown && m_hours == State::Unknown && m_rules == State::Unknown)
+        return;
+    try {
+        switch (change) {
+        case Change::ContentReplaced:
+            // Other documents are loaded all the time (pasted text, stylesheets, reports): only ours counts.
+            if (IsSameObject(node.Get(), m_store.GetDocument(false).Get()))
+                Forget();
+            break;
+        case Change::AttributeChanged: {
+            EString element = node.GetNodeName();
+            EString attribute = name ? name : L"";
+            if (element == L"TASK") {
+                if (attribute == L"ID") {
+                    // Told as the task with the old ID gone and one with the new ID come.
+                    if (oldValue)
+                        TaskWent(oldValue);
+                    TaskCame(node);
+                } else {
+                    TaskChanged(node);
+                }
+            } else if (element == L"CATEGORY") {
+                if (attribute == L"NAME")
+                    TasksRenamedInside(node);
+            } else if (element == L"PLANENTRY") {
+                if (attribute == L"TASKID" || attribute == L"STARTTIME" || attribute == L"ENDTIME") {
+                    XmlNode day = node.GetParentNode();
+                    if (IsElementNamed(day, L"DAY"))
+                        DayChanged(day);
+                    else if (day)
+                        HoursChanged();
+                }
+            } else if (element == L"DAY") {
+                // A day's date moves its entries; a day without entries moves nothing.
+                if (attribute == L"DATE" && node.SelectSingleNode(L"PLANENTRY"))
+                    HoursChanged();
+            } else if (element == L"RECURRENCE") {
+                RulesChanged();
+            }
+            break;
+        }
+        case Change::TextReplaced:
+            if (node.GetNodeType() == NODE_ELEMENT) {
+                // What goes with the old text: every child.
+                for (XmlNode below = node.GetFirstChild(); below; below = below.GetNextSibling())
+                    ChildChanged(node, below, false);
+                ContentChangedInside(node);
+            } else {
+                ContentChangedInside(node.GetParentNode());
+            }
+            break;
+        case Change::ValueChanged:
+            if (node.GetNodeType() == NODE_TEXT || node.GetNodeType() == NODE_CDATA_SECTION)
+                ContentChangedInside(node.GetParentNode());
+            else
+                Forget();  // an attribute node: whose it is, the handle does not tell
+            break;
+        case Change::ChildAdded:
+            ChildChanged(node, child, true);
+            break;
+        case Change::ChildRemoved:
+            ChildChanged(node, child, false);
+            break;
+        }
+    } catch (const ComError&) {
+        Forget();
+    }
+}
+
+void TaskListCache::TaskChanged(const XmlNode& task)
+{
+    int id = 0;
+    if (ReadPlainId(task, id))
+        m_dirtyTasks.insert(id);
+}
+
+// A task that came is always read anew, also when the order is read again: it may carry the ID of a task that
+// went before.
+void TaskListCache::TaskCame(const XmlNode& task)
+{
+    TaskChanged(task);
+    if (m_structure == State::Ready)
+        m_cameTasks.push_back(task);
+    else
+        StructureChanged();
+}
+
+void TaskListCache::TaskWent(const EString& text)
+{
+    int id = 0;
+    if (m_structure != State::Ready)
+        StructureChanged();
+    else if (PlainId(text, id))
+        m_wentTasks.insert(id);
+}
+
+void TaskListCache::TasksCame(const XmlNode& node)
+{
+    XmlNodeList tasks = node.SelectNodes(L"descendant-or-self::TASK");
+    for (long i = 0, count = tasks.GetLength(); i < count; ++i)
+        TaskCame(tasks.GetItem(i));
+}
+
+void TaskListCache::TasksWent(const XmlNode& node)
+{
+    XmlNodeList tasks = node.SelectNodes(L"descendant-or-self::TASK");
+    EString id;
+    for (long i = 0, count = tasks.GetLength(); i < count; ++i) {
+        if (ReadAttributeText(tasks.GetItem(i), L"ID", id))
+            TaskWent(id);
+    }
+}
+
+// The tasks below a category whose name changed have another path.
+void TaskListCache::TasksRenamedInside(const XmlNode& node)
+{
+    XmlNodeList tasks = node.SelectNodes(L".//TASK");
+    for (long i = 0, count = tasks.GetLength(); i < count; ++i)
+        TaskChanged(tasks.GetItem(i));
+}
+
+// The entries of the day's date are read again, from the DAY elements of DAILY; a day that stands anywhere else
+// is not followed.
+void TaskListCache::DayChanged(const XmlNode& day)
+{
+    XmlNode section = day.GetParentNode();
+    XmlNode root = section ? section.GetParentNode() : XmlNode();
+    XmlNode document = root ? root.GetParentNode() : XmlNode();
+    if (!document)
+        return;  // a day that stands in no document: nothing a document holds changed
+    if (IsElementNamed(section, L"DAILY") && document.GetNodeType() == NODE_DOCUMENT)
+        m_dirtyDays.insert(m_store.ReadTextAttribute(day, L"DATE"));
+    else
+        HoursChanged();
+}
+
+void TaskListCache::ChildChanged(const XmlNode& parent, const XmlNode& child, bool added)
+{
+    if (!child)
+        return;
+    if (child.GetNodeType() != NODE_ELEMENT) {
+        ContentChangedInside(parent);
+        return;
+    }
+    EString name = child.GetNodeName();
+    if (name == L"PLANENTRY") {
+        if (IsElementNamed(parent, L"DAY"))
+            DayChanged(parent);
+        else
+            HoursChanged();
+    } else if (name == L"RECURRENCESECTION") {
+        RulesChanged();
+    }
+    SubtreeChanged(child, added);
+    ContentChangedInside(parent);
+}
+
+// A child of the node, or text below it, changed: a task's description, or nothing the list shows.
+void TaskListCache::ContentChangedInside(const XmlNode& node)
+{
+    XmlNode element = node;
+    for (int depth = 0; depth < 8 && element && element.GetNodeType() == NODE_ELEMENT; ++depth) {
+        EString name = element.GetNodeName();
+        if (name == L"TASK") {
+            TaskChanged(element);
+            return;
+        }
+        if (name == L"CATEGORY" || name == L"PLANENTRY" || name == L"DAY" || name == L"RECURRENCE" ||
+            name == L"ROOT")
+            return;
+        element = element.GetParentNode();
+    }
+}
+
+// The records in the node's subtree, the node included, came (added) or went.
+void TaskListCache::SubtreeChanged(const XmlNode& node, bool added)
+{
+    EString name = node.GetNodeName();
+    bool hasTasks = false;
+    bool hasEntries = false;
+    bool hasRules = false;
+    if (!node.GetFirstChild()) {
+        hasTasks = name == L"TASK";
+        hasRules = name == L"RECURRENCE";
+    } else if (node.SelectSingleNode(L"descendant-or-self::*[self::TASK or self::PLANENTRY or self::RECURRENCE]")) {
+        hasTasks = static_cast<bool>(node.SelectSingleNode(L"descendant-or-self::TASK"));
+        hasEntries = name != L"PLANENTRY" && node.SelectSingleNode(L"descendant::PLANENTRY");
+        hasRules = static_cast<bool>(node.SelectSingleNode(L"descendant-or-self::RECURRENCE"));
+    }
+    if (hasTasks) {
+        if (added)
+            TasksCame(node);
+        else
+            TasksWent(node);
+    }
+    if (hasEntries) {
+        if (name == L"DAY")
+            DayChanged(node);
+        else
+            HoursChanged();
+    }
+    if (hasRules)
+        RulesChanged();
+}

@@ -1,0 +1,137 @@
+// The store's memory of what the task list shows for the whole plan: every task as it reads, the hours of every
+// plan entry and which tasks have a rule. Refilling the list at ROOT is the most frequent whole-document read
+// (every edit and every filter change asks for it), and reading ten thousand tasks through the DOM takes about
+// half a second; with this memory only what changed since the last refill is read again.
+//
+// How it stays right: it watches every change made through the XML handles (XmlChangeWatcher) and notes what a
+// change can affect, to be read again at the next question:
+// - an attribute or the description of a task, the name of a category above it: that task, by its ID;
+// - tasks put in or taken out (alone or inside a category), a task's ID: the tasks that came are read and put at
+//   their place in document order (found from the task before them), those that went are dropped; past a few
+//   dozen such tasks, or when what it finds does not add up, the order is read again from the document (the
+//   tasks it holds are kept, with their category paths made again);
+// - the times or task of a plan entry, entries put in or taken out of a day: the entries of that day's date;
+// - anything about a rule: the rules;
+// - a load of this document, or a change it cannot place: everything.
+// A handle does not tell which document it belongs to, so changes of other documents (a pasted text being read,
+// a copy) are noted too; they cost a reading, never a wrong answer, since what is read again is read from this
+// document.
+// It serves only documents it can follow by ID: when two tasks or two categories share an ID, a task or a
+// category has none, a task's ID is not in the plain form the store writes, a task holds a task, or a plan entry
+// stands outside the DAY elements of DAILY, the part concerned answers "not served" and the store reads the
+// document itself, as it always did. Changes made around the handles (through the raw interfaces) are not seen;
+// the program makes none to a plan.
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+#include "core/XmlChangeWatcher.h"
+#include "model/TaskCard.h"
+
+class DataManager;
+
+// The moment and length of plan entries from the texts of their day's DATE and their STARTTIME and ENDTIME, as
+// the entry forms read them; what was worked out once for a text is kept.
+class PlanEntryTimes {
+public:
+    struct Times {
+        double start = 0;
+        long long seconds = 0;
+    };
+    // The date as a whole day; 0 for an empty text.
+    double DayDate(const EString& dateText);
+    // An end before the start counts as no length.
+    const Times& Of(const EString& startText, const EString& endText);
+
+private:
+    std::unordered_map<std::wstring, double> m_dates;
+    std::unordered_map<std::wstring, Times> m_times;
+};
+
+class TaskListCache : public XmlChangeWatcher {
+public:
+    explicit TaskListCache(DataManager& store);
+    TaskListCache(const TaskListCache&) = delete;
+    TaskListCache& operator=(const TaskListCache&) = delete;
+    virtual ~TaskListCache();
+
+    // Off: forgets everything, stops watching and serves nothing (the store then reads the document every time).
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return m_enabled; }
+    // Forgets everything; the next question reads the document again.
+    void Forget();
+
+    // Every TASK below ROOT, in document order, as ReadTask reads it (with its category path; no hours, no rule
+    // flags); null when the document is one this memory does not serve. A task that cannot be read raises its
+    // error, as reading it directly would.
+    const std::vector<TaskCard>* GetAllTasks();
+    // Sets the spent and planned hours of the tasks at the moment now, as the store's own reading of their plan
+    // entries would; false, and nothing set, when the plan is not served.
+    bool FillHours(std::vector<TaskCard>& tasks, double now);
+    // Sets the rule flags of the tasks that have a rule, as the store's own reading would; false, and nothing
+    // set, when not served.
+    bool FillRecurrenceFlags(std::vector<TaskCard>& tasks);
+
+    // For tests and benchmarks: how often the order was read from the document, and how many tasks were read.
+    long StructureReads() const { return m_structureReads; }
+    long TaskReads() const { return m_taskReads; }
+
+    void OnXmlChange(Change change, const XmlNode& node, const XmlNode& child, const wchar_t* name,
+                     const wchar_t* oldValue) override;
+
+private:
+    enum class State { Unknown, Ready, NotServed };
+    struct EntryHours {
+        int taskId = 0;
+        double moment = 0;
+        long long seconds = 0;
+    };
+
+    void Watch();
+    void BuildTasks();
+    bool ApplyTaskChanges();
+    void RereadDirtyTasks();
+    void BuildHours();
+    void ReadDays(const EString& dateText);
+    void ReadDay(const XmlNode& day, const EString& dateText);
+    void BuildRules();
+
+    // What a change can affect.
+    void StructureChanged() { m_structure = State::Unknown; }
+    void HoursChanged() { m_hours = State::Unknown; }
+    void RulesChanged() { m_rules = State::Unknown; }
+    void TaskChanged(const XmlNode& task);
+    void TaskCame(const XmlNode& task);
+    void TaskWent(const EString& id);
+    void TasksCame(const XmlNode& node);
+    void TasksWent(const XmlNode& node);
+    void TasksRenamedInside(const XmlNode& node);
+    void DayChanged(const XmlNode& day);
+    void ChildChanged(const XmlNode& parent, const XmlNode& child, bool added);
+    void ContentChangedInside(const XmlNode& node);
+    void SubtreeChanged(const XmlNode& node, bool added);
+
+    DataManager& m_store;
+    bool m_enabled = true;
+    bool m_watching = false;
+
+    State m_structure = State::Unknown;
+    std::vector<TaskCard> m_tasks;
+    // Tasks by ID (the list holds plain IDs only, so the number and the text are one).
+    std::unordered_map<int, size_t> m_taskIndex;
+    std::unordered_set<int> m_dirtyTasks;
+    std::vector<XmlNode> m_cameTasks;
+    std::unordered_set<int> m_wentTasks;
+
+    State m_hours = State::Unknown;
+    std::unordered_map<std::wstring, std::vector<EntryHours>> m_days;
+    std::unordered_set<std::wstring> m_dirtyDays;
+    PlanEntryTimes m_times;
+
+    State m_rules = State::Unknown;
+    std::unordered_map<int, int> m_plainDaily;
+
+    long m_structureReads = 0;
+    long m_taskReads = 0;
+};

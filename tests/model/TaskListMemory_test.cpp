@@ -1,0 +1,408 @@
+// The task list of the whole plan comes from the store's memory of it. Whatever is done to the document, the
+// list must be the one reading the document gives: these tests compare the two after each kind of edit and over
+// a long random sequence of edits, on a generated plan with nested categories, plan entries and rules.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <sstream>
+#include "bench/PlanGenerator.h"
+#include "model/Category.h"
+#include "model/DataManager.h"
+#include "model/FilterInfo.h"
+#include "model/RecurrenceInfo.h"
+#include "model/TaskCard.h"
+#include "model/TaskPlanEntry.h"
+#include "PlanTestHelpers.h"
+
+using plan_test::Date;
+using plan_test::Time;
+
+namespace {
+
+const int kFirstDay = 45292;  // 1 January 2024: the whole plan lies in the past
+const double kMiddle = kFirstDay + 365.5;  // a moment with plan entries before and after it
+
+std::wstring GeneratedPlan()
+{
+    static std::wstring plan;
+    if (plan.empty()) {
+        bench::PlanShape shape;
+        shape.tasks = 160;
+        shape.firstDay = kFirstDay;
+        std::string text;
+        bench::GeneratePlan(shape, text);
+        int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+        plan.resize(static_cast<size_t>(length));
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &plan[0], length);
+    }
+    return plan;
+}
+
+std::wstring Describe(const TaskCard& task)
+{
+    std::wostringstream text;
+    text << task.GetId() << L"|" << task.GetName() << L"|" << task.GetStatus() << L"|" << task.GetImportance()
+         << L"|" << task.GetDeadline() << L"|" << task.GetEstimation() << L"|" << task.GetOriginalEstimation()
+         << L"|" << TaskCard(task).GetColor() << L"|" << task.GetDescription() << L"|" << task.GetCategoryPath()
+         << L"|" << task.GetSpentHours() << L"|" << task.GetPlannedHours() << L"|" << task.HasRecurrence()
+         << L"|" << task.IsRecurringDaily();
+    return text.str();
+}
+
+// The first difference of two lists, for a short failure message; empty when they are the same.
+std::wstring FirstDifference(const std::vector<std::wstring>& expected, const std::vector<std::wstring>& actual)
+{
+    for (size_t i = 0; i < expected.size() || i < actual.size(); ++i) {
+        std::wstring left = i < expected.size() ? expected[i] : L"(none)";
+        std::wstring right = i < actual.size() ? actual[i] : L"(none)";
+        if (left != right)
+            return L"at " + std::to_wstring(i) + L": read " + left.substr(0, 160) + L"\n  remembered " +
+                   right.substr(0, 160);
+    }
+    return std::wstring();
+}
+
+std::vector<std::wstring> Describe(const std::vector<TaskCard>& tasks)
+{
+    std::vector<std::wstring> lines;
+    for (const TaskCard& task : tasks)
+        lines.push_back(Describe(task));
+    return lines;
+}
+
+// A store with the generated plan, and a second store on the same document that reads it every time.
+struct Plan {
+    DataManager store;
+    DataManager second;
+
+    // The second store learns nothing of what the first one writes, so it forgets where elements stand before
+    // each question.
+    DataManager& Reference()
+    {
+        second.InvalidateLookups();
+        return second;
+    }
+
+    Plan()
+    {
+        store.LoadXml(GeneratedPlan());
+        store.OnLoaded();
+        second.GetTaskListMemory().SetEnabled(false);
+        second.SetDocument(store.GetDocument(true));
+        List(store);  // the memory is filled before the edit
+    }
+
+    static std::vector<std::wstring> List(DataManager& from, const FilterInfo& filter = FilterInfo(), int future = 1)
+    {
+        std::vector<TaskCard> tasks;
+        from.GetTasks(0, tasks, filter, 1, future, 1);
+        return Describe(tasks);
+    }
+
+    // The hours at a moment with entries on both sides.
+    static std::vector<std::wstring> ListAtMiddle(DataManager& from)
+    {
+        std::vector<TaskCard> tasks;
+        from.CollectTasks(0, tasks, FilterInfo(), 1, 1);
+        if (!from.GetTaskListMemory().FillHours(tasks, kMiddle))
+            from.FillTaskHours(tasks, kMiddle);
+        return Describe(tasks);
+    }
+
+    // Every way the list is asked for gives what reading the document gives.
+    void ExpectSameAsReading(const std::string& after)
+    {
+        SCOPED_TRACE("after " + after);
+        EXPECT_EQ(L"", FirstDifference(List(Reference()), List(store)));
+        EXPECT_EQ(L"", FirstDifference(ListAtMiddle(Reference()), ListAtMiddle(store)));
+        FilterInfo open(FilterInfo::ToDo, FilterInfo::AllDates, FilterInfo::AllPriorities, 0);
+        EXPECT_EQ(L"", FirstDifference(List(Reference(), open, 0), List(store, open, 0)));
+        EXPECT_EQ(Reference().CountTasks(0, open), store.CountTasks(0, open));
+        EXPECT_EQ(Reference().GetTotalEstimation(0, FilterInfo()), store.GetTotalEstimation(0, FilterInfo()));
+    }
+
+    std::vector<int> TaskIds()
+    {
+        std::vector<TaskCard> tasks;
+        store.CollectTasks(0, tasks, FilterInfo(), 1, 1);
+        std::vector<int> ids;
+        for (const TaskCard& task : tasks)
+            ids.push_back(task.GetId());
+        return ids;
+    }
+
+    std::vector<int> CategoryIds()
+    {
+        std::vector<int> ids;
+        XmlNodeList categories = store.GetRootElement().SelectNodes(L"//CATEGORY");
+        for (long i = 0; i < categories.GetLength(); ++i)
+            ids.push_back(store.ReadIntAttribute(categories.GetItem(i), L"ID"));
+        return ids;
+    }
+
+    std::vector<int> EntryIds(double date)
+    {
+        std::vector<TaskPlanEntry> entries;
+        store.GetPlanEntries(date, entries);
+        std::vector<int> ids;
+        for (const TaskPlanEntry& entry : entries)
+            ids.push_back(entry.GetId());
+        return ids;
+    }
+};
+
+// One kind of edit, on tasks, categories and dates picked by the number given.
+struct Edit {
+    const char* name;
+    std::function<void(Plan&, unsigned)> apply;
+};
+
+template <class T>
+T Pick(const std::vector<T>& items, unsigned n)
+{
+    return items[n % items.size()];
+}
+
+double PlanDate(unsigned n)
+{
+    return kFirstDay + 10 + n % 700;
+}
+
+XmlNode TaskElement(Plan& plan, unsigned n)
+{
+    return plan.store.FindTaskNode(Pick(plan.TaskIds(), n));
+}
+
+const std::vector<Edit>& Edits()
+{
+    static const std::vector<Edit> edits = {
+        {"updating a task", [](Plan& plan, unsigned n) {
+             TaskCard task;
+             plan.store.GetTask(Pick(plan.TaskIds(), n), task);
+             task.SetName((L"Renamed " + std::to_wstring(n)).c_str());
+             task.SetEstimation(task.GetEstimation() + 1.5);
+             task.SetStatus(TaskCard::Completed);
+             plan.store.UpdateTask(task);
+         }},
+        {"changing a description", [](Plan& plan, unsigned n) {
+             TaskCard task;
+             plan.store.GetTask(Pick(plan.TaskIds(), n), task);
+             task.SetDescription(L"Neue Beschreibung\r\nzweite Zeile – ü");
+             plan.store.UpdateTask(task);
+         }},
+        {"adding a task to a category", [](Plan& plan, unsigned n) {
+             TaskCard task(L"Added", L"New", 3, Date(2024, 6, 1), 1, 0);
+             plan.store.AddTask(Pick(plan.CategoryIds(), n), task);
+         }},
+        {"adding a task under ROOT", [](Plan& plan, unsigned) {
+             TaskCard task(L"At the top", L"", 1, 0, 2, 0);
+             plan.store.AddTask(0, task);
+         }},
+        {"deleting a task", [](Plan& plan, unsigned n) { plan.store.DeleteTask(Pick(plan.TaskIds(), n)); }},
+        {"deleting several tasks", [](Plan& plan, unsigned n) {
+             std::vector<int> ids = plan.TaskIds();
+             plan.store.DeleteTasks({Pick(ids, n), Pick(ids, n + 7), Pick(ids, n + 31)});
+         }},
+        {"moving tasks to another category", [](Plan& plan, unsigned n) {
+             std::vector<int> ids = plan.TaskIds();
+             plan.store.MoveTasksToCategory(Pick(plan.CategoryIds(), n + 3), {Pick(ids, n), Pick(ids, n + 5)});
+         }},
+        {"making a task a category", [](Plan& plan, unsigned n) {
+             plan.store.ConvertTaskToCategory(Pick(plan.TaskIds(), n));
+         }},
+        {"renaming a category", [](Plan& plan, unsigned n) {
+             Category category;
+             plan.store.GetCategory(Pick(plan.CategoryIds(), n), category);
+             category.SetName(L"Umbenannt");
+             plan.store.UpdateCategory(category);
+         }},
+        {"moving a category", [](Plan& plan, unsigned n) {
+             std::vector<int> ids = plan.CategoryIds();
+             plan.store.MoveCategory(n % 3 == 0 ? 0 : Pick(ids, n + 1), Pick(ids, n));
+         }},
+        {"deleting a category", [](Plan& plan, unsigned n) {
+             plan.store.DeleteCategory(Pick(plan.CategoryIds(), n));
+         }},
+        {"adding a category", [](Plan& plan, unsigned n) {
+             plan.store.AddCategory(Pick(plan.CategoryIds(), n), Category(L"Empty", L"", 0, 0));
+         }},
+        {"adding a plan entry", [](Plan& plan, unsigned n) {
+             TaskPlanEntry entry(Pick(plan.TaskIds(), n), Time(9, 0), Time(11, 30), L"", L"", 0, 0);
+             plan.store.AddPlanEntry(PlanDate(n), entry, 0, 0);
+         }},
+        {"moving a plan entry to another day", [](Plan& plan, unsigned n) {
+             std::vector<int> entries = plan.EntryIds(PlanDate(n));
+             if (!entries.empty())
+                 plan.store.MovePlanEntry(PlanDate(n + 200), Time(14, 0), Pick(entries, n), 0);
+         }},
+        {"copying a plan entry", [](Plan& plan, unsigned n) {
+             std::vector<int> entries = plan.EntryIds(PlanDate(n));
+             if (!entries.empty())
+                 plan.store.MovePlanEntry(PlanDate(n + 1), Time(7, 0), Pick(entries, n), 1);
+         }},
+        {"changing a plan entry's times", [](Plan& plan, unsigned n) {
+             std::vector<TaskPlanEntry> entries;
+             plan.store.GetPlanEntries(PlanDate(n), entries);
+             if (entries.empty())
+                 return;
+             TaskPlanEntry entry = Pick(entries, n);
+             entry.SetEnd(entry.GetStart() + Time(3, 15));
+             plan.store.UpdatePlanEntry(entry, 0);
+         }},
+        {"deleting a plan entry", [](Plan& plan, unsigned n) {
+             std::vector<int> entries = plan.EntryIds(PlanDate(n));
+             if (!entries.empty())
+                 plan.store.DeletePlanEntry(Pick(entries, n));
+         }},
+        {"giving a task a rule", [](Plan& plan, unsigned n) {
+             RecurrenceInfo rule;
+             plan.store.GetRecurrence(Pick(plan.TaskIds(), n), rule);
+             rule.SetPatternPeriod(n % 2 ? RecurrenceInfo::Weekly : RecurrenceInfo::Daily);
+             plan.store.SetRecurrence(rule, 0);
+         }},
+        {"taking a rule away", [](Plan& plan, unsigned n) {
+             std::vector<RecurrenceInfo> rules;
+             plan.store.GetRecurrences(rules);
+             if (!rules.empty())
+                 plan.store.DeleteRecurrence(Pick(rules, n).GetId());
+         }},
+        {"pasting tasks with their plan", [](Plan& plan, unsigned n) {
+             std::vector<int> ids = plan.TaskIds();
+             EString text = plan.store.CopyTasksAsXml({Pick(ids, n), Pick(ids, n + 11)});
+             plan.store.PasteXml(Pick(plan.CategoryIds(), n + 2), text, 1);
+         }},
+        {"pasting a category", [](Plan& plan, unsigned n) {
+             EString text = plan.store.CopyCategoryAsXml(Pick(plan.CategoryIds(), n));
+             plan.store.PasteXml(0, text, 1);
+         }},
+        {"setting a task's name through the handles", [](Plan& plan, unsigned n) {
+             TaskElement(plan, n).AsElement().SetAttribute(L"NAME", Variant(L"Handle-Name"));
+         }},
+        {"putting a task before another through the handles", [](Plan& plan, unsigned n) {
+             XmlNode moved = TaskElement(plan, n);
+             XmlNode other = TaskElement(plan, n * 7 + 3);
+             if (moved && other && plan.store.GetTaskCategoryId(plan.store.ReadIntAttribute(other, L"ID")) != 0)
+                 other.GetParentNode().InsertBefore(moved, other);
+         }},
+        {"replacing a description's text through the handles", [](Plan& plan, unsigned n) {
+             TaskElement(plan, n).SelectSingleNode(L"DESCRIPTION").SetText(L"Direkt gesetzt");
+         }},
+        {"giving a task another ID through the handles", [](Plan& plan, unsigned n) {
+             // An ID written around the store is one its look-ups must be told of.
+             TaskElement(plan, n).AsElement().SetAttribute(L"ID", Variant(std::to_wstring(90000 + n % 1000).c_str()));
+             plan.store.InvalidateLookups();
+         }},
+        {"taking a task out through the handles", [](Plan& plan, unsigned n) {
+             XmlNode task = TaskElement(plan, n);
+             task.GetParentNode().RemoveChild(task);
+         }},
+        {"changing a day's date through the handles", [](Plan& plan, unsigned n) {
+             XmlNode day = plan.store.GetOrCreatePlanDay(PlanDate(n));
+             day.AsElement().SetAttribute(L"DATE", Variant(L"2024-01-05"));
+         }},
+    };
+    return edits;
+}
+
+TEST(TaskListMemory, ListIsTheDocumentsAfterEachKindOfEdit)
+{
+    for (const Edit& edit : Edits()) {
+        for (unsigned n : {3u, 58u}) {
+            Plan plan;
+            edit.apply(plan, n);
+            plan.ExpectSameAsReading(edit.name);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+// Edits in any order, each one meeting what the ones before it left in the memory.
+TEST(TaskListMemory, ListIsTheDocumentsOverARandomSequenceOfEdits)
+{
+    Plan plan;
+    std::mt19937 random(20261215);
+    const std::vector<Edit>& edits = Edits();
+    for (int step = 0; step < 150 && !::testing::Test::HasFailure(); ++step) {
+        const Edit& edit = edits[random() % edits.size()];
+        // An edit may meet what an earlier one left (an entry of a task taken out through the handles, a
+        // category moved into its own branch): the store refuses it, and the list must still be right.
+        try {
+            edit.apply(plan, static_cast<unsigned>(random()));
+        } catch (const ComError& error) {
+            fprintf(stderr, "step %d, %s: refused (0x%08lx %ls)\n", step, edit.name,
+                    static_cast<unsigned long>(error.Error()), error.Description().c_str());
+        }
+        plan.ExpectSameAsReading(std::to_string(step) + ": " + edit.name);
+    }
+    plan.ExpectSameAsReading("the whole sequence");
+}
+
+TEST(TaskListMemory, OnlyWhatChangedIsReadAgain)
+{
+    Plan plan;
+    TaskListCache& memory = plan.store.GetTaskListMemory();
+    long orders = memory.StructureReads();
+    long reads = memory.TaskReads();
+
+    TaskCard task;
+    plan.store.GetTask(plan.TaskIds()[10], task);
+    task.SetName(L"Only this one");
+    plan.store.UpdateTask(task);
+    TaskCard added(L"Added", L"", 1, 0, 1, 0);
+    plan.store.AddTask(plan.CategoryIds()[4], added);
+    plan.store.DeleteTask(plan.TaskIds()[20]);
+    Plan::List(plan.store);
+
+    EXPECT_EQ(orders, memory.StructureReads()) << "edits of single tasks never read the whole order again";
+    EXPECT_EQ(reads + 2, memory.TaskReads()) << "the task that changed and the task that came";
+    plan.ExpectSameAsReading("the three edits");
+}
+
+TEST(TaskListMemory, DocumentsItCannotFollowAreReadEveryTime)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* xml;
+    };
+    const Case cases[] = {
+        {"two tasks share an ID",
+         L"<ROOT><CATEGORY ID=\"1\" NAME=\"A\"><TASK ID=\"5\" NAME=\"one\"/></CATEGORY>"
+         L"<TASK ID=\"5\" NAME=\"two\"/></ROOT>"},
+        {"an ID not in the plain form",
+         L"<ROOT><CATEGORY ID=\"1\" NAME=\"A\"><TASK ID=\"05\" NAME=\"one\"/></CATEGORY></ROOT>"},
+        {"a plan entry outside DAILY",
+         L"<ROOT><TASK ID=\"5\" NAME=\"one\"/><DAY DATE=\"2024-03-01\">"
+         L"<PLANENTRY ID=\"1\" TASKID=\"5\" STARTTIME=\"08:00\" ENDTIME=\"09:00\"/></DAY></ROOT>"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        DataManager store;
+        store.LoadXml(test.xml);
+        DataManager reference;
+        reference.GetTaskListMemory().SetEnabled(false);
+        reference.SetDocument(store.GetDocument(true));
+        EXPECT_EQ(L"", FirstDifference(Plan::List(reference), Plan::List(store)));
+        // An edit after the refusal is still seen.
+        store.GetRootElement().SelectSingleNode(L"//TASK").AsElement().SetAttribute(L"NAME", Variant(L"renamed"));
+        EXPECT_EQ(L"", FirstDifference(Plan::List(reference), Plan::List(store)));
+    }
+}
+
+TEST(TaskListMemory, LoadingAnotherPlanOrAnotherDocumentIsTold)
+{
+    Plan plan;
+    plan.store.LoadXml(L"<ROOT><TASK ID=\"1\" NAME=\"only\"/></ROOT>");
+    ASSERT_EQ(1u, Plan::List(plan.store).size());
+
+    // Loading some other document (a pasted text, a stylesheet) leaves the memory of this one alone.
+    long orders = plan.store.GetTaskListMemory().StructureReads();
+    DataManager other;
+    other.LoadXml(L"<ROOT><TASK ID=\"7\" NAME=\"elsewhere\"/></ROOT>");
+    EXPECT_EQ(1u, Plan::List(plan.store).size());
+    EXPECT_EQ(orders, plan.store.GetTaskListMemory().StructureReads());
+}
+
+} // namespace
