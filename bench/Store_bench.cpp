@@ -405,6 +405,12 @@ int Run(const EString& path, int repetitions, const std::string& only)
             continue;
         // Work on the whole of a large plan takes long: its repetitions stop once they have taken this long.
         const double kTimeBudgetSeconds = 20;
+        // The program shows the whole plan's task list, so its memory follows every edit: each operation is
+        // timed with it filled (untimed here), as the user's edits are.
+        {
+            std::vector<TaskCard> shown;
+            store.GetTasks(0, shown, FilterInfo(), 1, 1, 1);
+        }
         std::vector<double> samples;
         double spent = 0;
         for (int i = 0; i < operation.repetitions && spent < kTimeBudgetSeconds; ++i) {
