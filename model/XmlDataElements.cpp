@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 #include "core/DateParser.h"
 #include "core/Log.h"
 #include "model/Category.h"
@@ -14,6 +15,8 @@
 #include "model/Person.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
+
+using xml_detail::Check;
 
 // Remembered sections and the look-up indexes of every element kind found by ID or date.
 struct XmlDataElements::Lookups {
@@ -65,6 +68,147 @@ bool IsTopLevel(const XmlNode& node)
     return document && document.GetNodeType() == NODE_DOCUMENT;
 }
 
+// The largest ID of one element kind, and the IDs that are not numbers.
+struct MaxId {
+    int largest = 0;
+    std::vector<EString> notNumbers;
+
+    void Take(const VARIANT& value)
+    {
+        // Nearly every ID is a short run of digits, which reads here as the conversion below would read it,
+        // without its cost (a plan holds tens of thousands of IDs).
+        if (value.vt == VT_BSTR && value.bstrVal) {
+            UINT length = SysStringLen(value.bstrVal);
+            int number = 0;
+            UINT i = 0;
+            for (; i < length && i < 9 && value.bstrVal[i] >= L'0' && value.bstrVal[i] <= L'9'; ++i)
+                number = number * 10 + (value.bstrVal[i] - L'0');
+            if (length > 0 && i == length) {
+                largest = std::max(largest, number);
+                return;
+            }
+        }
+        Variant number;
+        HRESULT hr = VariantChangeTypeEx(number.Receive(), const_cast<VARIANT*>(&value), LOCALE_INVARIANT, 0, VT_I4);
+        if (FAILED(hr)) {
+            notNumbers.push_back(value.vt == VT_BSTR && value.bstrVal ? EString(value.bstrVal) : EString());
+            return;
+        }
+        largest = std::max(largest, static_cast<int>(number.lVal));
+    }
+};
+
+// A hand-edited ID cannot collide with the numbers the counters hand out, so it is left alone.
+void LogNotNumbers(const wchar_t* elementName, const MaxId& found)
+{
+    for (const EString& text : found.notNumbers)
+        LogMessage(L"The %s ID \"%s\" is not a number; new IDs do not take it into account.\n", elementName,
+                   text.c_str());
+}
+
+// The element kinds whose IDs feed a counter, in the order the counters are set.
+struct CounterKind {
+    const wchar_t* element;
+    void (*set)(int);
+};
+const CounterKind kCounterKinds[] = {
+    {L"PLANENTRY", TaskPlanEntry::SetIdCounter}, {L"TASK", TaskCard::SetIdCounter},
+    {L"CATEGORY", Category::SetIdCounter},       {L"MOOD", MoodItem::SetIdCounter},
+    {L"MOODSTATE", MoodState::SetIdCounter},     {L"GOAL", Goal::SetIdCounter},
+    {L"PERSON", Person::SetIdCounter},
+};
+constexpr size_t kCounterKindCount = sizeof(kCounterKinds) / sizeof(kCounterKinds[0]);
+
+// The largest IDs of every counted kind, each as "//NAME/@ID" finds them, from one reading of the document: a
+// search per kind walks the whole plan each time, and the walks are most of the cost.
+class CounterIdScan {
+public:
+    MaxId found[kCounterKindCount];
+
+    void Scan(const XmlDocument& document)
+    {
+        if (WalkElements(document))
+            return;
+        // Elements inside an entity reference count as the parser's own search has it (on some parsers they
+        // do, on others not), and a step the parser does not take leaves the walk unsure: "//*" selects exactly
+        // the elements that "//NAME" tests, in the same order. A slower reading, for rare documents.
+        for (MaxId& kind : found)
+            kind = MaxId();
+        XmlNodeList elements = document.SelectNodes(L"//*");
+        for (long i = 0, count = elements.GetLength(); i < count; ++i)
+            Visit(elements.GetItem(i).Get());
+    }
+
+private:
+    // Visits the document element and every element below it in document order (no other node at the top
+    // holds elements); false, stopped, at an entity reference or a step the parser does not take.
+    bool WalkElements(const XmlDocument& document)
+    {
+        XmlElement root = document.GetDocumentElement();
+        if (!root)
+            return true;
+        ComPtr<IXMLDOMNode> node;
+        if (FAILED(root->QueryInterface(IID_IXMLDOMNode, node.ReceiveVoid())))
+            return false;
+        std::vector<ComPtr<IXMLDOMNode>> parents;
+        for (;;) {
+            if (!node) {
+                if (parents.size() <= 1)
+                    return true;
+                if (FAILED(parents.back()->get_nextSibling(node.Receive())))
+                    return false;
+                parents.pop_back();
+                continue;
+            }
+            DOMNodeType type = NODE_INVALID;
+            if (FAILED(node->get_nodeType(&type)) || type == NODE_ENTITY_REFERENCE)
+                return false;
+            ComPtr<IXMLDOMNode> next;
+            if (type == NODE_ELEMENT) {
+                Visit(node.Get());
+                if (FAILED(node->get_firstChild(next.Receive())))
+                    return false;
+                if (next) {
+                    parents.push_back(node);
+                    node = next;
+                    continue;
+                }
+            }
+            if (parents.empty())
+                return true;
+            if (FAILED(node->get_nextSibling(next.Receive())))
+                return false;
+            node = next;
+        }
+    }
+
+    // The name test of "//NAME" (the same name, in no namespace), then the ID.
+    void Visit(IXMLDOMNode* element)
+    {
+        Bstr name;
+        Check(element->get_nodeName(name.Receive()));
+        if (!name.Get())
+            return;
+        size_t kind = 0;
+        while (kind < kCounterKindCount && wcscmp(name.Get(), kCounterKinds[kind].element) != 0)
+            ++kind;
+        if (kind == kCounterKindCount)
+            return;
+        Bstr namespaceUri;
+        Check(element->get_namespaceURI(namespaceUri.Receive()));
+        if (namespaceUri.Length() > 0)
+            return;
+        ComPtr<IXMLDOMElement> asElement;
+        Check(element->QueryInterface(IID_IXMLDOMElement, asElement.ReceiveVoid()));
+        Variant id;
+        Check(asElement->getAttribute(m_idName.Get(), id.Receive()));
+        if (id.vt != VT_NULL)
+            found[kind].Take(id);
+    }
+
+    Bstr m_idName{L"ID"};
+};
+
 } // namespace
 
 EString FormatIdText(int id)
@@ -114,20 +258,12 @@ void XmlDataElements::LoadXml(const EString& text)
 void XmlDataElements::OnLoaded()
 {
     XmlDoc::OnLoaded();
-    int planEntries = GetMaxId(L"PLANENTRY");
-    int tasks = GetMaxId(L"TASK");
-    int categories = GetMaxId(L"CATEGORY");
-    int moods = GetMaxId(L"MOOD");
-    int moodStates = GetMaxId(L"MOODSTATE");
-    int goals = GetMaxId(L"GOAL");
-    int people = GetMaxId(L"PERSON");
-    TaskPlanEntry::SetIdCounter(planEntries);
-    TaskCard::SetIdCounter(tasks);
-    Category::SetIdCounter(categories);
-    MoodItem::SetIdCounter(moods);
-    MoodState::SetIdCounter(moodStates);
-    Goal::SetIdCounter(goals);
-    Person::SetIdCounter(people);
+    CounterIdScan scan;
+    scan.Scan(GetDocument(true));
+    for (size_t kind = 0; kind < kCounterKindCount; ++kind)
+        LogNotNumbers(kCounterKinds[kind].element, scan.found[kind]);
+    for (size_t kind = 0; kind < kCounterKindCount; ++kind)
+        kCounterKinds[kind].set(scan.found[kind].largest);
 }
 
 int XmlDataElements::GetMaxId(const wchar_t* elementName)
@@ -135,22 +271,11 @@ int XmlDataElements::GetMaxId(const wchar_t* elementName)
     EString path;
     path.Format(L"//%s/@%s", elementName, L"ID");
     XmlNodeList ids = GetDocument(true).SelectNodes(path.c_str());
-    long count = ids.GetLength();
-    int largest = 0;
-    for (long i = 0; i < count; ++i) {
-        Variant value = ids.GetItem(i).GetNodeValue();
-        Variant number;
-        HRESULT hr = VariantChangeTypeEx(number.Receive(), &value, LOCALE_INVARIANT, 0, VT_I4);
-        if (FAILED(hr)) {
-            // A hand-edited ID cannot collide with the numbers the counters hand out, so it is left alone.
-            EString text = value.vt == VT_BSTR && value.bstrVal ? EString(value.bstrVal) : EString();
-            LogMessage(L"The %s ID \"%s\" is not a number; new IDs do not take it into account.\n", elementName,
-                       text.c_str());
-            continue;
-        }
-        largest = std::max(largest, static_cast<int>(number.lVal));
-    }
-    return largest;
+    MaxId found;
+    for (long i = 0, count = ids.GetLength(); i < count; ++i)
+        found.Take(ids.GetItem(i).GetNodeValue());
+    LogNotNumbers(elementName, found);
+    return found.largest;
 }
 
 // ---- IDataManager --------------------------------------------------------------------------------------------

@@ -44,10 +44,11 @@ public:
     // Called after every new document and every successful load: sets each ID counter (plan entry, task,
     // category, mood, mood state, goal, person) to the largest ID of its element in the document, 0 when there
     // is none. An ID that is not a number is logged and skipped, and the counters are set only once every
-    // largest ID is known, so a reset never stops half-way.
+    // largest ID is known, so a reset never stops half-way. Each counter gets what GetMaxId answers for its
+    // element, but all seven are found in one reading of the document.
     void OnLoaded() override;
-    // The largest value of the ID attributes of the elements of that name; 0 when there is none (IDs below 0
-    // count as 0). IDs that are not numbers are logged and skipped.
+    // The largest value of the ID attributes of the elements of that name ("//NAME/@ID": anywhere, in no
+    // namespace); 0 when there is none (IDs below 0 count as 0). IDs that are not numbers are logged and skipped.
     int GetMaxId(const wchar_t* elementName);
 
     // ---- IDataManager -----------------------------------------------------------------------------------------

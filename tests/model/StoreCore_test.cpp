@@ -2,6 +2,8 @@
 // the reset of the ID counters after a load.
 #include <gtest/gtest.h>
 #include <functional>
+#include <string>
+#include <vector>
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "kit/ComError.h"
@@ -272,6 +274,100 @@ TEST(StoreCounters, AnIdThatIsNotANumberIsSkippedAndLogged)
     EXPECT_NE(std::string::npos, log.find("\"oops\"")) << log;
     EXPECT_EQ(8, store.GetMaxId(L"PLANENTRY"));
     EXPECT_EQ(0, store.GetMaxId(L"MOOD"));
+}
+
+// The counters of a reset, read back: each is one below the next ID it hands out.
+struct CounterKind {
+    const wchar_t* element;
+    int (*next)();
+};
+const CounterKind kCounterKinds[] = {
+    {L"PLANENTRY", TaskPlanEntry::NextId}, {L"TASK", TaskCard::NextId},   {L"CATEGORY", Category::NextId},
+    {L"MOOD", MoodItem::NextId},           {L"MOODSTATE", MoodState::NextId}, {L"GOAL", Goal::NextId},
+    {L"PERSON", Person::NextId},
+};
+
+// The reset reads every kind's IDs in one go; each counter must still be what the search of its own kind
+// ("//NAME/@ID") answers, wherever the elements stand and whatever their names and IDs look like.
+TEST(StoreCounters, AreWhatEachKindsOwnSearchFinds)
+{
+    struct Case {
+        const char* what;
+        const wchar_t* xml;
+        int planEntry, task, category, person, goal;
+    };
+    const Case cases[] = {
+        {"kinds inside one another and outside their sections",
+         L"<ROOT><DAILY><DAY DATE='2024-03-07'><TASK ID='77'><PLANENTRY ID='5'><CATEGORY ID='9'/></PLANENTRY>"
+         L"</TASK></DAY></DAILY><CATEGORY ID='3'><DESCRIPTION>text<PERSON ID='12'/></DESCRIPTION><GOAL ID='2'/>"
+         L"</CATEGORY><AVAILABLEGOALS><GOAL><GOAL ID='6'/></GOAL></AVAILABLEGOALS><PLANENTRY ID='4'/></ROOT>",
+         5, 77, 9, 12, 6},
+        {"names in a namespace, in another case or longer, and other ID-like attributes",
+         L"<ROOT xmlns:x='urn:x'><x:TASK ID='90'/><TASK xmlns='urn:y' ID='91'/><TASK xmlns='' ID='8'/>"
+         L"<task ID='92'/><TASKS ID='93'/><TASK id='94' TASKID='95' x:ID='96'/><x:PLANENTRY ID='97'/>"
+         L"<PLANENTRY x:ID='98'/><CATEGORY><PERSON/></CATEGORY></ROOT>",
+         0, 8, 0, 0, 0},
+        {"a document type, comments, processing instructions and character data",
+         L"<?xml version='1.0'?><!DOCTYPE ROOT><!-- <TASK ID='60'/> --><?pi <TASK ID='61'/>?><ROOT><TASK ID='4'>"
+         L"<![CDATA[<TASK ID='50'/>]]><!-- <TASK ID='51'/> --><?pi <TASK ID='52'/>?></TASK></ROOT><!-- end -->",
+         0, 4, 0, 0, 0},
+        {"an entity reference, as the search sees it",
+         L"<!DOCTYPE ROOT [<!ENTITY t \"<TASK ID='99'/>\">]><ROOT>&t;<TASK ID='5'/></ROOT>", 0, -1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        DataManager store;
+        store.LoadXml(c.xml);
+        ASSERT_TRUE(store.GetDocument(false).GetDocumentElement()) << c.what;
+        store.OnLoaded();
+        int counters[7];
+        for (size_t i = 0; i < 7; ++i)
+            counters[i] = kCounterKinds[i].next() - 1;
+        for (size_t i = 0; i < 7; ++i)
+            EXPECT_EQ(store.GetMaxId(kCounterKinds[i].element), counters[i]) << c.what << ": " << i;
+        EXPECT_EQ(c.planEntry, counters[0]) << c.what;
+        if (c.task >= 0) {
+            EXPECT_EQ(c.task, counters[1]) << c.what;
+        }
+        EXPECT_EQ(c.category, counters[2]) << c.what;
+        EXPECT_EQ(c.goal, counters[5]) << c.what;
+        EXPECT_EQ(c.person, counters[6]) << c.what;
+    }
+}
+
+// The ID texts as the integer conversion reads them: plain digits (the common case) and every other form.
+TEST(StoreCounters, ReadIdTextsAsTheIntegerConversionDoes)
+{
+    struct Case {
+        std::vector<const wchar_t*> ids;
+        int largest;
+    };
+    const Case cases[] = {
+        {{L"7", L"007"}, 7},
+        {{L"0", L"000000000"}, 0},
+        {{L"123456789", L"98765432"}, 123456789},
+        {{L"2147483647", L"5"}, 2147483647},
+        {{L"1000000000", L"999999999"}, 1000000000},
+        {{L"99999999999", L"5"}, 5},
+        {{L"2147483648", L"6"}, 6},
+        {{L" 12 ", L"3"}, 12},
+        {{L"12.6", L"3"}, 13},
+        {{L"+15", L"3"}, 15},
+        {{L"1e3", L"3"}, 1000},
+        {{L"-4"}, 0},
+        {{L"", L"x1", L"1x", L"\u0661\u0662", L"\uff17"}, 0},
+    };
+    for (const Case& c : cases) {
+        std::wstring xml = L"<ROOT>";
+        for (const wchar_t* id : c.ids)
+            xml += std::wstring(L"<CATEGORY><TASK ID=\"") + id + L"\"/></CATEGORY>";
+        xml += L"</ROOT>";
+        DataManager store;
+        store.LoadXml(xml.c_str());
+        store.OnLoaded();
+        int counter = TaskCard::NextId() - 1;
+        EXPECT_EQ(c.largest, counter) << testing::PrintToString(std::wstring(c.ids.front()));
+        EXPECT_EQ(store.GetMaxId(L"TASK"), counter) << testing::PrintToString(std::wstring(c.ids.front()));
+    }
 }
 
 TEST(StoreLifeCycle, AFailedLoadKeepsTheContentAndItsLookups)
