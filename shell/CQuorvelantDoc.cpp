@@ -84,6 +84,7 @@ bool CQuorvelantDoc::WriteStoreTo(const EString& path)
 int CQuorvelantDoc::OnNewDocument()
 {
     EString templatePath;
+    bool countersReset = false;
     if (GetUserInterface().ChooseNewDocumentTemplate(templatePath)) {
         Notify(nullptr, HintSaveViewState);
         try {
@@ -92,6 +93,7 @@ int CQuorvelantDoc::OnNewDocument()
             } else {
                 try {
                     LoadStoreFrom(templatePath);
+                    countersReset = true;
                 } catch (const ComError& error) {
                     // A template that cannot be read gives a blank document rather than a copy of the one
                     // the user just left.
@@ -106,7 +108,7 @@ int CQuorvelantDoc::OnNewDocument()
         }
     }
     try {
-        OnDocumentLoaded();
+        OnDocumentLoaded(countersReset);
     } catch (const ComError& error) {
         ReportError(error);
     } catch (...) {
@@ -120,7 +122,7 @@ int CQuorvelantDoc::OnOpenDocument(const EString& path)
         Notify(nullptr, HintSaveViewState);
         LoadStoreFrom(path);
         SetModified(0);
-        OnDocumentLoaded();
+        OnDocumentLoaded(true);
         return 1;
     } catch (const ComError& error) {
         ReportError(error);
@@ -137,12 +139,14 @@ int CQuorvelantDoc::OnSaveDocument(const EString& path)
     return 1;
 }
 
-void CQuorvelantDoc::OnDocumentLoaded()
+void CQuorvelantDoc::OnDocumentLoaded(bool countersReset)
 {
     m_currentCategory = 0;
     m_transparentCategories = Options::GetTransparentCategories();
     ShowSummary();
-    GetDataManager().OnLoaded();
+    // The reset reads the whole plan; after a load it has just been done, and nothing since has made an ID.
+    if (!countersReset)
+        GetDataManager().OnLoaded();
     Notify(nullptr, HintDocumentLoaded);
     if (HWND main = GetMainWindow())
         SendMessageW(main, UM_DOCUMENT_LOADED, 0, 0);

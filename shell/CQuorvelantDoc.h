@@ -72,8 +72,9 @@ public:
     // the temporary folder ("temp.qrv"); "" when that copy cannot be written.
     EString GetReportSourcePath();
 
-    // The after-load step: current category, transparent flag, summary, ID counters, notification.
-    void OnDocumentLoaded();
+    // The after-load step: current category, transparent flag, summary, ID counters, notification. With
+    // countersReset the counters already follow the store's document (a load that reset them) and are left.
+    void OnDocumentLoaded(bool countersReset = false);
 
     // The modeless windows that views own register here, with the filter that handles their keyboard.
     void SetFindDialog(HWND window, kit::MessageFilter* filter) { m_find = {window, filter}; }
