@@ -162,6 +162,13 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
     addDocument("counter reset alone", 0, [](DataManager& store, const PlanFacts&, int) {
         return Seconds([&] { store.OnLoaded(); });
     });
+    // The part of opening over an open plan that frees the plan before: the whole DOM goes back to the heap.
+    addDocument("free the previous plan (part of open)", 0, [](DataManager&, const PlanFacts& facts, int) {
+        auto previous = std::make_unique<DataManager>();
+        previous->Load(facts.path);
+        previous->OnLoaded();
+        return Seconds([&] { previous.reset(); });
+    });
     addDocument("save", 500, [](DataManager& store, const PlanFacts& facts, int) {
         EString target = facts.scratchFolder + L"\\saved.qrv";
         double seconds = Seconds([&] { store.Save(target); });
