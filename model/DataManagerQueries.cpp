@@ -73,14 +73,14 @@ void DataManager::CollectTasks(int categoryId, std::vector<TaskCard>& tasks, con
                                int recursive, int includeFuture)
 {
     if (categoryId == 0 && recursive) {
-        if (const std::vector<TaskCard>* all = m_taskList.GetAllTasks()) {
+        if (const auto* all = m_taskList.GetAllTasks()) {
             tasks.reserve(tasks.size() + all->size());
-            for (const TaskCard& task : *all) {
-                if (!task.MatchesFilter(filter))
+            for (const auto& task : *all) {
+                if (!task->MatchesFilter(filter))
                     continue;
-                if (!includeFuture && task.GetImportance() == TaskCard::FutureTask)
+                if (!includeFuture && task->GetImportance() == TaskCard::FutureTask)
                     continue;
-                tasks.push_back(task);
+                tasks.push_back(*task);
             }
             return;
         }

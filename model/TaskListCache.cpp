@@ -55,15 +55,6 @@ bool IsSameObject(IUnknown* a, IUnknown* b)
     return first.Get() == second.Get();
 }
 
-// Appends a copy of the card as it stands. Copy-construction gives a card without a deadline today's date, which
-// a remembered card must not take: it would keep that day's date after midnight. Assignment copies as it stands;
-// the cards are copied out (and their date taken) when a list is made, as reading them directly would.
-void AppendAsItStands(std::vector<TaskCard>& tasks, const TaskCard& task)
-{
-    tasks.emplace_back();
-    tasks.back() = task;
-}
-
 } // namespace
 
 // ---- PlanEntryTimes ------------------------------------------------------------------------------------------
@@ -127,6 +118,7 @@ void TaskListCache::Forget()
     m_dirtyDays.clear();
     m_rules = State::Unknown;
     m_plainDaily.clear();
+    m_dirtyRules.clear();
 }
 
 void TaskListCache::Watch()
@@ -139,7 +131,7 @@ void TaskListCache::Watch()
 
 // ---- Tasks ---------------------------------------------------------------------------------------------------
 
-const std::vector<TaskCard>* TaskListCache::GetAllTasks()
+const std::vector<std::shared_ptr<TaskCard>>* TaskListCache::GetAllTasks()
 {
     if (!m_enabled)
         return nullptr;
@@ -206,7 +198,7 @@ void TaskListCache::BuildTasks()
         return info.path;
     };
 
-    std::vector<TaskCard> tasks;
+    std::vector<std::shared_ptr<TaskCard>> tasks;
     std::unordered_map<int, size_t> index;
     XmlNodeList elements = root.SelectNodes(L".//TASK");
     long count = elements.GetLength();
@@ -220,14 +212,15 @@ void TaskListCache::BuildTasks()
         }
         auto known = m_taskIndex.find(number);
         if (known != m_taskIndex.end() && !m_dirtyTasks.count(number)) {
-            AppendAsItStands(tasks, m_tasks[known->second]);
+            tasks.push_back(m_tasks[known->second]);
         } else {
-            tasks.emplace_back();
+            auto task = std::make_shared<TaskCard>();
             ++m_taskReads;
-            m_store.ReadTask(element, tasks.back());
+            m_store.ReadTask(element, *task);
+            tasks.push_back(task);
         }
         auto holder = categoryOfTask.find(id);
-        tasks.back().SetCategoryPath(holder == categoryOfTask.end() ? EString() : pathOf(holder->second));
+        tasks.back()->SetCategoryPath(holder == categoryOfTask.end() ? EString() : pathOf(holder->second));
         index.emplace(number, tasks.size() - 1);
     }
     m_tasks.swap(tasks);
@@ -270,7 +263,7 @@ bool TaskListCache::ApplyTaskChanges()
     // Where each task that is here now goes: after the task before it in document order (0: first).
     struct Placed {
         int after = 0;
-        TaskCard task;
+        std::shared_ptr<TaskCard> task;
     };
     std::unordered_map<int, Placed> placed;
     for (int came : cameIds) {
@@ -297,10 +290,12 @@ bool TaskListCache::ApplyTaskChanges()
             if (!ReadPlainId(before, after))
                 return false;
         }
+        auto task = std::make_shared<TaskCard>();
+        ++m_taskReads;
+        m_store.ReadTask(element, *task);
         Placed& entry = placed[came];
         entry.after = after;
-        ++m_taskReads;
-        m_store.ReadTask(element, entry.task);
+        entry.task = task;
         m_dirtyTasks.erase(came);
         drop.insert(came);
     }
@@ -319,28 +314,28 @@ bool TaskListCache::ApplyTaskChanges()
         followers[item.second.after].push_back(item.first);
     }
 
-    std::vector<TaskCard> tasks;
+    std::vector<std::shared_ptr<TaskCard>> tasks;
     tasks.reserve(m_tasks.size() + placed.size());
     std::function<void(int)> emitFollowers = [&](int after) {
         auto found = followers.find(after);
         if (found == followers.end())
             return;
         for (int next : found->second) {
-            AppendAsItStands(tasks, placed[next].task);
+            tasks.push_back(placed[next].task);
             emitFollowers(next);
         }
     };
     emitFollowers(0);
-    for (const TaskCard& task : m_tasks) {
-        if (drop.count(task.GetId()))
+    for (const std::shared_ptr<TaskCard>& task : m_tasks) {
+        if (drop.count(task->GetId()))
             continue;
-        AppendAsItStands(tasks, task);
-        emitFollowers(task.GetId());
+        tasks.push_back(task);
+        emitFollowers(task->GetId());
     }
     m_tasks.swap(tasks);
     m_taskIndex.clear();
     for (size_t i = 0; i < m_tasks.size(); ++i)
-        m_taskIndex.emplace(m_tasks[i].GetId(), i);
+        m_taskIndex.emplace(m_tasks[i]->GetId(), i);
     m_cameTasks.clear();
     m_wentTasks.clear();
     return true;
@@ -361,9 +356,9 @@ void TaskListCache::RereadDirtyTasks()
             BuildTasks();
             return;
         }
-        TaskCard task;
+        auto task = std::make_shared<TaskCard>();
         ++m_taskReads;
-        m_store.ReadTask(element, task);
+        m_store.ReadTask(element, *task);
         m_tasks[known->second] = task;
         m_dirtyTasks.erase(id);
     }
@@ -479,6 +474,22 @@ bool TaskListCache::FillRecurrenceFlags(std::vector<TaskCard>& tasks)
     if (!m_enabled)
         return false;
     Watch();
+    if (m_rules == State::Ready) {
+        while (!m_dirtyRules.empty()) {
+            int id = *m_dirtyRules.begin();
+            // The rule of a task is the first RECURRENCE among the section's children with its ID.
+            XmlNode section = m_store.FindSection(L"RECURRENCESECTION");
+            XmlNode node = section ? m_store.FindRecurrenceNode(id) : XmlNode();
+            if (node) {
+                RecurrenceInfo rule;
+                m_store.ReadRecurrenceElement(node, rule);
+                m_plainDaily[id] = rule.IsPlainDaily();
+            } else {
+                m_plainDaily.erase(id);
+            }
+            m_dirtyRules.erase(id);
+        }
+    }
     if (m_rules == State::Unknown)
         BuildRules();
     if (m_rules != State::Ready)
@@ -498,6 +509,7 @@ bool TaskListCache::FillRecurrenceFlags(std::vector<TaskCard>& tasks)
 void TaskListCache::BuildRules()
 {
     m_plainDaily.clear();
+    m_dirtyRules.clear();
     XmlNode section = m_store.FindSection(L"RECURRENCESECTION");
     if (section) {
         // The rule of a task is the first RECURRENCE of the section carrying its ID.
@@ -563,7 +575,17 @@ void TaskListCache::OnXmlChange(Change change, const XmlNode& node, const XmlNod
                 if (attribute == L"DATE" && node.SelectSingleNode(L"PLANENTRY"))
                     HoursChanged();
             } else if (element == L"RECURRENCE") {
-                RulesChanged();
+                // The flags come from the rule's pattern; its times and dates (which a layout moves along with
+                // the task's entries) are text that changes neither the pattern nor whether it can be read.
+                if (attribute == L"ID") {
+                    int old = 0;
+                    if (oldValue && PlainId(oldValue, old))
+                        m_dirtyRules.insert(old);
+                    RuleChanged(node);
+                } else if (attribute != L"STARTTIME" && attribute != L"ENDTIME" && attribute != L"STARTDATE" &&
+                           attribute != L"ENDDATE") {
+                    RuleChanged(node);
+                }
             }
             break;
         }
@@ -727,6 +749,18 @@ void TaskListCache::SubtreeChanged(const XmlNode& node, bool added)
         else
             HoursChanged();
     }
-    if (hasRules)
-        RulesChanged();
+    if (hasRules) {
+        if (name == L"RECURRENCE")
+            RuleChanged(node);
+        else
+            RulesChanged();
+    }
+}
+
+// The rule under this element's ID is looked up again. A rule without an ID in the plain form is no task's.
+void TaskListCache::RuleChanged(const XmlNode& rule)
+{
+    int id = 0;
+    if (ReadPlainId(rule, id))
+        m_dirtyRules.insert(id);
 }

@@ -11,7 +11,7 @@
 //   dozen such tasks, or when what it finds does not add up, the order is read again from the document (the
 //   tasks it holds are kept, with their category paths made again);
 // - the times or task of a plan entry, entries put in or taken out of a day: the entries of that day's date;
-// - anything about a rule: the rules;
+// - a rule's pattern or ID, a rule put in or taken out: that task's rule, looked up again by ID;
 // - a load of this document, or a change it cannot place: everything.
 // A handle does not tell which document it belongs to, so changes of other documents (a pasted text being read,
 // a copy) are noted too; they cost a reading, never a wrong answer, since what is read again is read from this
@@ -22,6 +22,7 @@
 // document itself, as it always did. Changes made around the handles (through the raw interfaces) are not seen;
 // the program makes none to a plan.
 #pragma once
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -65,7 +66,7 @@ public:
     // Every TASK below ROOT, in document order, as ReadTask reads it (with its category path; no hours, no rule
     // flags); null when the document is one this memory does not serve. A task that cannot be read raises its
     // error, as reading it directly would.
-    const std::vector<TaskCard>* GetAllTasks();
+    const std::vector<std::shared_ptr<TaskCard>>* GetAllTasks();
     // Sets the spent and planned hours of the tasks at the moment now, as the store's own reading of their plan
     // entries would; false, and nothing set, when the plan is not served.
     bool FillHours(std::vector<TaskCard>& tasks, double now);
@@ -102,6 +103,7 @@ private:
     void HoursChanged() { m_hours = State::Unknown; }
     void RulesChanged() { m_rules = State::Unknown; }
     void TaskChanged(const XmlNode& task);
+    void RuleChanged(const XmlNode& rule);
     void TaskCame(const XmlNode& task);
     void TaskWent(const EString& id);
     void TasksCame(const XmlNode& node);
@@ -117,7 +119,9 @@ private:
     bool m_watching = false;
 
     State m_structure = State::Unknown;
-    std::vector<TaskCard> m_tasks;
+    // Held by pointer: tasks that come and go move pointers, not cards, and a reading that fails half-way leaves
+    // the cards as they were.
+    std::vector<std::shared_ptr<TaskCard>> m_tasks;
     // Tasks by ID (the list holds plain IDs only, so the number and the text are one).
     std::unordered_map<int, size_t> m_taskIndex;
     std::unordered_set<int> m_dirtyTasks;
@@ -131,6 +135,7 @@ private:
 
     State m_rules = State::Unknown;
     std::unordered_map<int, int> m_plainDaily;
+    std::unordered_set<int> m_dirtyRules;
 
     long m_structureReads = 0;
     long m_taskReads = 0;

@@ -281,10 +281,14 @@ const std::vector<Edit>& Edits()
              TaskElement(plan, n).AsElement().SetAttribute(L"NAME", Variant(L"Handle-Name"));
          }},
         {"putting a task before another through the handles", [](Plan& plan, unsigned n) {
-             XmlNode moved = TaskElement(plan, n);
-             XmlNode other = TaskElement(plan, n * 7 + 3);
-             if (moved && other && plan.store.GetTaskCategoryId(plan.store.ReadIntAttribute(other, L"ID")) != 0)
-                 other.GetParentNode().InsertBefore(moved, other);
+             std::vector<int> ids = plan.TaskIds();
+             int moved = Pick(ids, n);
+             int other = Pick(ids, n * 7 + 3);
+             // (A node put before itself brings Wine's parser down.)
+             if (moved != other && plan.store.GetTaskCategoryId(other) != 0) {
+                 XmlNode before = plan.store.FindTaskNode(other);
+                 before.GetParentNode().InsertBefore(plan.store.FindTaskNode(moved), before);
+             }
          }},
         {"replacing a description's text through the handles", [](Plan& plan, unsigned n) {
              TaskElement(plan, n).SelectSingleNode(L"DESCRIPTION").SetText(L"Direkt gesetzt");
