@@ -106,12 +106,12 @@ void DataManager::GetTasks(int categoryId, std::vector<TaskCard>& tasks, const F
 {
     std::vector<TaskCard> found;
     CollectTasks(categoryId, found, filter, recursive, includeFuture);
-    // The memory holds the hours and rules of the whole plan: worth it for the whole plan's list, while a
-    // category's list reads just its own tasks' entries.
+    // The memory holds the hours of the whole plan: worth it for the whole plan's list, while a category's list
+    // reads just its own tasks' entries. Its rules serve any list: finding them costs a look-up per task.
     bool wholePlan = categoryId == 0 && recursive;
     if (withHours && !(wholePlan && m_taskList.FillHours(found, GetCurrentDateTime())))
         FillTaskHours(found, GetCurrentDateTime());
-    if (!(wholePlan && m_taskList.FillRecurrenceFlags(found)))
+    if (!m_taskList.FillRecurrenceFlags(found))
         FillRecurrenceFlags(found);
     if (tasks.empty())
         tasks.swap(found);

@@ -94,10 +94,11 @@ struct Plan {
         List(store);  // the memory is filled before the edit
     }
 
-    static std::vector<std::wstring> List(DataManager& from, const FilterInfo& filter = FilterInfo(), int future = 1)
+    static std::vector<std::wstring> List(DataManager& from, const FilterInfo& filter = FilterInfo(), int future = 1,
+                                          int categoryId = 0, int recursive = 1)
     {
         std::vector<TaskCard> tasks;
-        from.GetTasks(0, tasks, filter, 1, future, 1);
+        from.GetTasks(categoryId, tasks, filter, recursive, future, 1);
         return Describe(tasks);
     }
 
@@ -120,6 +121,17 @@ struct Plan {
         FilterInfo open(FilterInfo::ToDo, FilterInfo::AllDates, FilterInfo::AllPriorities, 0);
         EXPECT_EQ(L"", FirstDifference(List(Reference(), open, 0), List(store, open, 0)));
         EXPECT_EQ(Reference().CountTasks(0, open), store.CountTasks(0, open));
+        // A category's list takes the rules from the memory too.
+        std::vector<int> categories = CategoryIds();
+        if (categories.empty())
+            return;
+        for (int category : {categories.front(), categories.back()}) {
+            FilterInfo inCategory(FilterInfo::AllStatuses, FilterInfo::AllDates, FilterInfo::AllPriorities, category);
+            EXPECT_EQ(L"", FirstDifference(List(Reference(), inCategory, 1, category, 0),
+                                           List(store, inCategory, 1, category, 0)));
+            EXPECT_EQ(L"", FirstDifference(List(Reference(), inCategory, 1, category, 1),
+                                           List(store, inCategory, 1, category, 1)));
+        }
         EXPECT_EQ(Reference().GetTotalEstimation(0, FilterInfo()), store.GetTotalEstimation(0, FilterInfo()));
     }
 
