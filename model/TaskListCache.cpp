@@ -11,6 +11,9 @@
 
 namespace {
 
+// Each task that came costs a few searches of the document when it is put at its place.
+const size_t kMaxPlaced = 32;
+
 bool IsElementNamed(const XmlNode& node, const wchar_t* name)
 {
     return node && node.GetNodeType() == NODE_ELEMENT && node.GetNodeName() == name;
@@ -236,10 +239,6 @@ bool TaskListCache::ApplyTaskChanges()
 {
     if (m_cameTasks.empty() && m_wentTasks.empty())
         return true;
-    // Each task that came costs a few searches of the document; a large paste reads the order at once.
-    const size_t kMaxPlaced = 32;
-    if (m_cameTasks.size() > kMaxPlaced || m_wentTasks.size() > 4 * kMaxPlaced)
-        return false;
 
     // The tasks that came, by ID, as they stand in this document now. A handle may be of another document, or
     // may have gone again: the ID is looked up here.
@@ -629,19 +628,28 @@ void TaskListCache::TaskChanged(const XmlNode& task)
 void TaskListCache::TaskCame(const XmlNode& task)
 {
     TaskChanged(task);
-    if (m_structure == State::Ready)
+    if (m_structure == State::Ready && m_cameTasks.size() < kMaxPlaced)
         m_cameTasks.push_back(task);
     else
-        StructureChanged();
+        OrderChanged();
 }
 
 void TaskListCache::TaskWent(const EString& text)
 {
     int id = 0;
-    if (m_structure != State::Ready)
-        StructureChanged();
+    if (m_structure != State::Ready || m_wentTasks.size() >= 4 * kMaxPlaced)
+        OrderChanged();
     else if (PlainId(text, id))
         m_wentTasks.insert(id);
+}
+
+// Past a few dozen tasks come or gone (a large paste or import), the order is read again at once, and the
+// tasks that came are not held meanwhile.
+void TaskListCache::OrderChanged()
+{
+    m_structure = State::Unknown;
+    m_cameTasks.clear();
+    m_wentTasks.clear();
 }
 
 void TaskListCache::TasksCame(const XmlNode& node)

@@ -99,7 +99,7 @@ private:
     void BuildRules();
 
     // What a change can affect.
-    void StructureChanged() { m_structure = State::Unknown; }
+    void OrderChanged();
     void HoursChanged() { m_hours = State::Unknown; }
     void RulesChanged() { m_rules = State::Unknown; }
     void TaskChanged(const XmlNode& task);

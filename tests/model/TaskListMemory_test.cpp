@@ -285,6 +285,13 @@ const std::vector<Edit>& Edits()
              EString text = plan.store.CopyTasksAsXml({Pick(ids, n), Pick(ids, n + 11)});
              plan.store.PasteXml(Pick(plan.CategoryIds(), n + 2), text, 1);
          }},
+        {"pasting more tasks than are put in place one by one", [](Plan& plan, unsigned n) {
+             std::vector<int> ids = plan.TaskIds();
+             std::vector<int> copied;
+             for (unsigned i = 0; i < 40; ++i)
+                 copied.push_back(Pick(ids, n + i));
+             plan.store.PasteXml(Pick(plan.CategoryIds(), n), plan.store.CopyTasksAsXml(copied), 0);
+         }},
         {"pasting a category", [](Plan& plan, unsigned n) {
              EString text = plan.store.CopyCategoryAsXml(Pick(plan.CategoryIds(), n));
              plan.store.PasteXml(0, text, 1);
