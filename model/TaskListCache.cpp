@@ -14,6 +14,18 @@ namespace {
 // Each task that came costs a few searches of the document when it is put at its place.
 const size_t kMaxPlaced = 32;
 
+// The attributes a task's card is read from, besides its ID.
+bool IsTaskCardAttribute(const EString& name)
+{
+    static const wchar_t* const kNames[] = {L"NAME", L"STATUS", L"IMPORTANCE", L"DEADLINE", L"ESTIMATION",
+                                            L"ORIGINALESTIMATION", L"COLORDEF"};
+    for (const wchar_t* known : kNames) {
+        if (name == known)
+            return true;
+    }
+    return false;
+}
+
 bool IsElementNamed(const XmlNode& node, const wchar_t* name)
 {
     return node && node.GetNodeType() == NODE_ELEMENT && node.GetNodeName() == name;
@@ -555,7 +567,8 @@ void TaskListCache::OnXmlChange(Change change, const XmlNode& node, const XmlNod
                     if (oldValue)
                         TaskWent(oldValue);
                     TaskCame(node);
-                } else {
+                } else if (IsTaskCardAttribute(attribute)) {
+                    // (Others, such as the marks a search leaves on its copy of the plan, are not on the card.)
                     TaskChanged(node);
                 }
             } else if (element == L"CATEGORY") {

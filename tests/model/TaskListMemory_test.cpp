@@ -382,6 +382,14 @@ TEST(TaskListMemory, OnlyWhatChangedIsReadAgain)
     EXPECT_EQ(orders, memory.StructureReads()) << "edits of single tasks never read the whole order again";
     EXPECT_EQ(reads + 2, memory.TaskReads()) << "the task that changed and the task that came";
     plan.ExpectSameAsReading("the three edits");
+
+    // Attributes the card is not read from (a search marks its hits so) change nothing the list shows.
+    reads = memory.TaskReads();
+    XmlNodeList tasks = plan.store.GetRootElement().SelectNodes(L"//TASK");
+    for (long i = 0; i < tasks.GetLength(); ++i)
+        tasks.GetItem(i).AsElement().SetAttribute(L"HIT", Variant(L"1"));
+    Plan::List(plan.store);
+    EXPECT_EQ(reads, memory.TaskReads());
 }
 
 TEST(TaskListMemory, DocumentsItCannotFollowAreReadEveryTime)
