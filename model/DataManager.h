@@ -19,6 +19,7 @@
 // the Write...Element functions, whose ID writes keep the look-ups right.
 #pragma once
 #include <deque>
+#include <functional>
 #include <vector>
 #include "model/TaskListCache.h"
 #include "model/XmlDataElements.h"
@@ -479,10 +480,16 @@ public:
     void CopyPastedPlanEntries(int oldTaskId, int newTaskId, DataManager& scratch);
 
 private:
-    // An entry pushed past 23:59 continues on the next date, whose layout may push on to the date after it: the
-    // days a layout reaches are laid out one after another from a queue, never one inside the other, so a long
-    // run of full days cannot use up the stack.
-    void LayOutDay(const XmlNode& element);
-    int m_layoutDepth = 0;
-    std::deque<XmlNode> m_pendingLayouts;
+    // The days a layout reaches, held in memory while it works (DataManagerPlan.cpp). An entry pushed past 23:59
+    // continues on the next date, whose layout may push on to the date after it: those days are laid out one
+    // after another from a queue, never one inside the other, so a long run of full days cannot use up the stack.
+    class LayoutSession;
+    // Runs the body with the days its layouts reach held in memory and written to the document once, when the
+    // body ends (also when it raises), so that adding many entries to a day lays each day out in memory instead
+    // of reading and writing the document for every entry. Nested calls share the outer one's days.
+    void WithHeldLayout(const std::function<void()>& body);
+    // Writes what the layout in progress holds of the task (its entries' times, its rule's times) into the
+    // document; to be called before code outside the layout reads the task, its rule or its entries.
+    void ReleaseHeldTask(int taskId);
+    LayoutSession* m_layoutSession = nullptr;
 };

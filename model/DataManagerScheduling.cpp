@@ -172,18 +172,24 @@ double DataManager::CarryOverUnfinished(double date)
     while (calendar.IsHoliday(next))
         ++next;
 
+    // All carried entries go to the same day: it and the days it pushes into are held in memory until the
+    // last one is placed.
     std::set<int> carried;
-    for (const TaskPlanEntry& entry : entries) {
-        if (entry.IsCompleted() || IsEntryOfRecurringTask(entry) || carried.count(entry.GetTaskId()))
-            continue;
-        CarryOverEntry(entry, static_cast<double>(next));
-        carried.insert(entry.GetTaskId());
-    }
+    WithHeldLayout([&] {
+        for (const TaskPlanEntry& entry : entries) {
+            if (entry.IsCompleted() || IsEntryOfRecurringTask(entry) || carried.count(entry.GetTaskId()))
+                continue;
+            CarryOverEntry(entry, static_cast<double>(next));
+            carried.insert(entry.GetTaskId());
+        }
+    });
     return static_cast<double>(next);
 }
 
 void DataManager::CarryOverEntry(const TaskPlanEntry& entry, double date)
 {
+    // The task's hours count its entries where the entries carried before it have pushed them.
+    ReleaseHeldTask(entry.GetTaskId());
     TaskCard task;
     GetTaskWithHours(entry.GetTaskId(), task);
     double hours = task.GetRemainingHours();
@@ -357,29 +363,36 @@ void DataManager::MaterializeRecurrences(double date)
         return;
     std::vector<TaskPlanEntry> entries;
     GetPlanEntries(day, entries);
-    for (const TaskPlanEntry& instance : instances) {
-        // The day's occurrence of a rule is there once the day holds an entry of its task, wherever the layout
-        // or the user put it.
-        if (HasEntryOfTask(entries, instance.GetTaskId()))
-            continue;
-        int dayFilter = RecurrenceInfo::EveryDay;
-        if (XmlNode recurrence = FindRecurrenceNode(instance.GetTaskId())) {
-            RecurrenceInfo rule;
-            ReadRecurrenceElement(recurrence, rule);
-            dayFilter = rule.GetDayWorkDay();
-        }
-        AddPlanEntry(day, instance, 0, 1);
-        // Adding a recurring entry writes the rule back as every day; a rule of working days only stays one.
-        if (instance.IsRecurring() && dayFilter != RecurrenceInfo::EveryDay) {
+    // Every occurrence goes to the same day: it and the days it pushes into are held in memory until the last
+    // one is placed.
+    WithHeldLayout([&] {
+        for (const TaskPlanEntry& instance : instances) {
+            // The day's occurrence of a rule is there once the day holds an entry of its task, wherever the
+            // layout or the user put it.
+            if (HasEntryOfTask(entries, instance.GetTaskId()))
+                continue;
+            // The rule as the layout so far has left it.
+            ReleaseHeldTask(instance.GetTaskId());
+            int dayFilter = RecurrenceInfo::EveryDay;
             if (XmlNode recurrence = FindRecurrenceNode(instance.GetTaskId())) {
                 RecurrenceInfo rule;
                 ReadRecurrenceElement(recurrence, rule);
-                rule.SetDayWorkDay(dayFilter);
-                WriteRecurrence(recurrence, rule);
+                dayFilter = rule.GetDayWorkDay();
             }
+            AddPlanEntry(day, instance, 0, 1);
+            // Adding a recurring entry writes the rule back as every day; a rule of working days only stays one.
+            if (instance.IsRecurring() && dayFilter != RecurrenceInfo::EveryDay) {
+                ReleaseHeldTask(instance.GetTaskId());
+                if (XmlNode recurrence = FindRecurrenceNode(instance.GetTaskId())) {
+                    RecurrenceInfo rule;
+                    ReadRecurrenceElement(recurrence, rule);
+                    rule.SetDayWorkDay(dayFilter);
+                    WriteRecurrence(recurrence, rule);
+                }
+            }
+            entries.push_back(instance);
         }
-        entries.push_back(instance);
-    }
+    });
 }
 
 int DataManager::HasEntryOfTask(const std::vector<TaskPlanEntry>& entries, int taskId)

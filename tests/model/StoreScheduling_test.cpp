@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <functional>
 #include <map>
+#include <random>
+#include <set>
 #include <sstream>
 #include "core/Options.h"
 #include "kit/ComError.h"
@@ -304,6 +306,151 @@ TEST_F(StoreScheduling, CarryOverTakesEachUnfinishedTaskOnce)
     EXPECT_EQ(L"T5", monday[0].GetName());
     // Carried entries bring no colour of their own into the task.
     EXPECT_EQ(L"255", store.ReadTextAttribute(store.FindTaskNode(5), L"COLORDEF"));
+}
+
+// ---- Many entries into one crowded day ---------------------------------------------------------------------------
+
+// A plan whose days are crowded and run up to midnight: ten tasks of every status and estimate, some with rules
+// (daily or weekly, fixed or not, limited to working days or not), days of up to fifteen entries, some fixed,
+// some whole days, some overlapping, one now and then of a task that is gone, and sometimes a holiday.
+std::wstring CrowdedPlanXml(std::mt19937& random)
+{
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto hm = [](int minute) {
+        wchar_t text[8];
+        swprintf(text, 8, L"%02d:%02d", minute / 60, minute % 60);
+        return std::wstring(text);
+    };
+    const int lastMinute = 23 * 60 + 59;
+    const double estimates[] = {0.1, 0.5, 1, 1.5, 2, 3, 10, 25};
+    std::wstring tasks, rules;
+    for (int task = 1; task <= 10; ++task) {
+        wchar_t text[400];
+        swprintf(text, 400,
+                 L"<TASK ID=\"%d\" NAME=\"T%d\" STATUS=\"%d\" IMPORTANCE=\"1\" ESTIMATION=\"%.1f\" "
+                 L"DEADLINE=\"2024-03-01\" COLORDEF=\"255\"><DESCRIPTION/></TASK>",
+                 task, task, pick(0, 9) == 0 ? 2 : pick(0, 1), estimates[pick(0, 7)]);
+        tasks += text;
+        if (pick(0, 2) == 0) {
+            int start = pick(0, 23 * 4) * 15, weekly = pick(0, 1);
+            swprintf(text, 400,
+                     L"<RECURRENCE ID=\"%d\" PATTERNPERIOD=\"%d\" DAYWORKDAY=\"%d\" %ls STARTDATE=\"2024-01-01\" "
+                     L"STARTTIME=\"%ls\" ENDTIME=\"%ls\" FIXEDTIME=\"%d\"/>",
+                     task, weekly, pick(0, 1), weekly ? L"MONDAY=\"1\" THURSDAY=\"1\" FRIDAY=\"1\"" : L"",
+                     hm(start).c_str(), hm(std::min(start + pick(1, 16) * 15, lastMinute)).c_str(),
+                     pick(0, 3) == 0 ? 1 : 0);
+            rules += text;
+        }
+    }
+    std::wstring holidays = HolidaysXml(pick(0, 2) == 0 ? std::vector<double>{kFriday} : std::vector<double>{});
+    std::wstring days;
+    int id = 1000;
+    for (int d = 0; d < 7; ++d) {
+        days += L"<DAY DATE=\"" + FormatIsoDate(kMonday + 3 + d) + L"\">";
+        int kind = pick(0, 4), count = kind == 0 ? 1 : pick(0, 14), minute = pick(0, 10) * 30;
+        for (int i = 0; i < count; ++i) {
+            int start = 0, end = lastMinute;
+            if (kind == 1) {
+                start = pick(0, 23 * 60);
+                end = std::min(start + pick(0, 200), lastMinute);
+            } else if (kind > 1) {
+                start = minute;
+                end = std::min(start + pick(1, 12) * 15, lastMinute);
+                minute = std::min(end + (pick(0, 3) == 0 ? pick(0, 60) : 0), lastMinute);
+            }
+            wchar_t text[300];
+            swprintf(text, 300,
+                     L"<PLANENTRY ID=\"%d\" TASKID=\"%d\" STARTTIME=\"%ls\" ENDTIME=\"%ls\" FIXEDTIME=\"%d\">"
+                     L"<DESCRIPTION>d%d</DESCRIPTION></PLANENTRY>",
+                     id, pick(0, 30) == 0 ? 99 : pick(1, 10), hm(start).c_str(), hm(end).c_str(),
+                     pick(0, 5) == 0 ? 1 : 0, id);
+            days += text;
+            ++id;
+        }
+        days += L"</DAY>";
+    }
+    return L"<ROOT><CATEGORY ID=\"1\" NAME=\"Work\" STATUS=\"0\"><DESCRIPTION/>" + tasks + L"</CATEGORY><DAILY>" +
+           days + L"</DAILY><RECURRENCESECTION>" + rules + L"</RECURRENCESECTION>" + holidays + L"</ROOT>";
+}
+
+// Carrying over as documented, one entry at a time: each unfinished entry of a task without a rule, once per
+// task, to the date.
+void CarryOverOneByOne(DataManager& store, double from, double to)
+{
+    std::vector<TaskPlanEntry> entries;
+    store.GetPlanEntries(from, entries);
+    std::set<int> carried;
+    for (const TaskPlanEntry& entry : entries) {
+        if (entry.IsCompleted() || store.IsEntryOfRecurringTask(entry) || !carried.insert(entry.GetTaskId()).second)
+            continue;
+        store.CarryOverEntry(entry, to);
+    }
+}
+
+// Materialising as documented, one occurrence at a time: each added as AddPlanEntry(day, instance, 0, 1) adds
+// it, a rule of working days keeping that limit.
+void MaterializeOneByOne(DataManager& store, double day)
+{
+    std::vector<TaskPlanEntry> instances, entries;
+    store.GetRecurrenceInstances(day, instances);
+    if (instances.empty())
+        return;
+    store.GetPlanEntries(day, entries);
+    for (const TaskPlanEntry& instance : instances) {
+        if (DataManager::HasEntryOfTask(entries, instance.GetTaskId()))
+            continue;
+        RecurrenceInfo rule;
+        store.ReadRecurrenceElement(store.FindRecurrenceNode(instance.GetTaskId()), rule);
+        int dayFilter = rule.GetDayWorkDay();
+        store.AddPlanEntry(day, instance, 0, 1);
+        if (instance.IsRecurring() && dayFilter != RecurrenceInfo::EveryDay) {
+            XmlNode recurrence = store.FindRecurrenceNode(instance.GetTaskId());
+            store.ReadRecurrenceElement(recurrence, rule);
+            rule.SetDayWorkDay(dayFilter);
+            store.WriteRecurrence(recurrence, rule);
+        }
+        entries.push_back(instance);
+    }
+}
+
+// Both operations keep the days they fill in memory until the end; the document must come out exactly as the
+// same entries added one at a time leave it: the same entries, times, order, pieces past midnight and IDs, the
+// same statuses and rules.
+TEST_F(StoreScheduling, ManyEntriesIntoACrowdedDayGiveWhatOneAtATimeGives)
+{
+    const wchar_t* dayBegins[] = {L"09:00", L"22:00", L"23:30", L"00:00"};
+    int pushedIntoTheNextDay = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        std::wstring plan = CrowdedPlanXml(random);
+        Options::SetDayBegin(dayBegins[seed % 4]);
+        double day = kMonday + 3 + static_cast<int>(seed % 4);
+        for (int materialise = 0; materialise <= 1; ++materialise) {
+            std::wstring what = L"seed " + std::to_wstring(seed) + (materialise ? L" materialise" : L" carry over");
+            DataManager original, together, oneByOne;
+            original.LoadXml(plan);
+            together.LoadXml(plan);
+            oneByOne.LoadXml(plan);
+            TaskPlanEntry::SetIdCounter(5000);
+            double filled = day;
+            if (materialise)
+                together.MaterializeRecurrences(day);
+            else
+                filled = together.CarryOverUnfinished(day);
+            int nextTogether = TaskPlanEntry::NextId();
+            TaskPlanEntry::SetIdCounter(5000);
+            if (materialise)
+                MaterializeOneByOne(oneByOne, day);
+            else
+                CarryOverOneByOne(oneByOne, day, filled);
+            EXPECT_EQ(TaskPlanEntry::NextId(), nextTogether) << what;
+            ASSERT_EQ(oneByOne.GetRootElement().GetXml(), together.GetRootElement().GetXml()) << what;
+            if (together.GetOrCreatePlanDay(filled + 1).GetXml() != original.GetOrCreatePlanDay(filled + 1).GetXml())
+                ++pushedIntoTheNextDay;
+        }
+    }
+    // The fixtures reach the hard cases: days so full that entries are pushed past midnight into the next day.
+    EXPECT_GT(pushedIntoTheNextDay, 10);
 }
 
 // ---- The calendar's range --------------------------------------------------------------------------------------
