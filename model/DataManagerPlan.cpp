@@ -89,6 +89,19 @@ void RaiseTaskRemoved(int taskId)
     DataManager::RequireElement(XmlNode(), L"TASK", taskId);
 }
 
+// Gives the task the status; a task that has it already is not written again.
+void SetTaskStatus(DataManager& store, int taskId, int status)
+{
+    XmlNode element = store.FindTaskNode(taskId);
+    DataManager::RequireElement(element, L"TASK", taskId);
+    if (store.ReadIntAttribute(element, L"STATUS") == status)
+        return;
+    TaskCard task;
+    store.GetTask(taskId, task);
+    task.SetStatus(status);
+    store.UpdateTask(task);
+}
+
 // Removes the element from its day; the task goes back to new when it has no entry left.
 void DeletePlanEntryElement(DataManager& store, const XmlNode& element)
 {
@@ -168,12 +181,27 @@ public:
         // The texts as the time parser reads them.
         double start = 0, end = 0;
         bool changed = false;
+        // The place in the day, as last counted (see Day).
+        long place = 0;
     };
     // A DAY element with its PLANENTRY children in the document's order.
     struct Day {
         XmlNode node;
         Slot* first = nullptr;
         Slot* last = nullptr;
+        // Counts the changes to the order of the entries and to what is known of their fixed-time flags, and
+        // the changes to the times of fixed-time entries.
+        unsigned long version = 0;
+        unsigned long fixedTimesVersion = 0;
+        // The fixed-time entries in the day's order and every entry's place, as of fixedVersion, with the
+        // earliest start minute of each fixed entry and all after it, as of fixedTimesSeen; unusable when a fixed
+        // entry could not be read.
+        unsigned long fixedVersion = 0;
+        unsigned long fixedTimesSeen = 0;
+        bool fixedKnown = false;
+        bool fixedUnreadable = false;
+        std::vector<Slot*> fixedSlots;
+        std::vector<int> earliestFixedStart;
     };
     class Pass;
 
@@ -278,10 +306,11 @@ public:
     }
 
     // The parts of the entry the layout needs, as they stand in the element. Answers whether the entry can be
-    // read, that is whether its task is there; an attribute that is not a number raises.
+    // read, that is whether its task is there; an attribute that is not a number raises. The layout uses nothing
+    // else of the entry, so an entry read before is reused as it is: moving the start sets it, and the end then
+    // depends on the start alone.
     bool Read(Slot* slot, TaskPlanEntry& entry)
     {
-        entry = TaskPlanEntry();
         entry.SetTaskId(TaskIdOf(slot));
         entry.SetFixedTime(FixedOf(slot));
         ReadTimes(slot);
@@ -302,11 +331,15 @@ public:
     void WriteTimes(Slot* slot, const TaskPlanEntry& entry)
     {
         int taskId = TaskIdOf(slot);
-        slot->startText = FormattedTime(entry.GetStart());
-        slot->endText = FormattedTime(entry.GetEnd());
-        slot->start = ParsedTime(slot->startText);
-        slot->end = ParsedTime(slot->endText);
+        const StoredTime& start = Stored(entry.GetStart());
+        const StoredTime& end = Stored(entry.GetEnd());
+        slot->startText = start.text;
+        slot->endText = end.text;
+        slot->start = start.read;
+        slot->end = end.read;
         slot->timesRead = true;
+        if (slot->day && (!slot->fixedRead || slot->fixed))
+            ++slot->day->fixedTimesVersion;
         if (!slot->changed) {
             slot->changed = true;
             m_changed.push_back(slot);
@@ -386,6 +419,48 @@ public:
     void Forget(Slot* slot)
     {
         slot->taskIdRead = slot->fixedRead = slot->timesRead = false;
+        if (slot->day) {
+            ++slot->day->version;
+            ++slot->day->fixedTimesVersion;
+        }
+    }
+
+    // The day's fixed-time entries in order, read, with every entry's place counted and the earliest start of
+    // each fixed entry and those after it; null when an entry of the day cannot be read that far (it is then
+    // left unread, to raise where the layout reads it).
+    const Day* FixedSlotsOf(Day* day)
+    {
+        if (!day->fixedKnown || day->fixedVersion != day->version) {
+            day->fixedSlots.clear();
+            day->fixedUnreadable = false;
+            long place = 0;
+            for (Slot* slot = day->first; slot; slot = slot->next) {
+                slot->place = place++;
+                try {
+                    if (FixedOf(slot)) {
+                        TaskIdOf(slot);
+                        day->fixedSlots.push_back(slot);
+                    }
+                } catch (const ComError&) {
+                    day->fixedUnreadable = true;
+                }
+            }
+            day->fixedVersion = day->version;
+            day->fixedTimesSeen = day->fixedTimesVersion - 1;
+            day->fixedKnown = true;
+        }
+        if (day->fixedUnreadable)
+            return nullptr;
+        if (day->fixedTimesSeen != day->fixedTimesVersion) {
+            day->earliestFixedStart.assign(day->fixedSlots.size(), 0);
+            int earliest = 24 * 60;
+            for (size_t i = day->fixedSlots.size(); i-- > 0;) {
+                earliest = std::min(earliest, StartMinuteOf(day->fixedSlots[i]));
+                day->earliestFixedStart[i] = earliest;
+            }
+            day->fixedTimesSeen = day->fixedTimesVersion;
+        }
+        return day;
     }
 
     // ---- Structure -------------------------------------------------------------------------------------------
@@ -472,10 +547,16 @@ public:
         ReleaseEntry(slot);
         TaskPlanEntry entry;
         m_store.ReadPlanEntryElement(slot->element, entry);
+        // The task's entries are asked for while the element still stands in the document: asked for after its
+        // removal, the memory of entries by task would find the element gone and search the whole document. The
+        // entries left are those others.
+        std::vector<XmlNode> entries = m_store.FindTaskPlanEntryNodes(entry.GetTaskId());
+        bool unplanned = entries.empty() || (entries.size() == 1 && IsSameElement(entries[0], slot->element));
         Remove(slot);
         ReleaseTask(entry.GetTaskId());
         try {
-            m_store.ResetTaskIfUnplanned(entry.GetTaskId());
+            if (unplanned)
+                SetTaskStatus(m_store, entry.GetTaskId(), TaskCard::New);
         } catch (const ComError&) {
             // The task is gone: there is nothing to reset.
         }
@@ -547,6 +628,7 @@ private:
     // Puts the slot into the day before the reference (at the end for none).
     void Link(Day* day, Slot* slot, Slot* reference)
     {
+        ++day->version;
         slot->day = day;
         slot->next = reference;
         slot->previous = reference ? reference->previous : day->last;
@@ -565,6 +647,7 @@ private:
         Day* day = slot->day;
         if (!day)
             return;
+        ++day->version;
         if (slot->previous)
             slot->previous->next = slot->next;
         else
@@ -585,13 +668,23 @@ private:
         return found->second;
     }
 
-    const EString& FormattedTime(double time)
+    // A time as the element stores it and as it reads back.
+    struct StoredTime {
+        EString text;
+        double read = 0;
+    };
+
+    const StoredTime& Stored(double time)
     {
         unsigned long long key = 0;
         std::memcpy(&key, &time, sizeof key);
-        auto found = m_formattedTimes.find(key);
-        if (found == m_formattedTimes.end())
-            found = m_formattedTimes.emplace(key, TimeParser::Format24Hour(time)).first;
+        auto found = m_storedTimes.find(key);
+        if (found == m_storedTimes.end()) {
+            StoredTime stored;
+            stored.text = TimeParser::Format24Hour(time);
+            stored.read = ParsedTime(stored.text);
+            found = m_storedTimes.emplace(key, stored).first;
+        }
         return found->second;
     }
 
@@ -604,7 +697,7 @@ private:
     std::unordered_map<int, std::vector<Slot*>> m_changedOfTask;
     std::unordered_map<int, Rule> m_rules;
     std::unordered_map<std::wstring, double> m_parsedTimes;
-    std::unordered_map<unsigned long long, EString> m_formattedTimes;
+    std::unordered_map<unsigned long long, StoredTime> m_storedTimes;
     int m_depth = 0;
     std::deque<Slot*> m_pending;
 };
@@ -705,6 +798,23 @@ private:
     // brings it forward when it reaches it, as it does any fixed entry that an entry starts at or after.)
     Slot* FindBlockingFixedEntry(const TaskPlanEntry& a, Slot* b, bool& isB)
     {
+        // Only fixed entries can block: with the fixed entries of the day read, they are looked at alone, in
+        // order, and only as long as one of them may still start before A ends.
+        if (const Day* day = b->day ? m_held.FixedSlotsOf(b->day) : nullptr) {
+            const std::vector<Slot*>& fixed = day->fixedSlots;
+            size_t from = std::lower_bound(fixed.begin(), fixed.end(), b,
+                                           [](const Slot* x, const Slot* y) { return x->place < y->place; }) -
+                          fixed.begin();
+            for (size_t i = from; i < fixed.size() && day->earliestFixedStart[i] < EndMinute(a); ++i) {
+                if (m_held.Read(fixed[i], m_candidate) && StartMinute(m_candidate) >= StartMinute(a) &&
+                    Overlaps(a, m_candidate)) {
+                    isB = fixed[i] == b;
+                    return fixed[i];
+                }
+            }
+            isB = false;
+            return nullptr;
+        }
         isB = true;
         for (Slot* node = b; node; node = node->next) {
             if (m_held.FixedOf(node)) {
@@ -726,7 +836,7 @@ private:
     {
         if (!slot || start <= 0)
             return false;
-        TaskPlanEntry entry;
+        TaskPlanEntry& entry = m_shifted;
         m_held.Read(slot, entry);
         if (start >= kLastMinute) {
             double date = NextDate(slot);
@@ -769,6 +879,9 @@ private:
     LayoutSession& m_held;
     DataManager& m_store;
     double m_nextDate = 0;
+    // Read again for every entry shifted or looked at; kept, as making an entry takes longer than reading one.
+    TaskPlanEntry m_shifted;
+    TaskPlanEntry m_candidate;
 };
 
 void DataManager::LayoutSession::LayOutDay(Slot* slot)
@@ -1136,23 +1249,6 @@ void DataManager::SetDailyRecurrenceFromEntry(const TaskPlanEntry& entry, double
     rule.SetFixedTime(entry.IsFixedTime());
     SetRecurrence(rule, moveDeadline);
 }
-
-namespace {
-
-// Gives the task the status; a task that has it already is not written again.
-void SetTaskStatus(DataManager& store, int taskId, int status)
-{
-    XmlNode element = store.FindTaskNode(taskId);
-    DataManager::RequireElement(element, L"TASK", taskId);
-    if (store.ReadIntAttribute(element, L"STATUS") == status)
-        return;
-    TaskCard task;
-    store.GetTask(taskId, task);
-    task.SetStatus(status);
-    store.UpdateTask(task);
-}
-
-} // namespace
 
 void DataManager::UpdateTaskStatusFromPlan(int taskId, int completed)
 {
