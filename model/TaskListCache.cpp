@@ -354,6 +354,12 @@ bool TaskListCache::ApplyTaskChanges()
 
 void TaskListCache::RereadDirtyTasks()
 {
+    // Finding a task by its ID costs more than meeting it in the reading of the whole order: when a large part
+    // of the plan changed (new deadlines for every task), the order is read with the tasks that changed.
+    if (m_dirtyTasks.size() > 64 && m_dirtyTasks.size() > m_tasks.size() / 8) {
+        BuildTasks();
+        return;
+    }
     while (!m_dirtyTasks.empty()) {
         int id = *m_dirtyTasks.begin();
         auto known = m_taskIndex.find(id);
