@@ -240,6 +240,9 @@ const std::vector<Edit>& Edits()
         {"adding a category", [](Plan& plan, unsigned n) {
              plan.store.AddCategory(Pick(plan.CategoryIds(), n), Category(L"Empty", L"", 0, 0));
          }},
+        {"new deadlines for every open task", [](Plan& plan, unsigned n) {
+             plan.store.ArrangeDeadlines(0, FilterInfo::ToDo, kFirstDay + n % 400, 6);
+         }},
         {"adding a plan entry", [](Plan& plan, unsigned n) {
              TaskPlanEntry entry(Pick(plan.TaskIds(), n), Time(9, 0), Time(11, 30), L"", L"", 0, 0);
              plan.store.AddPlanEntry(PlanDate(n), entry, 0, 0);
