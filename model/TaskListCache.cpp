@@ -229,9 +229,10 @@ void TaskListCache::BuildTasks()
         if (known != m_taskIndex.end() && !m_dirtyTasks.count(number)) {
             tasks.push_back(m_tasks[known->second]);
         } else {
+            // Read without its path: the path comes from the categories read above.
             auto task = std::make_shared<TaskCard>();
             ++m_taskReads;
-            m_store.ReadTask(element, *task);
+            m_store.ReadTaskElement(element, *task);
             tasks.push_back(task);
         }
         auto holder = categoryOfTask.find(id);
@@ -388,6 +389,9 @@ bool TaskListCache::FillHours(std::vector<TaskCard>& tasks, double now)
     if (!m_enabled)
         return false;
     Watch();
+    // Each day read again is a search of the plan's days: when most days changed, all are read at once.
+    if (m_hours == State::Ready && m_dirtyDays.size() > 16 && m_dirtyDays.size() > m_days.size() / 4)
+        m_hours = State::Unknown;
     if (m_hours == State::Unknown)
         BuildHours();
     if (m_hours != State::Ready)

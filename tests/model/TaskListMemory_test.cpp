@@ -257,6 +257,15 @@ const std::vector<Edit>& Edits()
              if (!entries.empty())
                  plan.store.MovePlanEntry(PlanDate(n + 1), Time(7, 0), Pick(entries, n), 1);
          }},
+        {"deleting entries on most days at once", [](Plan& plan, unsigned n) {
+             std::vector<int> entries;
+             for (unsigned day = 0; day < 700; day += 3) {
+                 std::vector<int> ofDay = plan.EntryIds(PlanDate(n + day));
+                 if (!ofDay.empty())
+                     entries.push_back(ofDay.front());
+             }
+             plan.store.DeletePlanEntries(entries);
+         }},
         {"changing a plan entry's times", [](Plan& plan, unsigned n) {
              std::vector<TaskPlanEntry> entries;
              plan.store.GetPlanEntries(PlanDate(n), entries);
