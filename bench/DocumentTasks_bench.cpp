@@ -14,21 +14,10 @@
 #include "model/DataManager.h"
 #include "model/TaskCard.h"
 #include "shell/CQuorvelantDoc.h"
-#include "shell/DocumentUI.h"
 #include "support/Bench.h"
+#include "support/QuietUI.h"
 
 namespace {
-
-class QuietUI : public IDocumentUI {
-public:
-    HWND GetMainWindow() override { return nullptr; }
-    int ShowMessage(const EString&, UINT) override { return IDCANCEL; }
-    bool ChooseOpenPath(const EString&, EString&) override { return false; }
-    bool ChooseSavePath(const EString&, const EString&, EString&) override { return false; }
-    bool ChooseNewDocumentTemplate(EString&) override { return false; }
-    void SetStatusText(int, const EString&) override {}
-    bool AskCompleteCategory(const EString&, bool&) override { return false; }
-};
 
 struct Plan {
     std::wstring xml;
@@ -87,7 +76,7 @@ int RunBenchmark(int argc, char** argv)
         taskCount = bench::kMediumPlanTasks;
     std::printf("-- document task operations on a plan of %d tasks\n", taskCount);
     Plan plan = MakePlan(taskCount);
-    QuietUI quiet;
+    bench::QuietUI quiet;
     CQuorvelantDoc doc;
     doc.SetUserInterface(&quiet);
     Load(doc, plan);

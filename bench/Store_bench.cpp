@@ -35,8 +35,8 @@
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
 #include "shell/CQuorvelantDoc.h"
-#include "shell/DocumentUI.h"
 #include "support/Bench.h"
+#include "support/QuietUI.h"
 
 namespace {
 
@@ -94,18 +94,6 @@ int SpreadCategoryId(const PlanFacts& facts, int repetition)
     return static_cast<int>((static_cast<long long>(repetition) * 613) % facts.maxCategoryId) + 1;
 }
 
-// The document without a window: nothing to ask, no message box.
-class QuietUI : public IDocumentUI {
-public:
-    HWND GetMainWindow() override { return nullptr; }
-    int ShowMessage(const EString&, UINT) override { return IDCANCEL; }
-    bool ChooseOpenPath(const EString&, EString&) override { return false; }
-    bool ChooseSavePath(const EString&, const EString&, EString&) override { return false; }
-    bool ChooseNewDocumentTemplate(EString&) override { return false; }
-    void SetStatusText(int, const EString&) override {}
-    bool AskCompleteCategory(const EString&, bool&) override { return false; }
-};
-
 // A task as the add dialog makes it: a name, a description of a few lines, an estimation and a deadline.
 TaskCard NewTask(int repetition)
 {
@@ -144,7 +132,7 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
     // The same through the program's document, which also keeps what it needs to put the open plan back should
     // the new one prove unusable, and tells the views.
     auto document = std::make_shared<std::unique_ptr<CQuorvelantDoc>>();
-    auto quiet = std::make_shared<QuietUI>();
+    auto quiet = std::make_shared<bench::QuietUI>();
     addDocument("open in the program over an open plan", 0,
                 [document, quiet](DataManager&, const PlanFacts& facts, int) {
                     if (!*document) {
