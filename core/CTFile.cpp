@@ -29,6 +29,7 @@ int CTFile::Open(const EString& path, DWORD access, DWORD share, DWORD dispositi
     m_isUnicode = 0;
     EString openPath = path;
     if ((access & GENERIC_WRITE) && disposition == CREATE_ALWAYS) {
+        FileSystem::RemoveStaleTempFiles(path);
         m_tempPath = FileSystem::MakeSiblingTempPath(path);
         m_targetPath = path;
         openPath = m_tempPath;

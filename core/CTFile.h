@@ -2,7 +2,8 @@
 //
 // A file opened for writing with CREATE_ALWAYS is written to a temporary file beside it; Close (or the
 // destructor, when no exception is unwinding) flushes it and only then replaces the target. A write that fails
-// half-way therefore never leaves a truncated file behind.
+// half-way therefore never leaves a truncated file behind, and the temporary files of writes that were killed
+// before they finished are removed when the file is next written.
 #pragma once
 #include "core/EString.h"
 

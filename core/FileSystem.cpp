@@ -86,6 +86,56 @@ bool FileSystem::IsFullPath(const EString& path)
     return !full.empty() && full.CompareNoCase(path.c_str()) == 0;
 }
 
+namespace {
+
+bool IsSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+// A drive letter, a colon and a separator at pos.
+bool IsDriveRoot(const EString& path, size_t pos)
+{
+    if (path.size() < pos + 3)
+        return false;
+    wchar_t drive = path[pos] | 0x20;
+    return drive >= L'a' && drive <= L'z' && path[pos + 1] == L':' && IsSeparator(path[pos + 2]);
+}
+
+// A server name, a separator and a share name at pos (after the two leading separators).
+bool IsServerAndShare(const EString& path, size_t pos)
+{
+    size_t server = pos;
+    while (pos < path.size() && !IsSeparator(path[pos]))
+        ++pos;
+    if (pos == server || pos >= path.size())
+        return false;
+    size_t share = ++pos;
+    while (pos < path.size() && !IsSeparator(path[pos]))
+        ++pos;
+    return pos > share;
+}
+
+} // namespace
+
+bool FileSystem::IsFullyQualified(const EString& path)
+{
+    if (IsDriveRoot(path, 0))
+        return true;
+    if (path.size() < 2 || !IsSeparator(path[0]) || !IsSeparator(path[1]))
+        return false;
+    if (path.size() >= 4 && (path[2] == L'?' || path[2] == L'.') && IsSeparator(path[3])) {
+        // \\?\ takes the rest as it stands: a drive root or UNC\server\share. \\.\ names devices.
+        if (path[2] == L'.')
+            return false;
+        if (IsDriveRoot(path, 4))
+            return true;
+        return path.size() > 8 && _wcsnicmp(path.c_str() + 4, L"UNC", 3) == 0 && IsSeparator(path[7]) &&
+               IsServerAndShare(path, 8);
+    }
+    return IsServerAndShare(path, 2);
+}
+
 bool FileSystem::Exists(const EString& path)
 {
     if (path.empty())
@@ -213,16 +263,131 @@ EString FileSystem::GetNewerFile(const EString& a, const EString& b)
     return LastWriteTicks(a) > LastWriteTicks(b) ? a : b;
 }
 
-EString FileSystem::MakeSiblingTempPath(const EString& target)
+namespace {
+
+EString SiblingTempFolder(const EString& target)
 {
-    EString folder = GetDirectory(GetFullPath(target));
+    EString folder = FileSystem::GetDirectory(FileSystem::GetFullPath(target));
     if (folder.empty())
         folder = L".\\";
+    return folder;
+}
+
+} // namespace
+
+EString FileSystem::MakeSiblingTempPath(const EString& target)
+{
     static LONG counter = 0;
     wchar_t unique[64];
     swprintf(unique, 64, L"~%lx-%lx-%lx.tmp", GetCurrentProcessId(), GetTickCount(),
              static_cast<unsigned long>(InterlockedIncrement(&counter)));
-    return JoinPath(folder, GetFileTitle(target) + unique);
+    return JoinPath(SiblingTempFolder(target), GetFileTitle(target) + unique);
+}
+
+namespace {
+
+// Reads one hexadecimal number of 1 to 8 digits at pos; false when there is none.
+bool ReadHex(const std::wstring& text, size_t& pos, DWORD& value)
+{
+    size_t start = pos;
+    value = 0;
+    while (pos < text.size() && pos - start < 8 && iswxdigit(text[pos])) {
+        wchar_t c = text[pos++];
+        DWORD digit = c <= L'9' ? c - L'0' : (c | 0x20) - L'a' + 10;
+        value = value * 16 + digit;
+    }
+    return pos > start && (pos >= text.size() || !iswxdigit(text[pos]));
+}
+
+// The writing process's ID when the name is one MakeSiblingTempPath gives for a target of this title. The
+// folder search also matches short (8.3) names, so the long name itself is checked here.
+bool ParseTempName(const std::wstring& name, const EString& title, DWORD& processId)
+{
+    const std::wstring suffix = L".tmp";
+    if (name.size() <= title.size() + 1 + suffix.size())
+        return false;
+    if (_wcsnicmp(name.c_str(), title.c_str(), title.size()) != 0 || name[title.size()] != L'~')
+        return false;
+    if (_wcsicmp(name.c_str() + name.size() - suffix.size(), suffix.c_str()) != 0)
+        return false;
+    std::wstring middle = name.substr(title.size() + 1, name.size() - title.size() - 1 - suffix.size());
+    size_t pos = 0;
+    DWORD tick = 0, count = 0;
+    return ReadHex(middle, pos, processId) && pos < middle.size() && middle[pos++] == L'-' &&
+           ReadHex(middle, pos, tick) && pos < middle.size() && middle[pos++] == L'-' &&
+           ReadHex(middle, pos, count) && pos == middle.size();
+}
+
+ULONGLONG Ticks(const FILETIME& time)
+{
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// Whether the process that named a temporary file may still be writing it. An ID that names no process cannot
+// be, nor one whose process has ended, nor one whose process started after the file was made (the ID was given
+// to another program since). A process this one may not look at counts as running.
+bool WriterMayBeRunning(DWORD processId, const FILETIME& fileCreated)
+{
+    if (processId == GetCurrentProcessId())
+        return true;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    bool running = true;
+    DWORD exitCode = 0;
+    if (GetExitCodeProcess(process, &exitCode) && exitCode != STILL_ACTIVE)
+        running = false;
+    FILETIME created = {}, exited = {}, kernel = {}, user = {};
+    // Two seconds of leeway for file systems that keep coarse times.
+    const ULONGLONG leeway = 2ull * 10000000ull;
+    if (running && GetProcessTimes(process, &created, &exited, &kernel, &user) && Ticks(fileCreated) != 0 &&
+        Ticks(created) > Ticks(fileCreated) + leeway)
+        running = false;
+    CloseHandle(process);
+    return running;
+}
+
+} // namespace
+
+int FileSystem::RemoveStaleTempFiles(const EString& target)
+{
+    EString title = GetFileTitle(target);
+    if (title.empty())
+        return 0;
+    EString folder = SiblingTempFolder(target);
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(JoinPath(folder, title + L"~*.tmp").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    std::vector<EString> stale;
+    do {
+        DWORD processId = 0;
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        if (!ParseTempName(found.cFileName, title, processId))
+            continue;
+        if (!WriterMayBeRunning(processId, found.ftCreationTime))
+            stale.push_back(JoinPath(folder, found.cFileName));
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    int removed = 0;
+    for (const EString& path : stale) {
+        // A file some writer still holds open cannot be deleted; it is left to that writer.
+        if (DeleteFileW(path.c_str()))
+            ++removed;
+    }
+    return removed;
+}
+
+DWORD FileSystem::FlushToDisk(const EString& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError();
+    DWORD error = FlushFileBuffers(file) ? 0 : GetLastError();
+    CloseHandle(file);
+    return error;
 }
 
 void FileSystem::ReplaceFileWith(const EString& tempPath, const EString& targetPath)

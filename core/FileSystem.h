@@ -19,6 +19,10 @@ public:
     static EString RemoveExtension(const EString& path);
     static EString GetFullPath(const EString& path);
     static bool IsFullPath(const EString& path);
+    // A path that names the same file whatever the current folder: a drive letter, a colon and a separator
+    // (C:\...), or a UNC path with its server and share (\\server\share...), also after the long-path prefix
+    // \\?\. Drive-relative (C:plan.qrv), root-relative (\plan.qrv), relative and device (\\.\...) paths are not.
+    static bool IsFullyQualified(const EString& path);
     // A file or folder matches the path (wildcards match too); false for an empty path.
     static bool Exists(const EString& path);
     static void CreateFolder(const EString& path);
@@ -45,10 +49,18 @@ public:
 
     // Whole-file replacement: write a sibling temporary file, then ReplaceFileWith moves it over the target in
     // one step, so a failed or interrupted write leaves the previous file as it was.
+    // The name is the target's title, "~", then the writing process's ID, the tick count and a counter in
+    // hexadecimal, and ".tmp" (plan~1f4-2a3b-1.tmp beside plan.qrv).
     static EString MakeSiblingTempPath(const EString& target);
     // Moves tempPath over targetPath (replacing it, write-through), retrying briefly while another process holds
     // the target. On failure the temporary file is deleted, the target is untouched and a ComError is raised.
     static void ReplaceFileWith(const EString& tempPath, const EString& targetPath);
+    // Removes the temporary files MakeSiblingTempPath made for this target whose writing process is gone (a save
+    // that was killed or lost its power half-way leaves one). Only names of exactly that form beside the target
+    // are touched, and none whose process still runs. Answers how many were removed; never raises.
+    static int RemoveStaleTempFiles(const EString& target);
+    // Writes the file's data from the system's cache to the disk; 0, or the system's error code.
+    static DWORD FlushToDisk(const EString& path);
 
     // One argument quoted by the platform's command-line rules: always in quotation marks, backslashes before a
     // quotation mark and at the end doubled, quotation marks escaped, so no text can split or add arguments.

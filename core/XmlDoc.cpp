@@ -10,26 +10,70 @@ namespace {
 
 const HRESULT kLoadFailed = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
 
-// Why a file did not load: the system's reason when it cannot be opened, else the parser's.
-EString DescribeLoadFailure(const EString& path, const EString& parserReason, long line)
+EString SystemReason(DWORD error)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return ComError(HRESULT_FROM_WIN32(GetLastError())).Description();
-    CloseHandle(file);
+    return ComError::SystemMessage(HRESULT_FROM_WIN32(error));
+}
+
+EString DescribeKind(XmlLoadError::Kind kind, const EString& reason, long line)
+{
+    switch (kind) {
+    case XmlLoadError::Kind::Missing:
+    case XmlLoadError::Kind::Unreadable:
+        return reason;
+    case XmlLoadError::Kind::Empty:
+        return L"the file is empty";
+    case XmlLoadError::Kind::NotWellFormed:
+        break;
+    }
     EString text = L"not well-formed XML";
     if (line > 0) {
         EString where;
         where.Format(L" (line %ld)", line);
         text += where;
     }
-    if (!parserReason.empty())
-        text += L": " + parserReason;
+    if (!reason.empty())
+        text += L": " + reason;
     return text;
 }
 
+// Why a file did not load: the system's reason when it cannot be opened or read, else the parser's.
+XmlLoadError DescribeLoadFailure(const EString& path, const EString& parserReason, long line)
+{
+    using Kind = XmlLoadError::Kind;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                       error == ERROR_BAD_NETPATH || error == ERROR_BAD_NET_NAME || error == ERROR_INVALID_DRIVE;
+        return XmlLoadError(missing ? Kind::Missing : Kind::Unreadable, path, SystemReason(error), 0);
+    }
+    LARGE_INTEGER size = {};
+    DWORD error = 0;
+    char probe[512];
+    DWORD read = 0;
+    if (!GetFileSizeEx(file, &size))
+        error = GetLastError();
+    else if (size.QuadPart >= 0x7FFFFFFF)
+        error = ERROR_FILE_TOO_LARGE;
+    else if (size.QuadPart > 0 && !ReadFile(file, probe, sizeof(probe), &read, nullptr))
+        error = GetLastError();
+    CloseHandle(file);
+    if (error)
+        return XmlLoadError(Kind::Unreadable, path, SystemReason(error), 0);
+    if (size.QuadPart == 0)
+        return XmlLoadError(Kind::Empty, path, EString(), 0);
+    return XmlLoadError(Kind::NotWellFormed, path, parserReason, line);
+}
+
 } // namespace
+
+XmlLoadError::XmlLoadError(Kind kind, const EString& path, const EString& reason, long line)
+    : ComError(kLoadFailed, L"Cannot load " + path + L": " + DescribeKind(kind, reason, line)),
+      m_kind(kind), m_path(path), m_reason(reason), m_line(line)
+{
+}
 
 XmlDocument XmlDoc::GetDocument(bool addRoot)
 {
@@ -82,6 +126,7 @@ XmlDocument NewDocumentLike(const XmlDocument& current)
 // load leaves the content, and every node of it, as it was, without copying it first.
 void XmlDoc::Load(const EString& path)
 {
+    FileSystem::RemoveStaleTempFiles(path);
     EString reason;
     long line = 0;
     try {
@@ -96,24 +141,37 @@ void XmlDoc::Load(const EString& path)
         reason = error.Description();
     }
     GetDocument(true);
-    // Callers tell a failed load by this one status; the log keeps the real cause, so a damaged file is not
-    // taken for a missing one.
-    LogMessage(L"Cannot load %s: %s\n", path.c_str(), DescribeLoadFailure(path, reason, line).c_str());
-    throw ComError(kLoadFailed);
+    // Callers tell a failed load by its one status; the error and the log keep the real cause, so a damaged
+    // file is not taken for a missing one.
+    XmlLoadError error = DescribeLoadFailure(path, reason, line);
+    LogMessage(L"%s\n", error.Description().c_str());
+    throw error;
 }
 
+// The file system may write the data of the temporary file after the rename that makes it the target: without
+// the flush, a power cut can leave the plan empty or partial even though the save had succeeded.
 void XmlDoc::Save(const EString& path)
 {
     if (!m_document)
         return;
+    FileSystem::RemoveStaleTempFiles(path);
     EString temp = FileSystem::MakeSiblingTempPath(path);
     try {
         m_document.Save(temp);
+        if (DWORD error = FlushToDisk(temp)) {
+            EString text = L"Cannot write " + path + L" to the disk: " + SystemReason(error);
+            ThrowWin32Error(error, text.c_str());
+        }
     } catch (...) {
         DeleteFileW(temp.c_str());
         throw;
     }
     FileSystem::ReplaceFileWith(temp, path);
+}
+
+DWORD XmlDoc::FlushToDisk(const EString& tempPath)
+{
+    return FileSystem::FlushToDisk(tempPath);
 }
 
 void XmlDoc::OnLoaded() {}

@@ -12,11 +12,13 @@ public:
 
     // Replaces the document by a new, empty one ("ROOT" appears on the next whole-document operation).
     virtual void New();
-    // Reads the file. On any failure the previous content is kept, the parser's reason goes to the log and a
-    // ComError 0x80070002 is raised.
+    // Reads the file. On any failure the previous content is kept, the reason goes to the log and an
+    // XmlLoadError (status 0x80070002 whatever the cause) is raised. Stale temporary files of interrupted saves
+    // of the file are removed first.
     virtual void Load(const EString& path);
-    // Writes the document to a temporary file beside the target and then replaces the target with it, so a
-    // failed save leaves the previous file as it was. Does nothing when no document was ever made.
+    // Writes the document to a temporary file beside the target, flushes it to the disk and then replaces the
+    // target with it, so a failed save, or a power cut after it, leaves the previous file as it was. Stale
+    // temporary files of interrupted saves are removed first. Does nothing when no document was ever made.
     virtual void Save(const EString& path);
     // Called by the owner after a successful load.
     virtual void OnLoaded();
@@ -49,7 +51,35 @@ public:
     XmlNode GetDescriptionNode(const XmlNode& node) { return GetOrCreateChild(node, L"DESCRIPTION"); }
 
 protected:
+    // Brings the written temporary file to the disk before it replaces the target; 0, or the system's error.
+    virtual DWORD FlushToDisk(const EString& tempPath);
+
     XmlDocument m_document;
+};
+
+// Why a file did not load. The status is 0x80070002 whatever the cause (callers tell a failed load by it); the
+// kind, the reason and the line say what happened. The description names the file and the reason.
+class XmlLoadError : public ComError {
+public:
+    enum class Kind {
+        Missing,       // the file or its folder does not exist
+        Unreadable,    // it exists but cannot be opened or read (Reason: the system's message)
+        Empty,         // it holds no bytes
+        NotWellFormed, // the parser refused it (Reason and Line: the parser's)
+    };
+    XmlLoadError(Kind kind, const EString& path, const EString& reason, long line);
+
+    Kind GetKind() const { return m_kind; }
+    const EString& Path() const { return m_path; }
+    const EString& Reason() const { return m_reason; }
+    // The parser's line, 1 for the first; 0 when it named none.
+    long Line() const { return m_line; }
+
+private:
+    Kind m_kind;
+    EString m_path;
+    EString m_reason;
+    long m_line;
 };
 
 // The whole text of an XML file (raises as XmlDoc::Load).

@@ -2,12 +2,22 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "core/Resource.h"
+#include "core/XmlDoc.h"
 #include "kit/CommandUIState.h"
 #include "kit/PrivateMessages.h"
 
 namespace {
 
 const wchar_t kAutoSaveExtension[] = L".auto";
+
+// Used when a language file's text does not take the values the code passes.
+const wchar_t kDefaultOpenFailed[] = L"Cannot open \"%s\".";
+const wchar_t kDefaultOpenMissing[] = L"The file does not exist.";
+const wchar_t kDefaultOpenUnreadable[] = L"The file cannot be read: %s";
+const wchar_t kDefaultOpenEmpty[] = L"The file is empty: it is not a valid plan.";
+const wchar_t kDefaultOpenInvalid[] = L"The file is not a valid plan: %s";
+const wchar_t kDefaultOpenInvalidLine[] = L"The file is not a valid plan (line %d): %s";
 
 } // namespace
 
@@ -41,9 +51,39 @@ DataManager& CQuorvelantDoc::GetDataManager()
 
 void CQuorvelantDoc::ReportError(const ComError& error)
 {
-    LogMessage(L"CATCH 0x%x: %s\n", static_cast<unsigned>(error.Error()), error.Description().c_str());
+    // The log keeps one line per error.
+    EString line = error.Description();
+    line.Replace(L"\r\n\r\n", L" ");
+    line.Replace(L"\r\n", L" ");
+    LogMessage(L"CATCH 0x%x: %s\n", static_cast<unsigned>(error.Error()), line.c_str());
     if (!m_silentErrors)
         GetUserInterface().ShowMessage(error.Description(), MB_OK);
+}
+
+ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
+{
+    using Kind = XmlLoadError::Kind;
+    EString detail;
+    const auto* load = dynamic_cast<const XmlLoadError*>(&error);
+    if (load && load->GetKind() == Kind::Missing) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_MISSING"), L"", kDefaultOpenMissing).c_str());
+    } else if (load && load->GetKind() == Kind::Unreadable) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_UNREADABLE"), L"s", kDefaultOpenUnreadable).c_str(),
+                      load->Reason().c_str());
+    } else if (load && load->GetKind() == Kind::Empty) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_EMPTY"), L"", kDefaultOpenEmpty).c_str());
+    } else if (load && load->Line() > 0) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_INVALID_LINE"), L"ds", kDefaultOpenInvalidLine).c_str(),
+                      static_cast<int>(load->Line()), load->Reason().c_str());
+    } else {
+        // Not well-formed without a line, or well-formed XML that is no plan (the store refused its records).
+        EString reason = load ? load->Reason() : EString(error.Description());
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_INVALID"), L"s", kDefaultOpenInvalid).c_str(),
+                      reason.c_str());
+    }
+    EString text;
+    text.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_FAILED"), L"s", kDefaultOpenFailed).c_str(), path.c_str());
+    return ComError(error.Error(), text + L"\r\n\r\n" + detail.Trim(L" "));
 }
 
 void CQuorvelantDoc::LoadStoreFrom(const EString& path)
@@ -53,15 +93,25 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path)
     // document that was open must come back whole, counters included. A load never changes the open document
     // object, so keeping it is enough (a copy of a large plan as text would take seconds).
     XmlDocument previous = store.GetDocument(true);
-    store.Load(path);
     try {
-        store.OnLoaded();
-    } catch (...) {
+        store.Load(path);
+    } catch (const XmlLoadError& error) {
+        throw OpenFailure(path, error);
+    }
+    auto restore = [&] {
         try {
             store.SetDocument(previous);
             store.OnLoaded();
         } catch (...) {
         }
+    };
+    try {
+        store.OnLoaded();
+    } catch (const ComError& error) {
+        restore();
+        throw OpenFailure(path, error);
+    } catch (...) {
+        restore();
         throw;
     }
 }

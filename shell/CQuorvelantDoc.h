@@ -361,8 +361,14 @@ private:
     };
 
     // Loads the file into the store and resets the ID counters; on any failure the store holds what it held
-    // before and the error is raised.
+    // before and the error is raised, with the text OpenFailure gives it when the file is at fault.
     void LoadStoreFrom(const EString& path);
+    // The error to show when a plan file does not open: the load's status, and a text that names the file and
+    // says whether it is missing, unreadable or not a valid plan (with the parser's line and reason).
+    static ComError OpenFailure(const EString& path, const ComError& error);
+    // The key's translation when the printf format takes the values (kinds: 'd' an int, 's' a text, in
+    // order), else the built-in English text.
+    static EString TranslatedFormat(const wchar_t* key, const wchar_t* kinds, const wchar_t* fallback);
     // Writes the store to the path (safely: a temporary file replaces the target when complete); false
     // after reporting the error.
     bool WriteStoreTo(const EString& path);

@@ -46,14 +46,13 @@ bool FormatTakes(const EString& format, const wchar_t* kinds)
     return *next == 0;
 }
 
-// The key's translation when it takes the values, else the built-in English text.
-EString TranslatedFormat(const wchar_t* key, const wchar_t* kinds, const wchar_t* fallback)
+} // namespace
+
+EString CQuorvelantDoc::TranslatedFormat(const wchar_t* key, const wchar_t* kinds, const wchar_t* fallback)
 {
     EString format = Resource::Translate(key);
-    return FormatTakes(format, kinds) ? format : EString(fallback);
+    return !format.empty() && FormatTakes(format, kinds) ? format : EString(fallback);
 }
-
-} // namespace
 
 // ---- Tasks -----------------------------------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 #include "shell/HandOver.h"
-#include <shlwapi.h>
+#include "core/FileSystem.h"
 #include <cwchar>
 
 HandOver::HandOver(const EString& path) : m_text(path.begin(), path.end())
@@ -23,9 +23,15 @@ bool HandOver::ReadPath(const COPYDATASTRUCT* record, EString& path)
     const auto* text = static_cast<const wchar_t*>(record->lpData);
     if (wmemchr(text, L'\0', units) != text + units - 1)
         return false;
+    // The sender's current folders mean nothing here: only a fully qualified path names the file it meant.
+    // Its "." and ".." are resolved, so the document keeps the path it will be saved to; a path that resolves
+    // to a device (a reserved name such as CON) is not a document.
     EString received(text, units - 1);
-    if (PathIsRelativeW(received.c_str()))
+    if (!FileSystem::IsFullyQualified(received))
         return false;
-    path = received;
+    EString full = FileSystem::GetFullPath(received);
+    if (full.empty() || !FileSystem::IsFullyQualified(full))
+        return false;
+    path = full;
     return true;
 }

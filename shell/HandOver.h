@@ -22,7 +22,8 @@ public:
 
     // Reads the path out of a record another process sent. Only a record that is exactly what Record() makes is
     // taken: mark 152, a whole number of UTF-16 units that end in the one zero, not empty, not longer than
-    // kMaxPathLength, and a full path (the sender's current folder means nothing to the receiver).
+    // kMaxPathLength, and a fully qualified path (FileSystem::IsFullyQualified: the sender's current folders
+    // mean nothing to the receiver). The path comes back with its "." and ".." resolved.
     static bool ReadPath(const COPYDATASTRUCT* record, EString& path);
 
 private:

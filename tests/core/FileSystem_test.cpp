@@ -160,6 +160,131 @@ TEST(FileSystem, AProgramThatCannotStartIsReported)
     EXPECT_THROW(FileSystem::RunCommand(L"\"" + FileSystem::JoinPath(folder, L"none.exe") + L"\"", false), ComError);
 }
 
+// A path names one file only when no current folder takes part in it: the second start's hand-over and the
+// first start's own argument depend on it.
+TEST(FileSystem, FullyQualifiedPathsNeedADriveRootOrAServerAndShare)
+{
+    struct Case {
+        const wchar_t* path;
+        bool qualified;
+    } cases[] = {
+        {L"C:\\plan.qrv", true},
+        {L"c:/plans/plan.qrv", true},
+        {L"C:\\a\\..\\plan.qrv", true},
+        {L"Z:plan.qrv", false},          // relative to drive Z's current folder
+        {L"Z:sub\\plan.qrv", false},
+        {L"Z:", false},
+        {L"\\folder\\plan.qrv", false},  // relative to the current drive
+        {L"/folder/plan.qrv", false},
+        {L"plan.qrv", false},
+        {L".\\plan.qrv", false},
+        {L"..\\plan.qrv", false},
+        {L"", false},
+        {L"1:\\plan.qrv", false},
+        {L"\\\\server\\share\\plan.qrv", true},
+        {L"\\\\server\\share", true},
+        {L"//server/share/plan.qrv", true},
+        {L"\\\\server", false},
+        {L"\\\\server\\", false},
+        {L"\\\\\\share\\plan.qrv", false},
+        {L"\\\\?\\C:\\plan.qrv", true},
+        {L"\\\\?\\UNC\\server\\share\\plan.qrv", true},
+        {L"\\\\?\\plan.qrv", false},
+        {L"\\\\.\\COM1", false},
+        {L"\\\\.\\C:\\plan.qrv", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.qualified, FileSystem::IsFullyQualified(c.path)) << testing::PrintToString(std::wstring(c.path));
+}
+
+// A save that is killed after it wrote its temporary file leaves that file beside the plan, named after the
+// process that wrote it. Once that process is gone the file is removed; nothing else is touched.
+TEST(FileSystem, StaleTemporaryFilesOfEndedWritersAreRemoved)
+{
+    EString folder = MakeTempFolder(L"stale");
+    EString plan = FileSystem::JoinPath(folder, L"plan.qrv");
+    WriteFileBytes(plan, "<ROOT/>");
+
+    // Another process that runs (held suspended for the test) and an ID that names no process.
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION child = {};
+    std::wstring commandLine = L"\"" + FileSystem::GetModulePath() + L"\" --qv-echo-args nothing";
+    ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                               nullptr, &startup, &child));
+    struct Ender {
+        PROCESS_INFORMATION& process;
+        ~Ender()
+        {
+            TerminateProcess(process.hProcess, 0);
+            WaitForSingleObject(process.hProcess, 5000);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    } ender{child};
+    DWORD gone = 0x7FFFFFFC;
+    for (HANDLE h; (h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, gone)) != nullptr; gone -= 4)
+        CloseHandle(h);
+
+    auto name = [](const wchar_t* title, DWORD process, int n, const wchar_t* form = L"%ls~%lx-1a2b-%x.tmp") {
+        wchar_t text[128];
+        swprintf(text, 128, form, title, process, n);
+        return std::wstring(text);
+    };
+    auto make = [&](const std::wstring& file) { WriteFileBytes(FileSystem::JoinPath(folder, file), "partial"); };
+    const std::wstring stale[] = {
+        name(L"plan", gone, 1),
+        name(L"PLAN", gone, 2, L"%ls~%lX-1A2B-%X.TMP"),                   // names and hex ignore case
+        name(L"plan", child.dwProcessId, 3),                              // the ID was given again since
+    };
+    for (const std::wstring& file : stale)
+        make(file);
+    {
+        // A file last written a day ago cannot have come from a process started minutes ago.
+        HANDLE file = CreateFileW(FileSystem::JoinPath(folder, stale[2]).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+        t.QuadPart -= 24ull * 3600 * 10000000;
+        FILETIME dayAgo{t.LowPart, t.HighPart};
+        EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &dayAgo));
+        CloseHandle(file);
+    }
+    const std::wstring kept[] = {
+        L"plan.qrv",
+        name(L"plan", child.dwProcessId, 4),           // its writer still runs
+        name(L"plan", GetCurrentProcessId(), 5),       // this process's own
+        name(L"other", gone, 6),                       // another plan's
+        name(L"plan.qrv", gone, 7),                    // the autosave copy's (plan.qrv.auto)
+        L"plan~" + std::to_wstring(gone) + L"-1.tmp",  // not the program's form
+        name(L"plan", gone, 8) + L".bak",
+        L"plan~notes.tmp",
+        L"plan~zz-1-1.tmp",
+        L"plan notes.tmp",
+    };
+    for (const std::wstring& file : kept) {
+        if (file != L"plan.qrv")
+            make(file);
+    }
+    std::wstring folderNamedLikeOne = FileSystem::JoinPath(folder, name(L"plan", gone, 9));
+    ASSERT_TRUE(CreateDirectoryW(folderNamedLikeOne.c_str(), nullptr));
+
+    EXPECT_EQ(3, FileSystem::RemoveStaleTempFiles(plan));
+    for (const std::wstring& file : stale)
+        EXPECT_FALSE(FileSystem::Exists(FileSystem::JoinPath(folder, file))) << testing::PrintToString(file);
+    for (const std::wstring& file : kept)
+        EXPECT_TRUE(FileSystem::Exists(FileSystem::JoinPath(folder, file))) << testing::PrintToString(file);
+    EXPECT_TRUE(FileSystem::Exists(folderNamedLikeOne));
+    EXPECT_EQ(0, FileSystem::RemoveStaleTempFiles(plan));
+
+    // The autosave copy's own temporary files go with it; a target in a missing folder finds nothing.
+    EXPECT_EQ(1, FileSystem::RemoveStaleTempFiles(plan + L".auto"));
+    EXPECT_FALSE(FileSystem::Exists(FileSystem::JoinPath(folder, name(L"plan.qrv", gone, 7))));
+    EXPECT_EQ(0, FileSystem::RemoveStaleTempFiles(FileSystem::JoinPath(folder, L"missing\\plan.qrv")));
+}
+
 TEST(CommandLine, ParseTrimsQuotationMarks)
 {
     CommandLine empty;

@@ -139,6 +139,53 @@ TEST(XmlDoc, FailedLoadIntoAFreshHolderLeavesAnEmptyRoot)
     EXPECT_EQ(L"ROOT", doc.GetFirstChild().GetNodeName());
 }
 
+// What the user is told of a file that did not load comes from the error: the file, what kind of failure it
+// was, and the system's or the parser's reason. The status stays the one callers test for.
+TEST(XmlDoc, AFailedLoadSaysWhyInItsError)
+{
+    using Kind = XmlLoadError::Kind;
+    std::wstring folder = MakeTempFolder(L"whyload");
+    WriteFileBytes(folder + L"\\broken.xml", "<ROOT>\n<TASK ID=\"1\">\n</ROOT>");
+    WriteFileBytes(folder + L"\\empty.xml", "");
+    WriteFileBytes(folder + L"\\binary.xml", std::string("\x01\x02\xff\xfe\x00garbage", 12));
+    WriteFileBytes(folder + L"\\held.xml", "<ROOT/>");
+    ASSERT_TRUE(CreateDirectoryW((folder + L"\\folder.xml").c_str(), nullptr));
+    HANDLE held = CreateFileW((folder + L"\\held.xml").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+
+    struct Case {
+        const wchar_t* file;
+        Kind kind;
+    } cases[] = {
+        {L"missing.xml", Kind::Missing},       {L"no folder\\plan.xml", Kind::Missing},
+        {L"held.xml", Kind::Unreadable},       {L"folder.xml", Kind::Unreadable},
+        {L"empty.xml", Kind::Empty},           {L"broken.xml", Kind::NotWellFormed},
+        {L"binary.xml", Kind::NotWellFormed},
+    };
+    for (const Case& c : cases) {
+        std::wstring path = folder + L"\\" + c.file;
+        SCOPED_TRACE(testing::PrintToString(path));
+        XmlDoc doc;
+        try {
+            doc.Load(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const XmlLoadError& error) {
+            EXPECT_EQ(kLoadFailed, error.Error());
+            EXPECT_EQ(static_cast<int>(c.kind), static_cast<int>(error.GetKind()));
+            EXPECT_EQ(path, error.Path());
+            EXPECT_EQ(0u, error.Description().find(L"Cannot load " + path + L": ")) << error.Description();
+            // The parser's line where it names one (MSXML 4 does; the one the tests run on does not).
+            if (c.kind != Kind::Empty) {
+                EXPECT_FALSE(error.Reason().empty());
+            }
+            if (error.Line() > 0) {
+                EXPECT_NE(std::wstring::npos, error.Description().find(L"(line "));
+            }
+        }
+    }
+    CloseHandle(held);
+}
+
 TEST(XmlDoc, SaveReplacesTheFileAndLoadReadsItBack)
 {
     std::wstring folder = MakeTempFolder(L"save");
@@ -238,6 +285,92 @@ TEST(XmlDoc, FailedSaveLeavesThePreviousFileAndNoTemporaryFile)
     doc.Save(path);
     EXPECT_NE(std::string::npos, ReadFileBytes(path).find("changed"));
     EXPECT_EQ(std::vector<std::wstring>{L"plan.qrv"}, FilesIn(folder));
+}
+
+// A holder whose flush to the disk is scripted: it records what the temporary file and the target hold at
+// that moment, and can fail as a full or failing disk would.
+class FlushWatchingDoc : public XmlDoc {
+public:
+    DWORD failWith = 0;
+    std::vector<std::wstring> flushed;
+    std::string tempAtFlush, targetAtFlush;
+    std::wstring target;
+
+protected:
+    DWORD FlushToDisk(const EString& tempPath) override
+    {
+        flushed.push_back(tempPath);
+        tempAtFlush = ReadFileBytes(tempPath);
+        targetAtFlush = ReadFileBytes(target);
+        return failWith ? failWith : XmlDoc::FlushToDisk(tempPath);
+    }
+};
+
+TEST(XmlDoc, SaveFlushesBeforeItReplacesAndAFailedFlushKeepsTheOldFile)
+{
+    std::wstring folder = MakeTempFolder(L"flush");
+    std::wstring path = folder + L"\\plan.qrv";
+    const std::string original = "<ROOT><TASK ID=\"1\" NAME=\"original\"/></ROOT>";
+    WriteFileBytes(path, original);
+
+    FlushWatchingDoc doc;
+    doc.target = path;
+    doc.LoadXml(L"<ROOT><TASK ID=\"1\" NAME=\"changed\"/></ROOT>");
+    doc.Save(path);
+    ASSERT_EQ(1u, doc.flushed.size());
+    EXPECT_EQ(folder + L"\\", doc.flushed[0].substr(0, folder.size() + 1)) << "the temporary file is beside it";
+    EXPECT_NE(std::string::npos, doc.tempAtFlush.find("changed")) << "flushed once it was complete";
+    EXPECT_EQ(original, doc.targetAtFlush) << "flushed before it replaced the plan";
+    EXPECT_NE(std::string::npos, ReadFileBytes(path).find("changed"));
+
+    WriteFileBytes(path, original);
+    doc.failWith = ERROR_DISK_FULL;
+    try {
+        doc.Save(path);
+        ADD_FAILURE() << "a save whose flush failed was reported as done";
+    } catch (const ComError& error) {
+        EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_DISK_FULL), error.Error());
+        EXPECT_NE(std::wstring::npos, error.Description().find(path)) << error.Description();
+    }
+    EXPECT_EQ(original, ReadFileBytes(path));
+    EXPECT_EQ(std::vector<std::wstring>{L"plan.qrv"}, FilesIn(folder));
+}
+
+// A save killed after it wrote its temporary file leaves it beside the plan; the next open or save of that plan
+// removes it once its process is gone. Files of running processes and of other names stay.
+TEST(XmlDoc, OpenAndSaveRemoveTheStaleTemporaryFilesOfThePlan)
+{
+    std::wstring folder = MakeTempFolder(L"stale-plan");
+    std::wstring path = folder + L"\\plan.qrv";
+    WriteFileBytes(path, "<ROOT><TASK ID=\"1\" NAME=\"saved\"/></ROOT>");
+    DWORD gone = 0x7FFFFFFC;
+    for (HANDLE h; (h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, gone)) != nullptr; gone -= 4)
+        CloseHandle(h);
+    auto tempName = [](DWORD process) {
+        wchar_t name[64];
+        swprintf(name, 64, L"plan~%lx-5e1f-1.tmp", process);
+        return std::wstring(name);
+    };
+    const std::wstring stale = tempName(gone);
+    const std::wstring running = tempName(GetCurrentProcessId());
+    const std::vector<std::wstring> others = {L"notes.txt", L"plan.bak", L"plan~copy.tmp", running};
+
+    for (const wchar_t* step : {L"open", L"save"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(step)));
+        WriteFileBytes(folder + L"\\" + stale, std::string(4096, '<'));
+        for (const std::wstring& name : others)
+            WriteFileBytes(folder + L"\\" + name, "keep");
+        XmlDoc doc;
+        if (std::wstring(step) == L"open")
+            doc.Load(path);
+        else {
+            doc.LoadXml(L"<ROOT/>");
+            doc.Save(path);
+        }
+        EXPECT_FALSE(FileExists(folder + L"\\" + stale));
+        for (const std::wstring& name : others)
+            EXPECT_EQ("keep", ReadFileBytes(folder + L"\\" + name)) << testing::PrintToString(name);
+    }
 }
 
 TEST(XmlDoc, MultiLineTextSurvivesRepeatedSaveAndLoad)

@@ -24,6 +24,14 @@ namespace {
 class TestStore : public DataManager {
 public:
     std::function<void()> onSave;
+    std::function<void(const EString&)> onLoad;
+
+    void Load(const EString& path) override
+    {
+        if (onLoad)
+            onLoad(path);
+        DataManager::Load(path);
+    }
 
     void OnLoaded() override
     {
@@ -215,16 +223,112 @@ TEST_F(PlanDocument, AFailingStartupDocumentLeavesAnUntitledDocumentThatSavesEls
 
 TEST_F(PlanDocument, ErrorPatternLogsTheCodeAndShowsTheText)
 {
-    EXPECT_EQ(doc.OpenDocument(Join(folder, L"none.qrv")), 0);
+    std::wstring none = Join(folder, L"none.qrv");
+    EXPECT_EQ(doc.OpenDocument(none), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.styles[0], static_cast<UINT>(MB_OK));
-    std::wstring text = ComError(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)).Description();
-    EXPECT_EQ(ui.messages[0], text);
-    EXPECT_NE(Log().find("CATCH 0x80070002: "), std::string::npos);
+    EXPECT_EQ(ui.messages[0], L"Cannot open \"" + none + L"\".\r\n\r\nThe file does not exist.");
+    // One line in the log, with the status callers know a failed load by.
+    std::string line = "CATCH 0x80070002: Cannot open \"" + std::string(none.begin(), none.end()) +
+                       "\". The file does not exist.\r\n";
+    EXPECT_NE(Log().find(line), std::string::npos) << Log();
 
     doc.ReportError(ComError(E_POINTER, L"No such record"));
     EXPECT_NE(Log().find("CATCH 0x80004003: No such record\r\n"), std::string::npos);
     EXPECT_EQ(ui.messages.back(), L"No such record");
+}
+
+// A plan that does not open is reported with the file and the reason: missing, unreadable, or not a valid plan
+// with the parser's line and reason (or the store's, for a file that parses but holds no usable plan). The
+// status stays the one the load raised.
+TEST_F(PlanDocument, AFailedOpenTellsWhichFileAndWhy)
+{
+    WriteFileBytes(Join(folder, L"corrupt.qrv"), "<ROOT>\n<CATEGORY ID=\"1\">\n</ROOT>");
+    WriteFileBytes(Join(folder, L"empty.qrv"), "");
+    WriteFileBytes(Join(folder, L"badid.qrv"), kBadId);
+    ASSERT_TRUE(CreateDirectoryW(Join(folder, L"folder.qrv").c_str(), nullptr));
+    const HRESULT loadFailed = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    struct Case {
+        const wchar_t* file;
+        const wchar_t* says;
+        bool reasonFollows;
+        HRESULT status;
+    } cases[] = {
+        {L"missing.qrv", L"The file does not exist.", false, loadFailed},
+        {L"folder.qrv", L"The file cannot be read: ", true, loadFailed},
+        // The parser's line and reason follow where it names them (MSXML 4 does); see the next test.
+        {L"corrupt.qrv", L"The file is not a valid plan", true, loadFailed},
+        {L"empty.qrv", L"The file is empty: it is not a valid plan.", false, loadFailed},
+        {L"badid.qrv", L"The file is not a valid plan: ", true, DISP_E_TYPEMISMATCH},
+    };
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    for (const Case& c : cases) {
+        std::wstring path = Join(folder, c.file);
+        SCOPED_TRACE(testing::PrintToString(path));
+        ui.messages.clear();
+        EXPECT_EQ(doc.OpenDocument(path), 0);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::wstring head = L"Cannot open \"" + path + L"\".\r\n\r\n";
+        EXPECT_EQ(ui.messages[0].substr(0, head.size()), head);
+        std::wstring detail = ui.messages[0].substr(head.size());
+        std::wstring says = c.says;
+        if (c.reasonFollows) {
+            EXPECT_EQ(detail.substr(0, says.size()), says);
+            EXPECT_GT(detail.size(), says.size());
+        } else {
+            EXPECT_EQ(detail, says);
+        }
+        char status[32];
+        snprintf(status, sizeof(status), "CATCH 0x%x: Cannot open", static_cast<unsigned>(c.status));
+        EXPECT_NE(Log().find(status), std::string::npos) << status;
+        EXPECT_EQ(doc.GetPathName(), pathA);
+        EXPECT_TRUE(StoreHolds(L"a task"));
+    }
+}
+
+// The parser's line and reason, as the load reports them, reach the user.
+TEST_F(PlanDocument, AnInvalidPlanIsShownWithTheParsersLineAndReason)
+{
+    using Kind = XmlLoadError::Kind;
+    std::wstring path = Join(folder, L"plan.qrv");
+    struct Case {
+        XmlLoadError error;
+        const wchar_t* detail;
+    } cases[] = {
+        {XmlLoadError(Kind::NotWellFormed, path, L"End tag 'ROOT' does not match the start tag 'TASK'.", 3),
+         L"The file is not a valid plan (line 3): End tag 'ROOT' does not match the start tag 'TASK'."},
+        {XmlLoadError(Kind::NotWellFormed, path, L"Invalid at the top level of the document.", 0),
+         L"The file is not a valid plan: Invalid at the top level of the document."},
+        {XmlLoadError(Kind::Unreadable, path, L"Access denied.", 0), L"The file cannot be read: Access denied."},
+    };
+    for (const Case& c : cases) {
+        doc.Store().onLoad = [&](const EString&) { throw c.error; };
+        ui.messages.clear();
+        EXPECT_EQ(doc.OpenDocument(path), 0);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0], L"Cannot open \"" + path + L"\".\r\n\r\n" + c.detail);
+    }
+}
+
+// A save killed half-way left its temporary file beside the plan; opening and saving that plan clear it away.
+TEST_F(PlanDocument, OpeningAndSavingClearAKilledSavesTemporaryFile)
+{
+    DWORD gone = 0x7FFFFFFC;
+    for (HANDLE h; (h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, gone)) != nullptr; gone -= 4)
+        CloseHandle(h);
+    wchar_t name[64];
+    swprintf(name, 64, L"a~%lx-77-1.tmp", gone);
+    std::wstring stale = Join(folder, name);
+
+    WriteFileBytes(stale, "<ROOT><CATEGORY ID=\"1\" NAME=\"Al");
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    EXPECT_FALSE(FileExists(stale));
+
+    WriteFileBytes(stale, "<ROOT><CATEGORY ID=\"1\" NAME=\"Al");
+    doc.SetModified(1);
+    ASSERT_EQ(doc.Save(), 1);
+    EXPECT_FALSE(FileExists(stale));
+    EXPECT_EQ(FolderFiles(folder).size(), 2u);
 }
 
 // A file that cannot be written (here a folder stands where the file should be).

@@ -87,4 +87,38 @@ TEST(HandOver, RecordsThatAreNotExactlyAPathAreRefusedAndLeaveThePathAlone)
     EXPECT_EQ(path, L"unchanged");
 }
 
+// The running program opens what it is handed relative to nothing of its own: a path that leaves a drive's
+// current folder or the current drive to the receiver (which the open and save boxes change) is refused, and
+// an accepted one comes with its "." and ".." resolved, as the document keeps it for its saves.
+TEST(HandOver, OnlyFullyQualifiedPathsAreTakenAndTheyComeResolved)
+{
+    struct Case {
+        const wchar_t* sent;
+        const wchar_t* read; // null: refused
+    } cases[] = {
+        {L"C:\\Plans\\plan.qrv", L"C:\\Plans\\plan.qrv"},
+        {L"c:/Plans/plan.qrv", L"c:\\Plans\\plan.qrv"},
+        {L"C:\\Plans\\old\\..\\.\\plan.qrv", L"C:\\Plans\\plan.qrv"},
+        {L"\\\\server\\share\\Plans\\plan.qrv", L"\\\\server\\share\\Plans\\plan.qrv"},
+        {L"\\\\server\\share\\Plans\\..\\plan.qrv", L"\\\\server\\share\\plan.qrv"},
+        {L"Z:plan.qrv", nullptr},
+        {L"Z:sub\\plan.qrv", nullptr},
+        {L"\\folder\\plan.qrv", nullptr},
+        {L"/folder/plan.qrv", nullptr},
+        {L"plan.qrv", nullptr},
+        {L"..\\plan.qrv", nullptr},
+        {L"\\\\server", nullptr},
+        {L"\\\\.\\COM1", nullptr},
+        {L"C:\\Plans\\CON", nullptr}, // a reserved name is a device, not a document
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.sent)));
+        HandOver handOver(c.sent);
+        EString path = L"unchanged";
+        bool accepted = HandOver::ReadPath(&handOver.Record(), path);
+        EXPECT_EQ(c.read != nullptr, accepted);
+        EXPECT_EQ(c.read ? std::wstring(c.read) : std::wstring(L"unchanged"), std::wstring(path));
+    }
+}
+
 } // namespace
