@@ -2,7 +2,9 @@
 #include "core/FileSystem.h"
 #include "features/OulookMessage.h"
 #include "kit/ComError.h"
+#include "kit/HtmlText.h"
 #include "kit/MimeMessage.h"
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -40,18 +42,108 @@ int LoadOutlookMessage(const VirtualFile& file, SimpleTask& task)
     return 1;
 }
 
+// The text a part gives the task and how it was written: plain text is what the sender wrote for readers of
+// text, HTML is read as a browser shows it, other text types (calendars, cards) only when nothing else is there.
+struct BodyText {
+    enum Kind { None, OtherText, Html, Plain };
+    Kind kind = None;
+    std::wstring text;
+};
+
+bool IsBlank(const std::wstring& text)
+{
+    return text.find_first_not_of(L" \t\r\n") == std::wstring::npos;
+}
+
+bool IsAttachment(const MimePart& part)
+{
+    return MimeFieldValue(part.Header().Get("Content-Disposition")).Value() == "attachment";
+}
+
+// Appends a further part of the body after an empty line.
+void AppendBody(BodyText& body, const BodyText& part)
+{
+    if (!body.text.empty()) {
+        if (body.text.back() != L'\n')
+            body.text += L"\n";
+        body.text += L"\n";
+    }
+    body.text += part.text;
+    body.kind = std::max(body.kind, part.kind);
+}
+
+BodyText BodyOf(const MimePart& part)
+{
+    BodyText body;
+    if (!part.IsMultipart()) {
+        if (part.MediaType() != "text")
+            return body;
+        if (part.SubType() == "plain") {
+            body.kind = BodyText::Plain;
+            body.text = part.Text();
+        } else if (part.SubType() == "html") {
+            body.kind = BodyText::Html;
+            body.text = HtmlText::ToPlainText(part.Text());
+        } else {
+            body.kind = BodyText::OtherText;
+            body.text = part.Text();
+        }
+        return body;
+    }
+    const auto& parts = part.Parts();
+    if (part.SubType() == "alternative") {
+        // The same content in several forms, the sender's favourite last: the plain text is preferred, then
+        // the HTML read as text. An empty form (some senders add an empty plain part) only when all are.
+        auto rank = [](const BodyText& text) { return (IsBlank(text.text) ? 0 : 4) + text.kind; };
+        for (const auto& child : parts) {
+            BodyText candidate = BodyOf(*child);
+            if (candidate.kind != BodyText::None && rank(candidate) >= rank(body))
+                body = std::move(candidate);
+        }
+        return body;
+    }
+    if (part.SubType() == "related") {
+        // The document and the pictures and style sheets it shows: the document is the first part.
+        return parts.empty() ? body : BodyOf(*parts.front());
+    }
+    // Mixed (and every other kind): the body is the text and HTML parts in order; attachments and other text
+    // types are not part of it.
+    for (const auto& child : parts) {
+        if (IsAttachment(*child))
+            continue;
+        BodyText text = BodyOf(*child);
+        if (text.kind < BodyText::Html)
+            continue;
+        if (IsBlank(text.text))
+            body.kind = std::max(body.kind, text.kind);
+        else
+            AppendBody(body, text);
+    }
+    return body;
+}
+
+// The task's description: the message's body text. A message whose only text is of another type or attached
+// gives its last text part.
+std::wstring DescriptionOf(const MimeMessage& message)
+{
+    BodyText body = BodyOf(message);
+    if (body.kind != BodyText::None)
+        return body.text;
+    std::wstring description;
+    for (const MimePart* part : message.GetBodyParts()) {
+        if (part->MediaType() == "text")
+            description = part->Text();
+    }
+    return description;
+}
+
 int LoadMimeMessage(const VirtualFile& file, SimpleTask& task)
 {
     MimeMessage message;
     if (!message.Load(reinterpret_cast<const char*>(file.content.data()), file.content.size()))
         return 0;
     task.name = CleanText(message.GetSubject(), true);
-    std::wstring description;
-    for (const MimePart* part : message.GetBodyParts()) {
-        if (part->MediaType() == "text")
-            description = part->Text();
-    }
-    task.description = CleanText(description, false);
+    task.description = CleanText(DescriptionOf(message), false);
     return 1;
 }
 

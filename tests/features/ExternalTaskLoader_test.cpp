@@ -69,7 +69,9 @@ TEST(ExternalTaskLoader, EveryOutlookSampleGivesTheSubjectAndPlainBodyOfItsMimeT
     }
 }
 
-TEST(ExternalTaskLoader, EveryMimeSampleGivesItsSubjectAndLastTextPart)
+// The .eml twins give the same task as their .msg: the subject, and the plain text where the message also has
+// an HTML or RTF form.
+TEST(ExternalTaskLoader, EveryMimeSampleGivesItsSubjectAndPlainText)
 {
     for (const Expected& e : kExpected) {
         SCOPED_TRACE(e.sample);
@@ -78,14 +80,110 @@ TEST(ExternalTaskLoader, EveryMimeSampleGivesItsSubjectAndLastTextPart)
                                                            SampleBytes(std::wstring(e.sample) + L".eml")),
                                                   task));
         EXPECT_EQ(e.name, task.name);
-        if (std::wstring(e.sample) == L"charset") {
-            // Plain and HTML alternatives: the HTML part comes last, and its CP1252 text is decoded as such.
-            EXPECT_EQ(0u, task.description.find(L"<html"));
-            EXPECT_NE(std::wstring::npos, task.description.find(L"Email-ception!!!<o:p>"));
-            EXPECT_NE(std::wstring::npos, task.description.find(L"\r\n/* Font Definitions */\r\n"));
-        } else {
-            EXPECT_EQ(e.body, task.description);
-        }
+        EXPECT_EQ(e.body, task.description);
+    }
+}
+
+static std::string MailText(const wchar_t* name)
+{
+    return testing_support::ReadFileBytes(testing_support::ExecutableFolder() + L"\\data\\features\\mailtext\\" +
+                                          name);
+}
+
+TEST(ExternalTaskLoader, PlainTextIsPreferredAmongAlternatives)
+{
+    SimpleTask task;
+    ASSERT_EQ(1, ExternalTaskLoader::LoadItem(MakeFile(L"alternative.eml", MailText(L"alternative.eml")), task));
+    EXPECT_EQ(L"Quarterly review \u2013 agenda", task.name);
+    EXPECT_EQ(L"Hi Bo,\r\n\r\nplease bring the figures for Q1 & Q2 \u2013 the caf\u00e9 is booked.\r\n\r\nAda",
+              task.description);
+}
+
+TEST(ExternalTaskLoader, AnHtmlOnlyMessageBecomesReadableText)
+{
+    SimpleTask task;
+    ASSERT_EQ(1, ExternalTaskLoader::LoadItem(MakeFile(L"html_only.eml", MailText(L"html_only.eml")), task));
+    EXPECT_EQ(L"Opening hours", task.name);
+    EXPECT_EQ(L"Caf\u00e9 & Bakery\r\n"
+              L"We are open Monday to Friday,\r\n"
+              L"8 am \u2013 6 pm.\r\n"
+              L"Prices: 3 < 4 > 2, \"fair\" \u20ac\u20ac \u20ac\r\n"
+              L"- Coffee\r\n"
+              L"- Tea menu\r\n"
+              L"Mon 8-18\r\n"
+              L"Sat closed\r\n"
+              L"  two  spaces\r\n"
+              L"kept\r\n"
+              L"See you soon!",
+              task.description);
+}
+
+// The message model keeps every part; only the description is the message's text.
+TEST(ExternalTaskLoader, ANestedMixedMessageGivesTheTextOfItsAlternative)
+{
+    std::string eml = MailText(L"nested.eml");
+    SimpleTask task;
+    ASSERT_EQ(1, ExternalTaskLoader::LoadItem(MakeFile(L"nested.eml", eml), task));
+    EXPECT_EQ(L"Site visit photos", task.name);
+    EXPECT_EQ(L"The photos from the site visit are attached.\r\nPlease check the roof.", task.description);
+
+    MimeMessage message;
+    ASSERT_TRUE(message.Load(eml.data(), eml.size()));
+    std::vector<std::string> types;
+    for (const MimePart* part : message.GetBodyParts())
+        types.push_back(part->MediaType() + "/" + part->SubType());
+    EXPECT_EQ((std::vector<std::string>{"text/plain", "text/html", "image/png", "text/plain", "application/pdf"}),
+              types);
+}
+
+// How the parts of other shapes of message make the description.
+TEST(ExternalTaskLoader, TheBodyIsTheMessagesTextWhateverItsShape)
+{
+    auto part = [](const char* type, const char* body, const char* extra = "") {
+        return std::string("Content-Type: ") + type + "\r\n" + extra + "\r\n" + body + "\r\n";
+    };
+    auto multipart = [](const char* subtype, const std::vector<std::string>& parts) {
+        std::string text = std::string("Content-Type: multipart/") + subtype + "; boundary=b\r\n\r\n";
+        for (const std::string& p : parts)
+            text += "--b\r\n" + p;
+        return text + "--b--\r\n";
+    };
+    const char* attached = "Content-Disposition: attachment; filename=\"a.txt\"\r\n";
+    struct Case {
+        const char* what;
+        std::string message;
+        const wchar_t* description;
+    } cases[] = {
+        {"plain text only (to the end of the message)", part("text/plain", "just text"), L"just text\r\n"},
+        {"HTML before plain (the order does not matter)",
+         multipart("alternative", {part("text/html", "<p>in HTML</p>"), part("text/plain", "in text")}),
+         L"in text"},
+        {"an empty plain form beside HTML",
+         multipart("alternative", {part("text/plain", " "), part("text/html", "<div>only&nbsp;here</div>")}),
+         L"only here"},
+        {"a meeting request's forms",
+         multipart("alternative", {part("text/plain", "Meet at 10"), part("text/html", "<b>Meet</b> at 10"),
+                                   part("text/calendar", "BEGIN:VCALENDAR")}),
+         L"Meet at 10"},
+        {"HTML with an attached picture",
+         multipart("mixed", {part("text/html", "<p>See&nbsp;the <i>picture</i></p>"), part("image/png", "x", attached)}),
+         L"See the picture"},
+        {"a body in parts around a picture",
+         multipart("mixed", {part("text/plain", "Before"), part("image/png", "x"), part("text/plain", "After")}),
+         L"Before\r\n\r\nAfter"},
+        {"an attached text after the body",
+         multipart("mixed", {part("text/plain", "The body"), part("text/plain", "attached notes", attached)}),
+         L"The body"},
+        {"only an attached text", multipart("mixed", {part("image/png", "x"), part("text/plain", "notes", attached)}),
+         L"notes"},
+        {"only a calendar", part("text/calendar", "BEGIN:VCALENDAR"), L"BEGIN:VCALENDAR\r\n"},
+        {"no text at all", multipart("mixed", {part("image/png", "x")}), L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimpleTask task;
+        ASSERT_EQ(1, ExternalTaskLoader::LoadItem(MakeFile(L"m.eml", "Subject: s\r\n" + c.message), task));
+        EXPECT_EQ(std::wstring(c.description), task.description);
     }
 }
 
