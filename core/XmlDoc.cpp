@@ -67,6 +67,19 @@ XmlLoadError DescribeLoadFailure(const EString& path, const EString& parserReaso
     return XmlLoadError(Kind::NotWellFormed, path, parserReason, line);
 }
 
+// Some parsers answer every failure with the bare status E_FAIL, no line and a reason that only says "error":
+// that says nothing the kind of failure does not.
+bool ParserNamedTheError(const XmlDocument& document, long line)
+{
+    if (line > 0)
+        return true;
+    ComPtr<IXMLDOMParseError> error;
+    long code = 0;
+    if (FAILED(document->get_parseError(error.Receive())) || !error || FAILED(error->get_errorCode(&code)))
+        return false;
+    return code != 0 && code != E_FAIL;
+}
+
 } // namespace
 
 XmlLoadError::XmlLoadError(Kind kind, const EString& path, const EString& reason, long line)
@@ -137,6 +150,8 @@ void XmlDoc::Load(const EString& path)
             return;
         }
         reason = document.GetParseError(&line);
+        if (!ParserNamedTheError(document, line))
+            reason.clear();
     } catch (const ComError& error) {
         reason = error.Description();
     }

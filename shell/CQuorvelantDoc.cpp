@@ -16,6 +16,7 @@ const wchar_t kDefaultOpenFailed[] = L"Cannot open \"%s\".";
 const wchar_t kDefaultOpenMissing[] = L"The file does not exist.";
 const wchar_t kDefaultOpenUnreadable[] = L"The file cannot be read: %s";
 const wchar_t kDefaultOpenEmpty[] = L"The file is empty: it is not a valid plan.";
+const wchar_t kDefaultOpenNotXml[] = L"The file is not a valid plan: it is not well-formed XML.";
 const wchar_t kDefaultOpenInvalid[] = L"The file is not a valid plan: %s";
 const wchar_t kDefaultOpenInvalidLine[] = L"The file is not a valid plan (line %d): %s";
 
@@ -72,6 +73,8 @@ ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
                       load->Reason().c_str());
     } else if (load && load->GetKind() == Kind::Empty) {
         detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_EMPTY"), L"", kDefaultOpenEmpty).c_str());
+    } else if (load && load->Line() == 0 && load->Reason().empty()) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_NOT_XML"), L"", kDefaultOpenNotXml).c_str());
     } else if (load && load->Line() > 0) {
         detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_INVALID_LINE"), L"ds", kDefaultOpenInvalidLine).c_str(),
                       static_cast<int>(load->Line()), load->Reason().c_str());

@@ -174,8 +174,9 @@ TEST(XmlDoc, AFailedLoadSaysWhyInItsError)
             EXPECT_EQ(static_cast<int>(c.kind), static_cast<int>(error.GetKind()));
             EXPECT_EQ(path, error.Path());
             EXPECT_EQ(0u, error.Description().find(L"Cannot load " + path + L": ")) << error.Description();
-            // The parser's line where it names one (MSXML 4 does; the one the tests run on does not).
-            if (c.kind != Kind::Empty) {
+            // The system's reason; the parser's line and reason where it names them (MSXML 4 does; the one the
+            // tests run on answers only a bare failure, which is no reason).
+            if (c.kind == Kind::Missing || c.kind == Kind::Unreadable) {
                 EXPECT_FALSE(error.Reason().empty());
             }
             if (error.Line() > 0) {
