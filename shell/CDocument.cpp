@@ -9,6 +9,12 @@ const wchar_t kUntitled[] = L"Untitled";
 
 } // namespace
 
+NoDocumentUI& NoDocumentUI::Instance()
+{
+    static NoDocumentUI ui;
+    return ui;
+}
+
 void CDocument::Notify(IObserver* sender, int hint)
 {
     ISubjectImpl::Notify(sender, hint);

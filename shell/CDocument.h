@@ -6,7 +6,7 @@
 #include "core/EString.h"
 #include "kit/MessageMap.h"
 #include "kit/PrivateMessages.h"
-#include "shell/DocumentUI.h"
+#include "shell/IDocumentUI.h"
 #include "shell/Observer.h"
 #include "shell/RecentDocumentList.h"
 
@@ -112,8 +112,9 @@ public:
 
     RecentDocumentList& GetRecentList() { return m_recent; }
 
-    // Where the document asks the user and finds the main window; the real dialogs unless replaced.
-    void SetUserInterface(IDocumentUI* ui) { m_ui = ui ? ui : &DocumentUI::Instance(); }
+    // Where the document asks the user and finds the main window: nothing (every question cancelled) until the
+    // main frame gives it the real dialogs.
+    void SetUserInterface(IDocumentUI* ui) { m_ui = ui ? ui : &NoDocumentUI::Instance(); }
     IDocumentUI& GetUserInterface() const { return *m_ui; }
     HWND GetMainWindow() const { return m_ui->GetMainWindow(); }
 
@@ -137,5 +138,5 @@ private:
     RecentDocumentList m_recent;
     DocumentFile m_file;
     HWND m_activeView = nullptr;
-    IDocumentUI* m_ui = &DocumentUI::Instance();
+    IDocumentUI* m_ui = &NoDocumentUI::Instance();
 };

@@ -11,6 +11,7 @@
 #include "kit/ReBar.h"
 #include "kit/Resources.h"
 #include "resources/resource.h"
+#include "shell/DocumentUI.h"
 #include "shell/HandOver.h"
 
 namespace {
@@ -92,7 +93,10 @@ HFONT GuiFont()
 
 } // namespace
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame()
+{
+    m_document.SetUserInterface(&DocumentUI::Instance());
+}
 
 CMainFrame::~CMainFrame()
 {

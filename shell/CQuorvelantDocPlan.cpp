@@ -1,8 +1,7 @@
 // The plan document's operations on plan entries and the day, time tracking, find, holidays and deadlines,
 // recurrence and reminders, people, moods and the stored tree state, and its document commands.
 #include "core/Options.h"
-#include "features/ImportExport.h"
-#include "features/Report.h"
+#include "shell/DocumentFlows.h"
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
 #include "model/FilterInfo.h"

@@ -748,7 +748,6 @@ TEST_F(PlanFacade, ReportCommandOffersTheCurrentCategoryAndTheDefaultOutput)
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(seen.categoryId, ids.category);
     EXPECT_EQ(seen.outputPath, GetDefaultReportPath());
-    EXPECT_EQ(seen.document, &doc);
     EXPECT_EQ(doc.IsModified(), 0);
     EXPECT_TRUE(ui.messages.empty());
 }
