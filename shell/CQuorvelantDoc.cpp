@@ -157,7 +157,7 @@ void CQuorvelantDoc::UpdateCommandUI(int flag)
     HWND main = GetMainWindow();
     if (!main)
         return;
-    CommandUIState state(kCommandTransparentCategories);
+    CommandUIState state(ID_VIEW_TRANSPARENT_CATEGORIES);
     state.SetEnabled(flag ? 1 : 0);
     state.SetCheck(flag && m_transparentCategories ? 1 : 0);
     SendMessageW(main, UM_COMMAND_STATE, 0, reinterpret_cast<LPARAM>(&state));

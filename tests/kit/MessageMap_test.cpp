@@ -5,6 +5,7 @@
 #include <vector>
 #include "kit/MessageLoop.h"
 #include "kit/WindowImpl.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -191,8 +192,8 @@ public:
         MESSAGE_HANDLER(kPass, OnPass)
         MESSAGE_HANDLER(WM_APP + 10, OnDestroySelf)
         MESSAGE_HANDLER(WM_APP + 11, OnThrow)
-        COMMAND_ID_HANDLER(32772, OnAdd)
-        COMMAND_ID_HANDLER(32774, OnEditAnswersOne)
+        COMMAND_ID_HANDLER(ID_TASK_ADD, OnAdd)
+        COMMAND_ID_HANDLER(ID_TASK_EDIT, OnEditAnswersOne)
         REFLECTED_COMMAND_CODE_HANDLER(EN_CHANGE, OnReflectedChange)
     END_MSG_MAP()
 
@@ -246,7 +247,7 @@ TEST(WindowImpl, MessagesReachTheObjectFromCreationToTheFinalMessage)
     EXPECT_EQ(SendMessageW(hwnd, kPing, 21, 0), 42);
     // Left unhandled: the default procedure answers (0 for an unknown message), not the handler's 77.
     EXPECT_EQ(SendMessageW(hwnd, kPass, 0, 0), 0);
-    SendMessageW(hwnd, WM_COMMAND, 32772, 0);
+    SendMessageW(hwnd, WM_COMMAND, ID_TASK_ADD, 0);
     EXPECT_EQ(probe.adds, 1);
     // The default procedure still works for what the map leaves.
     SetWindowTextW(hwnd, L"renamed");
@@ -283,8 +284,8 @@ TEST(WindowImpl, RunThroughMapAnswersTrueOnlyForAHandledNonZeroResult)
 {
     Probe probe;
     ASSERT_NE(probe.Make(), nullptr);
-    MSG add{probe.m_hWnd, WM_COMMAND, 32772, 0, 0, {}};
-    MSG edit{probe.m_hWnd, WM_COMMAND, 32774, 0, 0, {}};
+    MSG add{probe.m_hWnd, WM_COMMAND, ID_TASK_ADD, 0, 0, {}};
+    MSG edit{probe.m_hWnd, WM_COMMAND, ID_TASK_EDIT, 0, 0, {}};
     MSG unknown{probe.m_hWnd, WM_COMMAND, 32999, 0, 0, {}};
     EXPECT_FALSE(probe.RunThroughMap(&add)) << "handled, but its answer is 0";
     EXPECT_EQ(probe.adds, 1);
@@ -332,7 +333,7 @@ TEST(WindowImpl, ReflectionReachesOnlyKitWindowsAndReportsWhetherTheyKeptIt)
     HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
     kit::Msg toPlain{parent.m_hWnd, WM_COMMAND, MAKEWPARAM(5, EN_CHANGE), reinterpret_cast<LPARAM>(plain)};
     EXPECT_FALSE(kit::ReflectNotification(toPlain, result));
-    kit::Msg menuCommand{parent.m_hWnd, WM_COMMAND, 32772, 0};
+    kit::Msg menuCommand{parent.m_hWnd, WM_COMMAND, ID_TASK_ADD, 0};
     EXPECT_FALSE(kit::ReflectNotification(menuCommand, result));
     DestroyWindow(plain);
 }
@@ -368,7 +369,7 @@ TEST(MessageLoop, TheFilterTakesMessagesBeforeDispatchAndTheIdleHandlerRunsWhenT
     Probe probe;
     ASSERT_NE(probe.Make(), nullptr);
     PostMessageW(probe.m_hWnd, kPing, 1, 0);
-    PostMessageW(probe.m_hWnd, WM_COMMAND, 32772, 0);
+    PostMessageW(probe.m_hWnd, WM_COMMAND, ID_TASK_ADD, 0);
     // The idle handler ends the loop the first time the queue is empty.
     EXPECT_EQ(loop.Run(), 7);
     EXPECT_EQ(handler.filtered, 1);
