@@ -4,6 +4,7 @@
 #include <iterator>
 #include "core/DateTime.h"
 #include "core/Locale.h"
+#include "core/Log.h"
 #include "core/MsxmlSetup.h"
 #include "core/Options.h"
 #include "core/Resource.h"
@@ -110,10 +111,13 @@ HFONT GuiFont()
 CMainFrame::CMainFrame()
 {
     m_document.SetUserInterface(&DocumentUI::Instance());
+    m_previousErrorSink =
+        kit::SetHandlerErrorSink([this](const kit::HandlerError& report) { OnHandlerError(report); });
 }
 
 CMainFrame::~CMainFrame()
 {
+    kit::SetHandlerErrorSink(std::move(m_previousErrorSink));
     // The views go before the document: it must not call them while they are being destroyed.
     m_document.DetachAll();
     if (auto* loop = kit::MessageLoop::Current()) {
@@ -122,6 +126,19 @@ CMainFrame::~CMainFrame()
         if (loop->GetIdleHandler() == this)
             loop->SetIdleHandler(nullptr);
     }
+}
+
+void CMainFrame::OnHandlerError(const kit::HandlerError& report)
+{
+    // A command the user gave that failed with a COM error is reported as the document reports its own
+    // (logged and shown); anything else leaves a line in the log, so no failure vanishes without a trace.
+    if (report.message == WM_COMMAND && report.error.isComError) {
+        m_document.ReportError(ComError(report.error.status, report.error.text));
+        return;
+    }
+    LogMessage(L"UNEXPECTED in a handler of %s (message 0x%x, wParam 0x%x): 0x%x %s\n", report.windowClass.c_str(),
+               report.message, static_cast<unsigned>(report.wParam), static_cast<unsigned>(report.error.status),
+               report.error.text.c_str());
 }
 
 HWND CMainFrame::CreateMainWindow()

@@ -127,6 +127,10 @@ public:
     void ArmAutoSave();
 
 private:
+    // Errors of window handlers that the kit kept inside the program (see kit::SetHandlerErrorSink).
+    void OnHandlerError(const kit::HandlerError& report);
+    kit::HandlerErrorSink m_previousErrorSink;
+
     void CreateBars();
     void CreateFilterBox(IconToolBar& holder, UINT controlId, const wchar_t* const* keys, int count, int value);
     void CreatePanes();

@@ -1,6 +1,7 @@
 #include "shell/DocumentFlows.h"
 
 #include "core/FileSystem.h"
+#include "core/Log.h"
 #include "core/Options.h"
 #include "features/ImportExport.h"
 #include "features/Report.h"
@@ -24,6 +25,7 @@ int RunExportCommand(CQuorvelantDoc& document, int categoryId)
     } catch (const ComError& error) {
         document.ReportError(error);
     } catch (...) {
+        LogCaughtException(L"the export command");
     }
     return 0;
 }
@@ -44,6 +46,7 @@ int RunImportCommand(CQuorvelantDoc& document, int categoryId)
         document.ReportError(error);
         return 0;
     } catch (...) {
+        LogCaughtException(L"the import command");
         return 0;
     }
     if (text.empty())
@@ -55,6 +58,7 @@ int RunImportCommand(CQuorvelantDoc& document, int categoryId)
     } catch (const ComError& error) {
         document.ReportError(error);
     } catch (...) {
+        LogCaughtException(L"the import command");
     }
     // A paste that failed part-way may have added something already: the views must show it either way.
     document.SetModified(1);
@@ -87,6 +91,7 @@ bool MakeDocumentReport(CQuorvelantDoc& document, const EString& templatePath, c
     } catch (const ComError& error) {
         document.ReportError(error);
     } catch (...) {
+        LogCaughtException(L"making a report");
     }
     if (isCopy)
         DeleteFileW(source.c_str());

@@ -1,6 +1,7 @@
 // Message maps: entry kinds, the handled flag, chaining, and the window objects behind handles. Windows
 // here are message-only, which need no display.
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include "kit/MessageLoop.h"
@@ -266,6 +267,57 @@ TEST(WindowImpl, MessagesReachTheObjectFromCreationToTheFinalMessage)
     EXPECT_EQ(kit::WindowImplBase::FromHandle(hwnd), nullptr);
     // The object can make a new window afterwards.
     ASSERT_NE(probe.Make(), nullptr);
+}
+
+// Throws from a command handler and from a plain message handler.
+class Failing : public kit::WindowImpl<Failing> {
+public:
+    DECLARE_WND_CLASS(L"QuorKitTestFailing")
+    static constexpr DWORD kStyle = 0;
+    BEGIN_MSG_MAP(Failing)
+        COMMAND_ID_HANDLER(ID_TASK_ADD, OnAdd)
+        MESSAGE_HANDLER(WM_APP + 1, OnPlain)
+        MESSAGE_HANDLER(WM_APP + 2, OnFine)
+    END_MSG_MAP()
+    void OnAdd() { throw ComError(E_ACCESSDENIED, L"the store refused"); }
+    LRESULT OnPlain(kit::Msg&) { throw std::runtime_error("out of range"); }
+    LRESULT OnFine(kit::Msg&) { return 9; }
+};
+
+TEST(WindowImpl, AHandlerThatThrowsIsToldToTheSinkAndTheWindowGoesOn)
+{
+    std::vector<kit::HandlerError> heard;
+    kit::HandlerErrorSink previous = kit::SetHandlerErrorSink([&](const kit::HandlerError& e) { heard.push_back(e); });
+    Failing window;
+    HWND hwnd = window.Create(HWND_MESSAGE, nullptr, L"failing", 0);
+    ASSERT_NE(hwnd, nullptr);
+
+    EXPECT_EQ(SendMessageW(hwnd, WM_COMMAND, ID_TASK_ADD, 0), 0);
+    EXPECT_EQ(SendMessageW(hwnd, WM_APP + 1, 5, 0), 0);
+    EXPECT_EQ(SendMessageW(hwnd, WM_APP + 2, 0, 0), 9) << "the window goes on";
+    // Through a view's map as the frame forwards a command.
+    MSG forwarded{hwnd, WM_COMMAND, ID_TASK_ADD, 0, 0, {}};
+    EXPECT_FALSE(window.RunThroughMap(&forwarded));
+
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].window, hwnd);
+    EXPECT_EQ(heard[0].message, static_cast<UINT>(WM_COMMAND));
+    EXPECT_EQ(LOWORD(heard[0].wParam), ID_TASK_ADD);
+    EXPECT_EQ(heard[0].windowClass, L"QuorKitTestFailing");
+    EXPECT_TRUE(heard[0].error.isComError);
+    EXPECT_EQ(heard[0].error.status, E_ACCESSDENIED);
+    EXPECT_EQ(heard[0].error.text, L"the store refused");
+    EXPECT_EQ(heard[1].message, static_cast<UINT>(WM_APP + 1));
+    EXPECT_FALSE(heard[1].error.isComError);
+    EXPECT_EQ(heard[1].error.text, L"out of range");
+    EXPECT_EQ(heard[2].message, static_cast<UINT>(WM_COMMAND));
+
+    // Without a sink the error still stays inside.
+    kit::SetHandlerErrorSink(nullptr);
+    EXPECT_EQ(SendMessageW(hwnd, WM_COMMAND, ID_TASK_ADD, 0), 0);
+    EXPECT_EQ(heard.size(), 3u);
+    kit::SetHandlerErrorSink(previous);
+    DestroyWindow(hwnd);
 }
 
 TEST(WindowImpl, AnObjectThatGoesFirstDestroysItsWindowWithoutBeingCalled)

@@ -8,15 +8,17 @@
 #include <memory>
 #include <string>
 #include "core/Locale.h"
+#include "core/Log.h"
 #include "core/MessageBox.h"
 #include "core/Options.h"
+#include "kit/ComError.h"
 #include "kit/MessageLoop.h"
 #include "kit/ReBar.h"
 #include "shell/CMainFrame.h"
 #include "shell/HandOver.h"
 #include "support/Sandbox.h"
-#include "tests/shell/DocumentTestSupport.h"
 #include "resources/resource.h"
+#include "tests/shell/DocumentTestSupport.h"
 
 namespace {
 
@@ -408,6 +410,39 @@ TEST_F(MainFrame, AHandedOverPathIsOpenedAfterTheSavePromptAndNotUnderAModalWind
     EXPECT_EQ(SendMessageW(*frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&bad)), 0);
     PumpFor(200);
     EXPECT_TRUE(TitleNames(first));
+}
+
+// A window whose handlers fail: a command with a store error, any other message with a plain exception.
+class FailingWindow : public kit::WindowImpl<FailingWindow> {
+public:
+    DECLARE_WND_CLASS(L"QuorTestFailingWindow")
+    static constexpr DWORD kStyle = 0;
+    BEGIN_MSG_MAP(FailingWindow)
+        COMMAND_ID_HANDLER(ID_TASK_ADD, OnAdd)
+        MESSAGE_HANDLER(WM_APP + 1, OnPlain)
+    END_MSG_MAP()
+    void OnAdd() { throw ComError(E_ACCESSDENIED, L"The store refused the task"); }
+    LRESULT OnPlain(kit::Msg&) { throw std::runtime_error("index out of range"); }
+};
+
+TEST_F(MainFrame, AFailedHandlerIsReportedAsTheDocumentReportsAndLogged)
+{
+    DeleteFileW(GetLogFilePath().c_str());
+    FailingWindow failing;
+    ASSERT_NE(failing.Create(HWND_MESSAGE, nullptr, L"", 0), nullptr);
+
+    SendMessageW(failing, WM_COMMAND, ID_TASK_ADD, 0);
+    ASSERT_EQ(ui.messages.size(), 1u) << "a command's store error is shown once";
+    EXPECT_EQ(ui.messages[0], L"The store refused the task");
+    SendMessageW(failing, WM_APP + 1, 0, 0);
+    EXPECT_EQ(ui.messages.size(), 1u) << "other errors are only logged";
+
+    std::string log = testing_support::ReadFileBytes(GetLogFilePath());
+    EXPECT_NE(log.find("CATCH 0x80070005: The store refused the task"), std::string::npos) << log;
+    EXPECT_NE(log.find("UNEXPECTED in a handler of QuorTestFailingWindow (message 0x8001"), std::string::npos) << log;
+    EXPECT_NE(log.find("index out of range"), std::string::npos) << log;
+    EXPECT_TRUE(IsWindow(failing)) << "the window goes on";
+    DestroyWindow(failing);
 }
 
 } // namespace
