@@ -106,6 +106,8 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path)
             store.SetDocument(previous);
             store.OnLoaded();
         } catch (...) {
+            // The first failure is the one the caller reports; this one is only logged.
+            LogCaughtException(L"restoring the open plan after a failed load");
         }
     };
     try {
@@ -130,6 +132,7 @@ bool CQuorvelantDoc::WriteStoreTo(const EString& path)
     } catch (const ComError& error) {
         ReportError(error);
     } catch (...) {
+        LogCaughtException(L"writing the plan");
     }
     return false;
 }
@@ -158,6 +161,7 @@ int CQuorvelantDoc::OnNewDocument()
         } catch (const ComError& error) {
             ReportError(error);
         } catch (...) {
+            LogCaughtException(L"making a new document");
         }
     }
     try {
@@ -165,6 +169,7 @@ int CQuorvelantDoc::OnNewDocument()
     } catch (const ComError& error) {
         ReportError(error);
     } catch (...) {
+        LogCaughtException(L"making a new document");
     }
     return 1;
 }
@@ -180,6 +185,7 @@ int CQuorvelantDoc::OnOpenDocument(const EString& path)
     } catch (const ComError& error) {
         ReportError(error);
     } catch (...) {
+        LogCaughtException(L"opening a plan");
     }
     return 0;
 }
@@ -210,7 +216,7 @@ void CQuorvelantDoc::UpdateCommandUI(int flag)
     HWND main = GetMainWindow();
     if (!main)
         return;
-    CommandUIState state(kCommandTransparentCategories);
+    CommandUIState state(ID_VIEW_TRANSPARENT_CATEGORIES);
     state.SetEnabled(flag ? 1 : 0);
     state.SetCheck(flag && m_transparentCategories ? 1 : 0);
     SendMessageW(main, UM_COMMAND_STATE, 0, reinterpret_cast<LPARAM>(&state));
@@ -236,6 +242,7 @@ void CQuorvelantDoc::AutoSave()
         if (WriteStoreTo(target))
             Options::SetRestorePath(target.c_str());
     } catch (...) {
+        LogCaughtException(L"the autosave copy");
     }
 }
 
@@ -258,6 +265,7 @@ void CQuorvelantDoc::SaveToDefaultPath()
             }
         }
     } catch (...) {
+        LogCaughtException(L"the save at the end of the session");
     }
     m_silentErrors = silent;
 }

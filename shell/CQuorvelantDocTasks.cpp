@@ -3,6 +3,7 @@
 #include <cmath>
 #include "core/DateTime.h"
 #include "core/Locale.h"
+#include "core/Log.h"
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "model/Category.h"
@@ -332,6 +333,7 @@ void CQuorvelantDoc::SetFilter(int& filter, int value)
     } catch (const ComError& error) {
         ReportError(error);
     } catch (...) {
+        LogCaughtException(L"changing a filter");
     }
 }
 

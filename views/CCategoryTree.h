@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include "kit/WindowImpl.h"
+#include "resources/resource.h"
 #include "shell/Observer.h"
 
 class CCategoryTree : public kit::WindowImpl<CCategoryTree>, public IObserver {
@@ -10,7 +11,7 @@ public:
     // The class icon is what the view's docking pane shows in its caption and tab.
     static kit::WndClassInfo& GetWndClassInfo()
     {
-        static kit::WndClassInfo info{L"QuorCategoryTree", 0, 0, WC_TREEVIEWW, 227};
+        static kit::WndClassInfo info{L"QuorCategoryTree", 0, 0, WC_TREEVIEWW, IDI_CATEGORIES_PANE};
         return info;
     }
     static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TVS_HASBUTTONS |

@@ -1,0 +1,39 @@
+// The program's own user interface of the document: a new document starts from the template the user picks.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include "core/FileSystem.h"
+#include "features/Template.h"
+#include "shell/CQuorvelantDoc.h"
+#include "shell/DocumentUI.h"
+#include "support/Sandbox.h"
+
+using testing_support::ReadFileBytes;
+
+namespace {
+
+TEST(DocumentUITemplates, ANewDocumentStartsFromTheChosenTemplate)
+{
+    Template templates;
+    std::vector<EString> paths;
+    templates.ListFiles(paths);
+    auto project = std::find(paths.begin(), paths.end(),
+                             FileSystem::JoinPath(templates.GetSharedFolder(), L"Project.qrv"));
+    ASSERT_NE(paths.end(), project);
+    int pick = static_cast<int>(project - paths.begin());
+    SetTemplatesDialogRunner([pick](HWND, TemplateChoice& choice) {
+        choice.selected = pick;
+        return static_cast<INT_PTR>(IDOK);
+    });
+    std::string before = ReadFileBytes(*project);
+
+    CQuorvelantDoc doc;
+    doc.SetUserInterface(&DocumentUI::Instance());
+    doc.NewDocument();
+    EXPECT_NE(std::wstring::npos, doc.GetDataManager().GetXml().find(L"Collect the requirements"));
+    EXPECT_EQ(L"", doc.GetPathName());
+    EXPECT_EQ(0, doc.IsModified());
+    EXPECT_EQ(before, ReadFileBytes(*project));
+    SetTemplatesDialogRunner(nullptr);
+}
+
+} // namespace
