@@ -286,17 +286,22 @@ EString FileSystem::MakeSiblingTempPath(const EString& target)
 
 namespace {
 
-// Reads one hexadecimal number of 1 to 8 digits at pos; false when there is none.
+int HexDigit(wchar_t c)
+{
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    wchar_t lower = c | 0x20;
+    return lower >= L'a' && lower <= L'f' ? lower - L'a' + 10 : -1;
+}
+
+// Reads one hexadecimal number of 1 to 8 digits at pos; false when there is none or it is longer.
 bool ReadHex(const std::wstring& text, size_t& pos, DWORD& value)
 {
     size_t start = pos;
     value = 0;
-    while (pos < text.size() && pos - start < 8 && iswxdigit(text[pos])) {
-        wchar_t c = text[pos++];
-        DWORD digit = c <= L'9' ? c - L'0' : (c | 0x20) - L'a' + 10;
-        value = value * 16 + digit;
-    }
-    return pos > start && (pos >= text.size() || !iswxdigit(text[pos]));
+    while (pos < text.size() && pos - start < 8 && HexDigit(text[pos]) >= 0)
+        value = value * 16 + static_cast<DWORD>(HexDigit(text[pos++]));
+    return pos > start && (pos >= text.size() || HexDigit(text[pos]) < 0);
 }
 
 // The writing process's ID when the name is one MakeSiblingTempPath gives for a target of this title. The
@@ -324,9 +329,9 @@ ULONGLONG Ticks(const FILETIME& time)
 }
 
 // Whether the process that named a temporary file may still be writing it. An ID that names no process cannot
-// be, nor one whose process has ended, nor one whose process started after the file was made (the ID was given
-// to another program since). A process this one may not look at counts as running.
-bool WriterMayBeRunning(DWORD processId, const FILETIME& fileCreated)
+// be, nor one whose process has ended, nor one whose process started after the file was last written (the ID
+// was given to another program since). A process this one may not look at counts as running.
+bool WriterMayBeRunning(DWORD processId, const FILETIME& fileWritten)
 {
     if (processId == GetCurrentProcessId())
         return true;
@@ -340,8 +345,8 @@ bool WriterMayBeRunning(DWORD processId, const FILETIME& fileCreated)
     FILETIME created = {}, exited = {}, kernel = {}, user = {};
     // Two seconds of leeway for file systems that keep coarse times.
     const ULONGLONG leeway = 2ull * 10000000ull;
-    if (running && GetProcessTimes(process, &created, &exited, &kernel, &user) && Ticks(fileCreated) != 0 &&
-        Ticks(created) > Ticks(fileCreated) + leeway)
+    if (running && GetProcessTimes(process, &created, &exited, &kernel, &user) && Ticks(fileWritten) != 0 &&
+        Ticks(created) > Ticks(fileWritten) + leeway)
         running = false;
     CloseHandle(process);
     return running;
@@ -366,7 +371,7 @@ int FileSystem::RemoveStaleTempFiles(const EString& target)
             continue;
         if (!ParseTempName(found.cFileName, title, processId))
             continue;
-        if (!WriterMayBeRunning(processId, found.ftCreationTime))
+        if (!WriterMayBeRunning(processId, found.ftLastWriteTime))
             stale.push_back(JoinPath(folder, found.cFileName));
     } while (FindNextFileW(find, &found));
     FindClose(find);
