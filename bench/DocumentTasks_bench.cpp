@@ -13,9 +13,9 @@
 #include "model/Category.h"
 #include "model/DataManager.h"
 #include "model/TaskCard.h"
-#include "shell/CQuorvelantDoc.h"
+#include "shell/document/CQuorvelantDoc.h"
+#include "shell/document/IDocumentUI.h"
 #include "support/Bench.h"
-#include "shell/IDocumentUI.h"
 
 namespace {
 

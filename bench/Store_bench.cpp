@@ -34,9 +34,9 @@
 #include "model/FilterInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
-#include "shell/CQuorvelantDoc.h"
+#include "shell/document/CQuorvelantDoc.h"
+#include "shell/document/IDocumentUI.h"
 #include "support/Bench.h"
-#include "shell/IDocumentUI.h"
 
 namespace {
 

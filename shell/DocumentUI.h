@@ -1,6 +1,6 @@
 // The real dialogs and message boxes of the program, which the main frame gives its document.
 #pragma once
-#include "shell/IDocumentUI.h"
+#include "shell/document/IDocumentUI.h"
 
 class DocumentUI : public IDocumentUI {
 public:

@@ -4,7 +4,7 @@
 #include <commctrl.h>
 #include "kit/WindowImpl.h"
 #include "resources/resource.h"
-#include "shell/Observer.h"
+#include "shell/document/Observer.h"
 
 class CCategoryTree : public kit::WindowImpl<CCategoryTree>, public IObserver {
 public:

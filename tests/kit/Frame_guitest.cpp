@@ -8,11 +8,11 @@
 #include "kit/CommandBar.h"
 #include "kit/DockingFrame.h"
 #include "kit/MessageLoop.h"
+#include "kit/PrivateMessages.h"
 #include "kit/ReBar.h"
 #include "kit/ToolBar.h"
 #include "kit/UpdateUI.h"
 #include "resources/resource.h"
-#include "kit/PrivateMessages.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "kit/ComError.h"
 #include "kit/MessageLoop.h"
 #include "kit/ReBar.h"
+#include "resources/resource.h"
 #include "shell/CMainFrame.h"
 #include "shell/HandOver.h"
 #include "support/Sandbox.h"
-#include "resources/resource.h"
-#include "tests/shell/DocumentTestSupport.h"
+#include "tests/shell/document/DocumentTestSupport.h"
 
 namespace {
 

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "core/FileSystem.h"
+#include "core/MessageBox.h"
 #include "features/Template.h"
-#include "shell/CQuorvelantDoc.h"
 #include "shell/DocumentUI.h"
+#include "shell/document/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
+#include "tests/shell/document/DocumentTestSupport.h"
 
+using document_test::RecordingWindow;
 using testing_support::ReadFileBytes;
 
 namespace {
@@ -34,6 +37,21 @@ TEST(DocumentUITemplates, ANewDocumentStartsFromTheChosenTemplate)
     EXPECT_EQ(0, doc.IsModified());
     EXPECT_EQ(before, ReadFileBytes(*project));
     SetTemplatesDialogRunner(nullptr);
+}
+
+// The real interface reaches the program's main window, once the frame has published it.
+TEST(DocumentUserInterface, FollowsTheProgramsMainWindow)
+{
+    DocumentUI real;
+    EXPECT_EQ(real.GetMainWindow(), nullptr);
+    EXPECT_EQ(real.ShowMessage(L"not shown", MB_OK), IDCANCEL);
+    RecordingWindow window;
+    SetMainWindow(window.hwnd());
+    CQuorvelantDoc doc;
+    doc.SetUserInterface(&real);
+    doc.SetModified(1);
+    EXPECT_EQ(window.Text(), L"Untitled* - Quorvelant");
+    SetMainWindow(nullptr);
 }
 
 } // namespace

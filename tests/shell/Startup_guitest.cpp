@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "resources/resource.h"
 #include "shell/HandOver.h"
 #include "support/Sandbox.h"
-#include "resources/resource.h"
 
 namespace {
 

@@ -9,10 +9,11 @@
 #include "core/Options.h"
 #include "kit/MessageLoop.h"
 #include "kit/StatusBar.h"
-#include "shell/CMainFrame.h"
-#include "support/Sandbox.h"
-#include "tests/shell/DocumentTestSupport.h"
 #include "resources/resource.h"
+#include "shell/CMainFrame.h"
+#include "shell/DocumentUI.h"
+#include "support/Sandbox.h"
+#include "tests/shell/document/DocumentTestSupport.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "kit/PrivateMessages.h"
 #include "model/Category.h"
 #include "model/TaskCard.h"
-#include "shell/CQuorvelantDoc.h"
-#include "support/Sandbox.h"
-#include "tests/shell/DocumentTestSupport.h"
 #include "resources/resource.h"
+#include "shell/document/CQuorvelantDoc.h"
+#include "support/Sandbox.h"
+#include "tests/shell/document/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
 using document_test::ScriptedUI;

@@ -3,9 +3,9 @@
 #include <vector>
 #include "core/MessageBox.h"
 #include "kit/PrivateMessages.h"
-#include "shell/CDocument.h"
-#include "tests/shell/DocumentTestSupport.h"
 #include "resources/resource.h"
+#include "shell/document/CDocument.h"
+#include "tests/shell/document/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
 using document_test::ScriptedUI;
@@ -127,9 +127,8 @@ TEST_F(Document, UnmodifiedDocumentIsNeverPromptedAndNoMainWindowMeansCancel)
     EXPECT_EQ(doc.SaveModified(), 1);
     EXPECT_TRUE(ui.messages.empty());
 
-    // The real message helper answers Cancel without a main window: a modified document then stays put.
-    DocumentUI real;
-    doc.SetUserInterface(&real);
+    // A document not given its windows answers Cancel: a modified document then stays put.
+    doc.SetUserInterface(nullptr);
     doc.SetModified(1);
     EXPECT_EQ(doc.SaveModified(), 0);
 }
@@ -375,21 +374,3 @@ TEST_F(Document, MessageMapRoutesTheFileCommandsCloseAndStartup)
 
 } // namespace
 
-namespace {
-
-// The real interface reaches the program's main window, once the frame has published it.
-TEST(DocumentUserInterface, FollowsTheProgramsMainWindow)
-{
-    DocumentUI real;
-    EXPECT_EQ(real.GetMainWindow(), nullptr);
-    EXPECT_EQ(real.ShowMessage(L"not shown", MB_OK), IDCANCEL);
-    RecordingWindow window;
-    SetMainWindow(window.hwnd());
-    TestDocument doc;
-    doc.SetUserInterface(&real);
-    doc.SetModified(1);
-    EXPECT_EQ(window.Text(), L"Untitled* - Quorvelant");
-    SetMainWindow(nullptr);
-}
-
-} // namespace

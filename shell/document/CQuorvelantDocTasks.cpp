@@ -6,12 +6,12 @@
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/Resource.h"
+#include "kit/PrivateMessages.h"
 #include "model/Category.h"
 #include "model/FilterInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
-#include "kit/PrivateMessages.h"
-#include "shell/CQuorvelantDoc.h"
+#include "shell/document/CQuorvelantDoc.h"
 
 namespace {
 

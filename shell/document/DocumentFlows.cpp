@@ -1,4 +1,4 @@
-#include "shell/DocumentFlows.h"
+#include "shell/document/DocumentFlows.h"
 
 #include "core/FileSystem.h"
 #include "core/Log.h"
@@ -7,7 +7,7 @@
 #include "features/Report.h"
 #include "kit/ComError.h"
 #include "kit/WaitCursor.h"
-#include "shell/CQuorvelantDoc.h"
+#include "shell/document/CQuorvelantDoc.h"
 
 using kit::WaitCursor;
 

@@ -1,12 +1,12 @@
 // The plan document's operations on plan entries and the day, time tracking, find, holidays and deadlines,
 // recurrence and reminders, people, moods and the stored tree state, and its document commands.
-#include "core/Options.h"
 #include "core/Log.h"
-#include "shell/DocumentFlows.h"
+#include "core/Options.h"
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
 #include "model/FilterInfo.h"
-#include "shell/CQuorvelantDoc.h"
+#include "shell/document/CQuorvelantDoc.h"
+#include "shell/document/DocumentFlows.h"
 
 double CQuorvelantDoc::GetNow() const
 {

@@ -8,7 +8,7 @@
 #include <vector>
 #include "kit/CommandUIState.h"
 #include "kit/PrivateMessages.h"
-#include "shell/DocumentUI.h"
+#include "shell/document/IDocumentUI.h"
 
 namespace document_test {
 

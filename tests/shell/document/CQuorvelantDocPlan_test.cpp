@@ -13,9 +13,9 @@
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
 #include "model/TaskCard.h"
-#include "shell/CQuorvelantDoc.h"
+#include "shell/document/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
-#include "tests/shell/DocumentTestSupport.h"
+#include "tests/shell/document/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
 using document_test::ScriptedUI;

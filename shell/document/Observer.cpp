@@ -1,4 +1,4 @@
-#include "shell/Observer.h"
+#include "shell/document/Observer.h"
 #include "core/Log.h"
 #include <algorithm>
 

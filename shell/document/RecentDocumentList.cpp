@@ -1,4 +1,4 @@
-#include "shell/RecentDocumentList.h"
+#include "shell/document/RecentDocumentList.h"
 #include <shlwapi.h>
 #include <algorithm>
 #include "core/FileSystem.h"

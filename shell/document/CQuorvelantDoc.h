@@ -16,7 +16,7 @@
 #include "model/RecurrenceInfo.h"
 #include "model/ReminderInfo.h"
 #include "model/TaskPlanEntry.h"
-#include "shell/CDocument.h"
+#include "shell/document/CDocument.h"
 
 class CQuorvelantDoc : public CDocument {
 public:

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "shell/RecentDocumentList.h"
 #include "resources/resource.h"
+#include "shell/document/RecentDocumentList.h"
 
 namespace {
 
