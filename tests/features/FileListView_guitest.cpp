@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include "features/FileListView.h"
+#include "support/Screenshot.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TEST_F(ListControl, FillShowsTheNamesInOrderWithTheFirstSelected)
     EXPECT_EQ(1, InsertFileListItem(list, L"Second", 1));
     EXPECT_EQ(L"Second", Text(1));
     EXPECT_EQ(6, Count());
+    testing_support::SaveScreenshot(list);
 }
 
 TEST_F(ListControl, FillWithNoNamesLeavesTheListEmpty)

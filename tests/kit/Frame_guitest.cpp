@@ -11,6 +11,8 @@
 #include "kit/ReBar.h"
 #include "kit/ToolBar.h"
 #include "kit/UpdateUI.h"
+#include "support/Screenshot.h"
+#include "support/WindowTest.h"
 
 namespace {
 
@@ -127,15 +129,6 @@ std::string Str(const RECT& r)
            std::to_string(r.bottom) + "}";
 }
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 struct FrameFixture : ::testing::Test {
     void SetUp() override
     {
@@ -157,7 +150,8 @@ TEST_F(FrameFixture, FirstStartLaysOutBarsPanesAndClientWithoutOverlap)
 {
     EXPECT_FALSE(frame->RestoreLayout(HKEY_CURRENT_USER, kProductKey, SW_SHOWNORMAL)) << "nothing stored yet";
     EXPECT_TRUE(frame->IsVisible());
-    Pump();
+    testing_support::PumpPending();
+    testing_support::SaveScreenshot(*frame);
     const kit::DockGeometry& g = frame->Geometry();
     RECT rebar = RectIn(*frame, frame->m_hWndToolBar), status = RectIn(*frame, frame->m_statusBar);
     RECT client = frame->ClientRect();
@@ -353,10 +347,7 @@ TEST_F(FrameFixture, PromptsTooltipsStatesAcceleratorsAndMenuIcons)
     // or no point does nothing.
     HMENU context = CreatePopupMenu();
     AppendMenuW(context, MF_STRING, 57600, L"New");
-    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        EndMenu();
-    });
+    testing_support::CloseMenuAfter(300);
     POINT at{200, 200};
     int before = frame->news;
     SendMessageW(*frame, WM_USER + 131, reinterpret_cast<WPARAM>(context), reinterpret_cast<LPARAM>(&at));

@@ -3,6 +3,7 @@
 #include <vector>
 #include "core/MessageBox.h"
 #include "shell/CDocument.h"
+#include "support/WindowTest.h"
 #include "tests/shell/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
@@ -326,7 +327,7 @@ TEST_F(Document, NotifyPostsARefreshToTheActiveViewEvenWhenItIsTheSender)
     doc.Attach(&other);
     doc.SetActiveView(viewWindow.hwnd());
     doc.Notify(&view, HintTaskOrderChanged);
-    RecordingWindow::PumpMessages();
+    testing_support::PumpPending();
     EXPECT_EQ(view.calls, 0);
     EXPECT_EQ(other.calls, 1);
     EXPECT_EQ(viewWindow.Received(WM_USER + 27).size(), 1u);

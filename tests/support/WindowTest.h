@@ -53,6 +53,9 @@ std::wstring MessageBoxText(HWND box);
 // so the dialog handles it in its own loop after the step returns.
 void PressButton(HWND dialog, int id);
 
+// Closes the menu being tracked on this thread (a popup or context menu in its own loop) after ms, once.
+void CloseMenuAfter(DWORD ms);
+
 // Runs steps on the modal dialogs that code under test opens on this thread, from a thread timer that every
 // modal loop (dialogs, message boxes, the common dialogs, property sheets) dispatches. Each step runs once, on
 // the next dialog that is up (shown and enabled) and was neither open when the driver was made nor given to an
