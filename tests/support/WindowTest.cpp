@@ -1,6 +1,7 @@
 #include "support/WindowTest.h"
 
 #include <gtest/gtest.h>
+#include <commctrl.h>
 #include <algorithm>
 #include "kit/MessageLoop.h"
 
@@ -310,6 +311,9 @@ HostWindow::HostWindow(const wchar_t* title, RECT rect, bool visible)
 {
     static ATOM atom = 0;
     if (!atom) {
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_USEREX_CLASSES |
+                                                            ICC_COOL_CLASSES | ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = WindowProc;

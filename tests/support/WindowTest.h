@@ -106,7 +106,8 @@ private:
     bool m_timedOut = false;
 };
 
-// A plain top-level window on the test display for a test's controls; destroyed with the object. It records
+// A plain top-level window on the test display for a test's controls (the common controls are registered with
+// the first one); destroyed with the object. It records
 // the notifications (WM_NOTIFY) its children send and answers them through onNotify when that is set.
 class HostWindow {
 public:
