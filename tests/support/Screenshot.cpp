@@ -142,6 +142,10 @@ WindowImage PrintClient(HWND window, bool children)
     return image;
 }
 
+// Measured under Wine: PrintWindow and WM_PRINT draw neither the frame nor the children (and put the client
+// area at the picture's corner); BitBlt from the window's own DC gives frame, children and painting, even where
+// another window covers it, but only while the window is shown; WM_PRINTCLIENT works for hidden windows and
+// for the common controls.
 WindowImage RenderWindow(HWND window)
 {
     if (!IsWindow(window))

@@ -9,6 +9,9 @@ namespace testing_support {
 namespace {
 
 constexpr DWORD kPumpSliceMs = 20;
+// The driver looks for dialogs from a thread timer. Measured under Wine with message boxes, dialog boxes and
+// the file dialog, a CBT hook (HCBT_ACTIVATE) also sees every one, but before it is shown; the timer sees it
+// shown and enabled, inside its loop, 30 to 80 ms later (the file dialog ~450 ms after the call).
 constexpr UINT kDriverTickMs = 30;
 
 // One message through the thread's loop (its filter, and its idle handler when nothing waits), waiting at most
