@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include "kit/HeaderCtrl.h"
 #include "kit/Window.h"
 

@@ -11,6 +11,7 @@
 #include <commctrl.h>
 #include <optional>
 #include <string>
+#include <utility>
 #include "kit/Window.h"
 
 namespace kit {

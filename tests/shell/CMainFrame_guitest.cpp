@@ -11,6 +11,7 @@
 #include "core/MessageBox.h"
 #include "core/Options.h"
 #include "kit/ComError.h"
+#include "kit/ComboBox.h"
 #include "kit/MessageLoop.h"
 #include "kit/ReBar.h"
 #include "resources/resource.h"
@@ -33,13 +34,6 @@ std::wstring MenuText(HMENU menu, int position)
 {
     wchar_t text[256] = {};
     GetMenuStringW(menu, static_cast<UINT>(position), text, 256, MF_BYPOSITION);
-    return text;
-}
-
-std::wstring ComboText(HWND box, int index)
-{
-    wchar_t text[256] = {};
-    SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
     return text;
 }
 
@@ -186,11 +180,11 @@ TEST_F(MainFrame, CreationBuildsTheMenuBarsFiltersStatusBarAndPanes)
     };
     const Box boxes[] = {{IDC_STATUS_FILTER, 5, 2, L"All tasks"}, {IDC_DEADLINE_FILTER, 6, 3, L"All dates"}, {IDC_PRIORITY_FILTER, 4, 1, L"All priorities"}};
     for (const Box& b : boxes) {
-        HWND box = frame->GetFilterBox(b.id);
-        ASSERT_NE(box, nullptr) << b.id;
-        EXPECT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), b.count) << b.id;
-        EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), b.selected) << b.id;
-        EXPECT_EQ(ComboText(box, 0), b.first) << b.id;
+        kit::ComboBox box = frame->GetFilterBox(b.id);
+        ASSERT_NE(box.m_hWnd, nullptr) << b.id;
+        EXPECT_EQ(box.Count(), b.count) << b.id;
+        EXPECT_EQ(box.Selection(), b.selected) << b.id;
+        EXPECT_EQ(box.ItemText(0), b.first) << b.id;
     }
     EXPECT_EQ(frame->GetDocument().GetStatusFilter(), 2);
 
