@@ -19,6 +19,8 @@ t=$(qv_now)
 qv_start_xvfb
 export QV_TEST_DISPLAY="$QV_DISPLAY"
 qv_start_wine
+# A whole run starts with an empty screenshot folder, so no picture of a renamed or removed test stays in it.
+[ $# -eq 0 ] && rm -rf "$QV_BUILD_DIR/screenshots"
 set +e
 # A Wine test process now and then dies at start-up before running anything (seen on a loaded machine, with
 # no output at all); one retry of a failed test keeps that from failing the run, and a real fault fails twice.
@@ -36,5 +38,7 @@ if [ -n "$retried" ]; then
     echo "Passed only on retry (flaky; look at them):"
     echo "$retried" | sed 's/^/    /'
 fi
-[ -d "$QV_BUILD_DIR/screenshots" ] && echo "Screenshots of the window tests: $QV_BUILD_DIR/screenshots"
+if [ -d "$QV_BUILD_DIR/screenshots" ]; then
+    echo "Screenshots of the window tests: $QV_BUILD_DIR/screenshots ($(ls "$QV_BUILD_DIR/screenshots" | wc -l) files)"
+fi
 exit $rc

@@ -5,6 +5,7 @@
 #include "core/MessageBox.h"
 #include "core/Resource.h"
 #include "core/Translator.h"
+#include "support/WindowTest.h"
 
 namespace {
 
@@ -19,12 +20,7 @@ protected:
     void TearDown() override { TranslationTable.Clear(); }
 };
 
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[260] = L"";
-    GetWindowTextW(window, text, 260);
-    return text;
-}
+using testing_support::WindowText;
 
 // Labels are translated; a window with a scroll bar holds content (an edit box, a list) and keeps its text,
 // while its own children are still visited.
@@ -58,68 +54,34 @@ TEST_F(TranslatorWindows, WindowAndAllDescendants)
     DestroyWindow(top);
 }
 
-struct BoxSeen {
-    HWND mainWindow = nullptr;
-    HWND owner = nullptr;
-    std::wstring caption;
-    std::wstring text;
-    int boxes = 0;
-} g_seen;
-
-// Reads the message box as it becomes active and answers it with No.
-LRESULT CALLBACK WatchBoxes(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_ACTIVATE) {
-        HWND box = reinterpret_cast<HWND>(wParam);
-        wchar_t className[32] = L"";
-        GetClassNameW(box, className, 32);
-        if (std::wstring(className) == L"#32770") {
-            ++g_seen.boxes;
-            g_seen.owner = GetWindow(box, GW_OWNER);
-            wchar_t text[256] = L"";
-            GetWindowTextW(box, text, 256);
-            g_seen.caption = text;
-            GetDlgItemTextW(box, 0xFFFF, text, 256);
-            g_seen.text = text;
-            PostMessageW(box, WM_COMMAND, IDNO, 0);
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-// Ends any box still open after a few seconds, so a missed answer fails the test instead of hanging it.
-void CALLBACK CloseLeftoverBoxes(HWND, UINT, UINT_PTR, DWORD)
-{
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM) -> BOOL {
-        wchar_t className[32] = L"";
-        GetClassNameW(window, className, 32);
-        if (std::wstring(className) == L"#32770")
-            EndDialog(window, IDABORT);
-        return TRUE;
-    }, 0);
-}
-
 TEST(ShowMessageBoxWindow, OwnedByTheMainWindowWithTheProductNameAsCaption)
 {
     HWND main = CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, main);
     SetMainWindow(main);
     EXPECT_EQ(main, GetMainWindow());
-    g_seen = BoxSeen();
-    HHOOK hook = SetWindowsHookExW(WH_CBT, WatchBoxes, nullptr, GetCurrentThreadId());
-    UINT_PTR timer = SetTimer(nullptr, 0, 5000, CloseLeftoverBoxes);
+    HWND owner = nullptr;
+    std::wstring caption, text;
+    // Reads the box inside its loop and answers it with No; a box still open after a few seconds is ended and
+    // fails the test.
+    testing_support::ModalDriver driver(
+        [&](HWND box) {
+            owner = GetWindow(box, GW_OWNER);
+            caption = WindowText(box);
+            text = testing_support::MessageBoxText(box);
+            testing_support::PressButton(box, IDNO);
+        },
+        5000);
 
     int answer = ShowMessageBox(L"Save changes to plan.qrv ?", MB_YESNO | MB_ICONQUESTION);
 
-    KillTimer(nullptr, timer);
-    UnhookWindowsHookEx(hook);
     SetMainWindow(nullptr);
     DestroyWindow(main);
     EXPECT_EQ(IDNO, answer);
-    EXPECT_EQ(1, g_seen.boxes);
-    EXPECT_EQ(main, g_seen.owner);
-    EXPECT_EQ(L"Quorvelant", g_seen.caption);
-    EXPECT_EQ(L"Save changes to plan.qrv ?", g_seen.text);
+    EXPECT_EQ(1u, driver.Dialogs().size());
+    EXPECT_EQ(main, owner);
+    EXPECT_EQ(L"Quorvelant", caption);
+    EXPECT_EQ(L"Save changes to plan.qrv ?", text);
 }
 
 } // namespace

@@ -4,92 +4,23 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <dlgs.h>
-#include <functional>
 #include "core/FileSystem.h"
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "features/ExportDialog.h"
 #include "resources/resource.h"
 #include "support/Sandbox.h"
+#include "support/Screenshot.h"
+#include "support/WindowTest.h"
 
 namespace {
 
-// Runs the steps from a timer inside the dialog's modal loop; after the last step, or when the dialog does not
-// appear in time, the dialog is cancelled so the test never waits on it.
-class DialogDriver {
-public:
-    using Step = std::function<void(HWND dialog)>;
-
-    DialogDriver(CExportDialog& dialog, Step step) : m_dialog(dialog), m_step(std::move(step))
-    {
-        s_current = this;
-        m_timer = SetTimer(nullptr, 0, 100, OnTimer);
-    }
-    ~DialogDriver()
-    {
-        KillTimer(nullptr, m_timer);
-        s_current = nullptr;
-    }
-    bool Ran() const { return m_ran; }
-
-private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
-    {
-        DialogDriver* self = s_current;
-        if (!self)
-            return;
-        HWND dialog = self->m_dialog.GetDialogWindow();
-        if (++self->m_ticks > 100) {
-            if (dialog)
-                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-            return;
-        }
-        if (!dialog || !IsWindowVisible(dialog) || self->m_ran)
-            return;
-        self->m_ran = true;
-        self->m_step(dialog);
-    }
-
-    static DialogDriver* s_current;
-    CExportDialog& m_dialog;
-    Step m_step;
-    UINT_PTR m_timer = 0;
-    int m_ticks = 0;
-    bool m_ran = false;
-};
-
-DialogDriver* DialogDriver::s_current = nullptr;
-
-HWND FindControl(HWND dialog, int id)
-{
-    struct Search {
-        int id;
-        HWND found;
-    } search = {id, nullptr};
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM parameter) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(parameter);
-            if (GetDlgCtrlID(child) == s->id) {
-                s->found = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
+using testing_support::FindChildById;
+using testing_support::WindowText;
 
 void ChooseType(HWND dialog, int index)
 {
-    HWND types = FindControl(dialog, cmb1);
+    HWND types = FindChildById(dialog, cmb1);
     ASSERT_NE(nullptr, types);
     SendMessageW(types, CB_SETCURSEL, index, 0);
     // What the combo box sends when the user picks an item (dialogs act on one or the other).
@@ -119,10 +50,12 @@ TEST_F(FlowDialog, ImportOffersTheScriptsAndTheCheckBox)
     dialog.SetImportSchedules(1);
     std::wstring title, checkText;
     int checked = -1, typeCount = 0;
-    DialogDriver driver(dialog, [&](HWND window) {
+    testing_support::ModalDriver driver([&](HWND window) {
+        EXPECT_EQ(dialog.GetDialogWindow(), window);
+        testing_support::SaveScreenshot(window);
         title = WindowText(window);
-        typeCount = static_cast<int>(SendMessageW(FindControl(window, cmb1), CB_GETCOUNT, 0, 0));
-        HWND check = FindControl(window, IDC_INCLUDE_ACTIVITIES_HISTORY);
+        typeCount = static_cast<int>(SendMessageW(FindChildById(window, cmb1), CB_GETCOUNT, 0, 0));
+        HWND check = FindChildById(window, IDC_INCLUDE_ACTIVITIES_HISTORY);
         if (check) {
             checkText = WindowText(check);
             checked = static_cast<int>(SendMessageW(check, BM_GETCHECK, 0, 0));
@@ -134,7 +67,7 @@ TEST_F(FlowDialog, ImportOffersTheScriptsAndTheCheckBox)
         PostMessageW(window, WM_COMMAND, IDOK, 0);
     });
     ASSERT_EQ(IDOK, dialog.DoModal());
-    ASSERT_TRUE(driver.Ran());
+    ASSERT_TRUE(driver.AllRan());
     EXPECT_EQ(L"Import", title);
     EXPECT_EQ(3, typeCount) << "the program's XML, CSV, plain XML";
     EXPECT_EQ(L"Include the plan entries of the imported tasks", checkText);
@@ -154,15 +87,17 @@ TEST_F(FlowDialog, ExportPreselectsTheLastTypeAndKeepsAChangeWhenCancelled)
     std::wstring title;
     int selected = -1;
     HWND check = reinterpret_cast<HWND>(1);
-    DialogDriver driver(dialog, [&](HWND window) {
+    testing_support::ModalDriver driver([&](HWND window) {
+        EXPECT_EQ(dialog.GetDialogWindow(), window);
+        testing_support::SaveScreenshot(window);
         title = WindowText(window);
-        selected = static_cast<int>(SendMessageW(FindControl(window, cmb1), CB_GETCURSEL, 0, 0));
-        check = FindControl(window, IDC_INCLUDE_ACTIVITIES_HISTORY);
+        selected = static_cast<int>(SendMessageW(FindChildById(window, cmb1), CB_GETCURSEL, 0, 0));
+        check = FindChildById(window, IDC_INCLUDE_ACTIVITIES_HISTORY);
         ChooseType(window, 1);
         PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
-    ASSERT_TRUE(driver.Ran());
+    ASSERT_TRUE(driver.AllRan());
     EXPECT_EQ(L"Export", title);
     EXPECT_EQ(2, selected) << "the third type, chosen last time";
     EXPECT_EQ(nullptr, check) << "export has no check box";

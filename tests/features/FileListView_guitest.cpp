@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 #include "features/FileListView.h"
+#include "kit/ListView.h"
+#include "support/Screenshot.h"
 
 namespace {
 
@@ -19,30 +21,14 @@ protected:
     }
     void TearDown() override { DestroyWindow(list); }
 
-    int Count() { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
-    std::wstring Text(int row)
+    int Count() const { return kit::ListView(list).ItemCount(); }
+    std::wstring Text(int row) const { return kit::ListView(list).ItemText(row); }
+    LPARAM Data(int row) const
     {
-        wchar_t buffer[128] = {};
-        LVITEMW item = {};
-        item.iSubItem = 0;
-        item.pszText = buffer;
-        item.cchTextMax = 128;
-        SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-        return buffer;
+        EXPECT_EQ(kit::ListView(list).ItemImage(row), 0);
+        return kit::ListView(list).ItemData(row);
     }
-    LPARAM Data(int row)
-    {
-        LVITEMW item = {};
-        item.mask = LVIF_PARAM | LVIF_IMAGE;
-        item.iItem = row;
-        SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        EXPECT_EQ(0, item.iImage);
-        return item.lParam;
-    }
-    UINT State(int row)
-    {
-        return static_cast<UINT>(SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED | LVIS_FOCUSED));
-    }
+    UINT State(int row) const { return kit::ListView(list).ItemState(row, LVIS_SELECTED | LVIS_FOCUSED); }
 
     HWND list = nullptr;
 };
@@ -67,6 +53,7 @@ TEST_F(ListControl, FillShowsTheNamesInOrderWithTheFirstSelected)
     EXPECT_EQ(1, InsertFileListItem(list, L"Second", 1));
     EXPECT_EQ(L"Second", Text(1));
     EXPECT_EQ(6, Count());
+    testing_support::SaveScreenshot(list);
 }
 
 TEST_F(ListControl, FillWithNoNamesLeavesTheListEmpty)

@@ -13,6 +13,8 @@
 #include "kit/ToolBar.h"
 #include "kit/UpdateUI.h"
 #include "resources/resource.h"
+#include "support/Screenshot.h"
+#include "support/WindowTest.h"
 
 namespace {
 
@@ -129,15 +131,6 @@ std::string Str(const RECT& r)
            std::to_string(r.bottom) + "}";
 }
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 struct FrameFixture : ::testing::Test {
     void SetUp() override
     {
@@ -159,7 +152,8 @@ TEST_F(FrameFixture, FirstStartLaysOutBarsPanesAndClientWithoutOverlap)
 {
     EXPECT_FALSE(frame->RestoreLayout(HKEY_CURRENT_USER, kProductKey, SW_SHOWNORMAL)) << "nothing stored yet";
     EXPECT_TRUE(frame->IsVisible());
-    Pump();
+    testing_support::PumpPending();
+    testing_support::SaveScreenshot(*frame);
     const kit::DockGeometry& g = frame->Geometry();
     RECT rebar = RectIn(*frame, frame->m_hWndToolBar), status = RectIn(*frame, frame->m_statusBar);
     RECT client = frame->ClientRect();
@@ -355,10 +349,7 @@ TEST_F(FrameFixture, PromptsTooltipsStatesAcceleratorsAndMenuIcons)
     // or no point does nothing.
     HMENU context = CreatePopupMenu();
     AppendMenuW(context, MF_STRING, ID_FILE_NEW, L"New");
-    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        EndMenu();
-    });
+    testing_support::CloseMenuAfter(300);
     POINT at{200, 200};
     int before = frame->news;
     SendMessageW(*frame, UM_TRACK_POPUP, reinterpret_cast<WPARAM>(context), reinterpret_cast<LPARAM>(&at));

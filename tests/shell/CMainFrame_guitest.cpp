@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
-#include <functional>
 #include <memory>
 #include <string>
 #include "core/Locale.h"
@@ -12,36 +11,29 @@
 #include "core/MessageBox.h"
 #include "core/Options.h"
 #include "kit/ComError.h"
+#include "kit/ComboBox.h"
 #include "kit/MessageLoop.h"
 #include "kit/ReBar.h"
 #include "resources/resource.h"
 #include "shell/CMainFrame.h"
 #include "shell/HandOver.h"
 #include "support/Sandbox.h"
+#include "support/Screenshot.h"
+#include "support/WindowTest.h"
 #include "tests/shell/document/DocumentTestSupport.h"
 
 namespace {
 
-const wchar_t kProductKey[] = L"Software\\Quorvelant\\Quorvelant";
+using testing_support::PumpFor;
+using testing_support::PumpUntil;
+using testing_support::WindowText;
 
-std::wstring TextOf(HWND window)
-{
-    wchar_t text[1024] = {};
-    GetWindowTextW(window, text, 1024);
-    return text;
-}
+const wchar_t kProductKey[] = L"Software\\Quorvelant\\Quorvelant";
 
 std::wstring MenuText(HMENU menu, int position)
 {
     wchar_t text[256] = {};
     GetMenuStringW(menu, static_cast<UINT>(position), text, 256, MF_BYPOSITION);
-    return text;
-}
-
-std::wstring ComboText(HWND box, int index)
-{
-    wchar_t text[256] = {};
-    SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
     return text;
 }
 
@@ -106,7 +98,7 @@ protected:
         frame->GetDocument().SetUserInterface(&ui);
         // The loop must never end this test process.
         frame->SetQuitOnDestroy(-1);
-        ASSERT_TRUE(PumpUntil([&] { return frame->IsVisible() && TextOf(*frame) == L"Untitled - Quorvelant"; }))
+        ASSERT_TRUE(PumpUntil([&] { return frame->IsVisible() && WindowText(*frame) == L"Untitled - Quorvelant"; }))
             << "the layout restore shows the window and the start-up open makes a new document";
     }
     void TearDown() override
@@ -117,28 +109,12 @@ protected:
         RegDeleteTreeW(HKEY_CURRENT_USER, kProductKey);
     }
 
-    bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000)
-    {
-        DWORD start = GetTickCount();
-        while (!done()) {
-            if (GetTickCount() - start > timeoutMs)
-                return false;
-            loop.PumpOnce(20);
-        }
-        return true;
-    }
-    void PumpFor(DWORD ms)
-    {
-        DWORD start = GetTickCount();
-        while (GetTickCount() - start < ms)
-            loop.PumpOnce(10);
-    }
     LRESULT HandOverPath(const std::wstring& path)
     {
         HandOver record(path);
         return SendMessageW(*frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record.Record()));
     }
-    bool TitleNames(const std::wstring& path) { return TextOf(*frame).find(path) == 0; }
+    bool TitleNames(const std::wstring& path) { return WindowText(*frame).find(path) == 0; }
 
     kit::MessageLoop loop;
     document_test::ScriptedUI ui;
@@ -147,6 +123,7 @@ protected:
 
 TEST_F(MainFrame, CreationBuildsTheMenuBarsFiltersStatusBarAndPanes)
 {
+    testing_support::SaveScreenshot(*frame);
     EXPECT_EQ(GetMainWindow(), frame->m_hWnd) << "the frame owns the program's message boxes";
     EXPECT_EQ(ui.templateDialogs, 1) << "without a recent document the start asks for a new one's template";
     EXPECT_EQ(loop.GetMessageFilter(), frame.get());
@@ -203,11 +180,11 @@ TEST_F(MainFrame, CreationBuildsTheMenuBarsFiltersStatusBarAndPanes)
     };
     const Box boxes[] = {{IDC_STATUS_FILTER, 5, 2, L"All tasks"}, {IDC_DEADLINE_FILTER, 6, 3, L"All dates"}, {IDC_PRIORITY_FILTER, 4, 1, L"All priorities"}};
     for (const Box& b : boxes) {
-        HWND box = frame->GetFilterBox(b.id);
-        ASSERT_NE(box, nullptr) << b.id;
-        EXPECT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), b.count) << b.id;
-        EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), b.selected) << b.id;
-        EXPECT_EQ(ComboText(box, 0), b.first) << b.id;
+        kit::ComboBox box = frame->GetFilterBox(b.id);
+        ASSERT_NE(box.m_hWnd, nullptr) << b.id;
+        EXPECT_EQ(box.Count(), b.count) << b.id;
+        EXPECT_EQ(box.Selection(), b.selected) << b.id;
+        EXPECT_EQ(box.ItemText(0), b.first) << b.id;
     }
     EXPECT_EQ(frame->GetDocument().GetStatusFilter(), 2);
 
@@ -223,7 +200,7 @@ TEST_F(MainFrame, CreationBuildsTheMenuBarsFiltersStatusBarAndPanes)
     HWND views[] = {frame->GetCalendar(), frame->GetCategoryTree(), frame->GetDailyPlan(), frame->GetPeople()};
     const int sides[] = {kit::kDockTop, kit::kDockLeft, kit::kDockBottom, kit::kDockRight};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(TextOf(*frame->Pane(i)), captions[i]);
+        EXPECT_EQ(WindowText(*frame->Pane(i)), captions[i]);
         EXPECT_EQ(frame->Pane(i)->GetClient(), views[i]) << i;
         EXPECT_EQ(frame->Layout(i).side, sides[i]) << i;
         EXPECT_TRUE(frame->IsPaneVisible(i)) << i;
@@ -372,7 +349,7 @@ TEST_F(MainFrame, AHandedOverPathIsOpenedAfterTheSavePromptAndNotUnderAModalWind
     std::wstring second = CopyPlan(folder, L"Second plan.qrv");
 
     EXPECT_EQ(HandOverPath(first), 1);
-    ASSERT_TRUE(PumpUntil([&] { return TitleNames(first); })) << TextOf(*frame);
+    ASSERT_TRUE(PumpUntil([&] { return TitleNames(first); })) << WindowText(*frame);
     EXPECT_TRUE(ui.messages.empty()) << "an unchanged document is replaced without a question";
 
     // Unsaved changes: Cancel keeps the document; No opens the path.

@@ -15,6 +15,8 @@
 #include "resources/resource.h"
 #include "shell/HandOver.h"
 #include "support/Sandbox.h"
+#include "support/Screenshot.h"
+#include "support/WindowTest.h"
 
 namespace {
 
@@ -51,61 +53,18 @@ HKEY OpenRealUserKey()
     return key;
 }
 
-std::wstring TextOf(HWND window)
-{
-    wchar_t text[1024] = {};
-    GetWindowTextW(window, text, 1024);
-    return text;
-}
+using testing_support::FindChild;
+using testing_support::WindowText;
 
 std::vector<HWND> MainWindows()
 {
-    std::vector<HWND> found;
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (lstrcmpW(name, kWindowClass) == 0)
-                reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+    return testing_support::FindTopLevels(kWindowClass);
 }
 
-// A child window of the main window by class and text (a pane by its caption).
-HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* text)
-{
-    struct Search {
-        const wchar_t* className;
-        const wchar_t* text;
-        HWND found;
-    } search{className, text, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (lstrcmpiW(name, s->className) == 0 && (!s->text || TextOf(window) == s->text)) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
+// Waits for the other process's windows, each step at most kStepTimeoutMs.
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = kStepTimeoutMs)
 {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(50);
-    }
-    return true;
+    return testing_support::PumpUntil(done, timeoutMs);
 }
 
 class RealProgram : public ::testing::Test {
@@ -192,7 +151,7 @@ protected:
 
     static bool TitleNames(HWND window, const std::wstring& plan)
     {
-        return TextOf(window) == plan + L" - Quorvelant";
+        return WindowText(window) == plan + L" - Quorvelant";
     }
 
     std::wstring program;
@@ -208,17 +167,18 @@ TEST_F(RealProgram, ASecondStartHandsItsPathOverAndEndsWithZero)
 {
     HWND window = StartWith(first);
     ASSERT_NE(window, nullptr);
+    testing_support::SaveScreenshot(window);
 
     HANDLE handOver = Start(L"\"" + second + L"\"");
     EXPECT_EQ(ExitCodeOf(handOver), 0u);
-    EXPECT_TRUE(WaitFor([&] { return TitleNames(window, second); })) << TextOf(window);
+    EXPECT_TRUE(WaitFor([&] { return TitleNames(window, second); })) << WindowText(window);
     EXPECT_EQ(MainWindows().size(), 1u) << "one window, the first program's";
     EXPECT_EQ(WaitForSingleObject(running, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 
     // A path relative to where the second start runs names the same file for the running program.
     HANDLE relative = Start(L"\"First plan.qrv\"");
     EXPECT_EQ(ExitCodeOf(relative), 0u);
-    EXPECT_TRUE(WaitFor([&] { return TitleNames(window, first); })) << TextOf(window);
+    EXPECT_TRUE(WaitFor([&] { return TitleNames(window, first); })) << WindowText(window);
 }
 
 TEST_F(RealProgram, ExitFromASecondStartEndsTheRunningProgram)
@@ -310,7 +270,7 @@ TEST_F(RealProgram, MalformedHandOverRecordsLeaveItRunningAndUnchanged)
     }
     Sleep(500);
     EXPECT_EQ(WaitForSingleObject(running, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "still running";
-    EXPECT_TRUE(TitleNames(window, first)) << TextOf(window);
+    EXPECT_TRUE(TitleNames(window, first)) << WindowText(window);
     EXPECT_EQ(MainWindows().size(), 1u);
 
     // Still listening: the record a second start makes is taken.
@@ -319,7 +279,7 @@ TEST_F(RealProgram, MalformedHandOverRecordsLeaveItRunningAndUnchanged)
     ASSERT_TRUE(SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record.Record()),
                                     SMTO_ABORTIFHUNG, 5000, &answer));
     EXPECT_EQ(answer, 1u);
-    EXPECT_TRUE(WaitFor([&] { return TitleNames(window, second); })) << TextOf(window);
+    EXPECT_TRUE(WaitFor([&] { return TitleNames(window, second); })) << WindowText(window);
     EXPECT_EQ(ExitCodeOf(Start(L"exit")), 0u);
     EXPECT_EQ(ExitCodeOf(running), 1u);
 }

@@ -5,6 +5,7 @@
 #include "kit/PrivateMessages.h"
 #include "resources/resource.h"
 #include "shell/document/CDocument.h"
+#include "support/WindowTest.h"
 #include "tests/shell/document/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
@@ -327,7 +328,7 @@ TEST_F(Document, NotifyPostsARefreshToTheActiveViewEvenWhenItIsTheSender)
     doc.Attach(&other);
     doc.SetActiveView(viewWindow.hwnd());
     doc.Notify(&view, HintTaskOrderChanged);
-    RecordingWindow::PumpMessages();
+    testing_support::PumpPending();
     EXPECT_EQ(view.calls, 0);
     EXPECT_EQ(other.calls, 1);
     EXPECT_EQ(viewWindow.Received(UM_REFRESH_UI).size(), 1u);

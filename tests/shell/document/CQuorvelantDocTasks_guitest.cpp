@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
-#include <functional>
 #include <memory>
 #include <string>
 #include "core/Options.h"
@@ -13,6 +12,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/DocumentUI.h"
 #include "support/Sandbox.h"
+#include "support/WindowTest.h"
 #include "tests/shell/document/DocumentTestSupport.h"
 
 namespace {
@@ -49,15 +49,9 @@ TEST(DocumentSummaryOnScreen, SummaryGoesToTheStatusBarAndTheRootEnablesTheFilte
     doc.SetUserInterface(&ui);
     frame->SetQuitOnDestroy(-1);
     // The start-up open makes a new document before the test loads its own plan.
-    auto started = [&] {
-        wchar_t title[256] = {};
-        GetWindowTextW(*frame, title, 256);
-        return frame->IsVisible() && std::wstring(title) == L"Untitled - Quorvelant";
-    };
-    DWORD start = GetTickCount();
-    while (!started() && GetTickCount() - start < 10000)
-        loop.PumpOnce(20);
-    ASSERT_TRUE(started());
+    ASSERT_TRUE(testing_support::PumpUntil([&] {
+        return frame->IsVisible() && testing_support::WindowText(*frame) == L"Untitled - Quorvelant";
+    }));
 
     DataManager& store = doc.GetDataManager();
     store.LoadXml(L"<ROOT><CATEGORY ID=\"1\" NAME=\"Work\" STATUS=\"0\">"

@@ -125,13 +125,6 @@ public:
         GetWindowTextW(m_hwnd, text, 1024);
         return text;
     }
-    // Dispatches the posted messages waiting for this thread.
-    static void PumpMessages()
-    {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-    }
     // The messages received with the given number, in order.
     std::vector<ReceivedMessage> Received(UINT message) const
     {
