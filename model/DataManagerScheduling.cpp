@@ -242,7 +242,7 @@ std::vector<XmlNode> DataManager::SelectCategoryPlanEntries(const std::vector<in
     for (int taskId : taskIds) {
         if (!seen.insert(taskId).second)
             continue;
-        std::vector<XmlNode> own = FindTaskPlanEntryNodes(taskId);
+        std::vector<XmlNode> own = SelectTaskPlanNodes(taskId);
         entries.insert(entries.end(), own.begin(), own.end());
     }
     return entries;
