@@ -514,6 +514,7 @@ void DataManager::UpdatePlanEntry(const TaskPlanEntry& entry, int skipLayout)
             try {
                 UpdateTaskStatusFromPlan(taskId, entry.IsCompleted());
             } catch (const ComError&) {
+                // The entry is written; a task that cannot take the status keeps the one it had.
             }
         }
     });
