@@ -117,6 +117,7 @@ void TaskListCache::SetEnabled(bool enabled)
     if (!enabled && m_watching) {
         UnwatchXmlChanges(this);
         m_watching = false;
+        m_watched = XmlDocument();
     }
 }
 
@@ -136,12 +137,17 @@ void TaskListCache::Forget()
     m_dirtyRules.clear();
 }
 
+// The store's document may have been replaced since the last question (a new plan, one loaded into a new
+// document object, one handed over): the memory watches the one it answers for. (Replacing it forgets
+// everything, so nothing it heard of the old one matters.)
 void TaskListCache::Watch()
 {
-    if (!m_watching) {
-        WatchXmlChanges(this);
-        m_watching = true;
-    }
+    XmlDocument document = m_store.GetDocument(false);
+    if (m_watching && m_watched.Get() == document.Get())
+        return;
+    WatchXmlChanges(document, this);
+    m_watched = document;
+    m_watching = true;
 }
 
 // ---- Tasks ---------------------------------------------------------------------------------------------------
@@ -253,8 +259,8 @@ bool TaskListCache::ApplyTaskChanges()
     if (m_cameTasks.empty() && m_wentTasks.empty())
         return true;
 
-    // The tasks that came, by ID, as they stand in this document now. A handle may be of another document, or
-    // may have gone again: the ID is looked up here.
+    // The tasks that came, by ID, as they stand in this document now. A task may have gone again, or have come
+    // from another document that the node was taken out of: the ID is looked up here.
     std::unordered_set<int> cameIds;
     for (const XmlNode& element : m_cameTasks) {
         int id = 0;
@@ -564,7 +570,7 @@ void TaskListCache::OnXmlChange(Change change, const XmlNode& node, const XmlNod
     try {
         switch (change) {
         case Change::ContentReplaced:
-            // Other documents are loaded all the time (pasted text, stylesheets, reports): only ours counts.
+            // The watched document is the store's unless the store has just taken another, which it then tells.
             if (IsSameObject(node.Get(), m_store.GetDocument(false).Get()))
                 Forget();
             break;
