@@ -272,7 +272,8 @@ bool TaskListCache::ApplyTaskChanges()
     for (int went : m_wentTasks) {
         if (cameIds.count(went) || !m_taskIndex.count(went))
             continue;
-        // Still in the document: it went from somewhere else (another document, or a duplicate).
+        // Still in the document: what went was a twin of it, or a copy outside the plan (an element made by this
+        // document that stands in no tree of it).
         if (m_store.FindTaskNode(went))
             return false;
         drop.insert(went);
@@ -293,7 +294,7 @@ bool TaskListCache::ApplyTaskChanges()
             continue;
         }
         if (m_taskIndex.count(came) && !m_wentTasks.count(came)) {
-            // A task of the list got a twin, or a task of another document carries an ID of this one.
+            // A task of the list got a twin, or a task brought in from another document carries an ID of this one.
             EString path;
             path.Format(L".//TASK[@ID=\"%d\"]", came);
             if (m_store.GetRootElement().SelectNodes(path.c_str()).GetLength() > 1)
@@ -371,7 +372,7 @@ void TaskListCache::RereadDirtyTasks()
         int id = *m_dirtyTasks.begin();
         auto known = m_taskIndex.find(id);
         if (known == m_taskIndex.end()) {
-            // A task that is not in the list (one of another document, or one given this ID while out).
+            // A task that is not in the list (one given this ID while out of it).
             m_dirtyTasks.erase(m_dirtyTasks.begin());
             continue;
         }
