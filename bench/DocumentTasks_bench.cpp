@@ -13,9 +13,9 @@
 #include "model/Category.h"
 #include "model/DataManager.h"
 #include "model/TaskCard.h"
-#include "shell/CQuorvelantDoc.h"
+#include "shell/document/CQuorvelantDoc.h"
+#include "shell/document/IDocumentUI.h"
 #include "support/Bench.h"
-#include "support/QuietUI.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ int RunBenchmark(int argc, char** argv)
         taskCount = bench::kMediumPlanTasks;
     std::printf("-- document task operations on a plan of %d tasks\n", taskCount);
     Plan plan = MakePlan(taskCount);
-    bench::QuietUI quiet;
+    NoDocumentUI quiet;
     CQuorvelantDoc doc;
     doc.SetUserInterface(&quiet);
     Load(doc, plan);

@@ -34,9 +34,9 @@
 #include "model/FilterInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
-#include "shell/CQuorvelantDoc.h"
+#include "shell/document/CQuorvelantDoc.h"
+#include "shell/document/IDocumentUI.h"
 #include "support/Bench.h"
-#include "support/QuietUI.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
     // The same through the program's document, which also keeps what it needs to put the open plan back should
     // the new one prove unusable, and tells the views.
     auto document = std::make_shared<std::unique_ptr<CQuorvelantDoc>>();
-    auto quiet = std::make_shared<bench::QuietUI>();
+    auto quiet = std::make_shared<NoDocumentUI>();
     addDocument("open in the program over an open plan", 0,
                 [document, quiet](DataManager&, const PlanFacts& facts, int) {
                     if (!*document) {

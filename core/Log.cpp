@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <string>
 #include "core/FileSystem.h"
+#include "kit/ComError.h"
 
 EString GetLogFilePath()
 {
@@ -44,4 +45,15 @@ void LogMessage(const wchar_t* format, ...)
     if (!bytes.empty())
         WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
+}
+
+void LogCaughtException(const wchar_t* where) noexcept
+{
+    CaughtError caught = DescribeCaughtException();
+    try {
+        LogMessage(L"UNEXPECTED in %s: 0x%x %s\n", where ? where : L"?", static_cast<unsigned>(caught.status),
+                   caught.text.c_str());
+    } catch (...) {
+        // Formatting the line can fail for want of memory; a log line is not worth more than that.
+    }
 }

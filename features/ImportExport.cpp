@@ -7,7 +7,6 @@
 #include "features/TransformScript.h"
 #include "kit/ComError.h"
 #include "model/DataManager.h"
-#include "shell/CQuorvelantDoc.h"
 
 namespace {
 
@@ -29,22 +28,13 @@ private:
     EString m_path;
 };
 
-class WaitCursor {
-public:
-    WaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(m_previous); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR m_previous;
-};
-
 FlowDialogRunner& CurrentFlowDialog()
 {
     static FlowDialogRunner runner;
     return runner;
 }
+
+} // namespace
 
 INT_PTR RunFlowDialog(HWND owner, FlowChoice& choice)
 {
@@ -60,8 +50,6 @@ INT_PTR RunFlowDialog(HWND owner, FlowChoice& choice)
     choice.importSchedules = dialog.GetImportSchedules();
     return IDOK;
 }
-
-} // namespace
 
 void ExportCategory(DataManager& store, int categoryId, const EString& scriptPath, const EString& outputPath,
                     int filter, int transparentCategories)
@@ -104,54 +92,3 @@ FlowDialogRunner SetFlowDialogRunner(FlowDialogRunner runner)
     return previous;
 }
 
-int RunExportCommand(CQuorvelantDoc& document, int categoryId)
-{
-    FlowChoice choice;
-    choice.isImport = 0;
-    if (RunFlowDialog(GetActiveWindow(), choice) != IDOK)
-        return 0;
-    WaitCursor wait;
-    try {
-        ExportCategory(document.GetDataManager(), categoryId, choice.scriptPath, choice.path,
-                       document.GetStatusFilter(), document.GetTransparentCategories());
-        return 1;
-    } catch (const ComError& error) {
-        document.ReportError(error);
-    } catch (...) {
-    }
-    return 0;
-}
-
-int RunImportCommand(CQuorvelantDoc& document, int categoryId)
-{
-    FlowChoice choice;
-    choice.isImport = 1;
-    choice.importSchedules = Options::GetImportSchedules() ? 1 : 0;
-    if (RunFlowDialog(GetActiveWindow(), choice) != IDOK)
-        return 0;
-    WaitCursor wait;
-    Options::SetImportSchedules(choice.importSchedules ? 1 : 0);
-    EString text;
-    try {
-        text = ReadImportedXml(choice.scriptPath, choice.path);
-    } catch (const ComError& error) {
-        document.ReportError(error);
-        return 0;
-    } catch (...) {
-        return 0;
-    }
-    if (text.empty())
-        return 1;
-    int done = 0;
-    try {
-        document.GetDataManager().PasteXml(categoryId, text, choice.importSchedules ? 1 : 0);
-        done = 1;
-    } catch (const ComError& error) {
-        document.ReportError(error);
-    } catch (...) {
-    }
-    // A paste that failed part-way may have added something already: the views must show it either way.
-    document.SetModified(1);
-    document.Notify(nullptr, 0);
-    return done;
-}

@@ -11,7 +11,6 @@
 #include <functional>
 #include "core/EString.h"
 
-class CQuorvelantDoc;
 class DataManager;
 class Flow;
 
@@ -39,8 +38,6 @@ using FlowDialogRunner = std::function<INT_PTR(HWND owner, FlowChoice& choice)>;
 // The dialog the commands run; without one (the default) the real file dialog. Answers the previous one.
 FlowDialogRunner SetFlowDialogRunner(FlowDialogRunner runner);
 
-// The commands. The user picks a file and a type; export writes the category; import adds to it, stores the
-// "ImportSchedules" choice, marks the document changed and notifies the views (hint 0). Errors are logged and
-// shown the document's way. 1 when the command was carried out, 0 when cancelled or failed.
-int RunExportCommand(CQuorvelantDoc& document, int categoryId);
-int RunImportCommand(CQuorvelantDoc& document, int categoryId);
+// Runs the file dialog of the flow (the one set with SetFlowDialogRunner, else the real one); answers IDOK with
+// the choice filled in, or IDCANCEL.
+INT_PTR RunFlowDialog(HWND owner, FlowChoice& choice);

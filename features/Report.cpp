@@ -9,7 +9,6 @@
 #include "core/Resource.h"
 #include "core/XSLProcessor.h"
 #include "features/XslManager.h"
-#include "shell/CQuorvelantDoc.h"
 
 // ---- The file set ------------------------------------------------------------------------------------------------
 
@@ -176,7 +175,7 @@ ReportsDialogRunner SetReportsDialogRunner(ReportsDialogRunner runner)
 }
 
 int ShowReportsDialog(EString& templatePath, EString& outputPath, int& categoryId, double& periodStart,
-                      double& periodEnd, CQuorvelantDoc* document)
+                      double& periodEnd)
 {
     Report reports;
     std::vector<EString> paths;
@@ -184,7 +183,6 @@ int ShowReportsDialog(EString& templatePath, EString& outputPath, int& categoryI
     ReportChoice choice;
     reports.GetDisplayNames(paths, choice.names);
     reports.GetFeatures(paths, choice.features);
-    choice.document = document;
     choice.outputPath = outputPath;
     choice.categoryId = categoryId;
     ReportsDialogRunner runner = CurrentReportsDialog();
@@ -198,52 +196,4 @@ int ShowReportsDialog(EString& templatePath, EString& outputPath, int& categoryI
     periodStart = choice.periodStart;
     periodEnd = choice.periodEnd;
     return 1;
-}
-
-bool MakeDocumentReport(CQuorvelantDoc& document, const EString& templatePath, const EString& outputPath,
-                        int categoryId, double periodStart, double periodEnd, bool open)
-{
-    // The report must not replace the plan it is made from, even when it is made from a copy of it.
-    EString own = FileSystem::GetFullPath(document.GetPathName());
-    if (!own.empty() && own.CompareNoCase(FileSystem::GetFullPath(outputPath).c_str()) == 0) {
-        EString text;
-        text.Format(L"The report cannot be written to %s", outputPath.c_str());
-        document.ReportError(ComError(E_INVALIDARG, text));
-        return false;
-    }
-    // The document writes the copy itself and reports a failure to write it.
-    EString source = document.GetReportSourcePath();
-    if (source.empty())
-        return false;
-    // Only a copy made for this report is deleted, never the document's own file (which may itself be a
-    // "temp.qrv" in the temporary folder).
-    bool isCopy = FileSystem::GetFullPath(source).CompareNoCase(own.c_str()) != 0;
-    bool written = false;
-    try {
-        GenerateReport(templatePath, source, outputPath, categoryId, periodStart, periodEnd);
-        written = true;
-    } catch (const ComError& error) {
-        document.ReportError(error);
-    } catch (...) {
-    }
-    if (isCopy)
-        DeleteFileW(source.c_str());
-    if (written && open && !OpenFileOrUrl(outputPath)) {
-        DWORD error = GetLastError();
-        EString text;
-        text.Format(L"The report %s was written but cannot be opened", outputPath.c_str());
-        document.ReportError(ComError(error ? HRESULT_FROM_WIN32(error) : E_FAIL, text));
-    }
-    return written;
-}
-
-void RunReportCommand(CQuorvelantDoc& document)
-{
-    EString templatePath;
-    EString outputPath = GetDefaultReportPath();
-    int categoryId = document.GetCurrentCategory();
-    double periodStart = 0, periodEnd = 0;
-    if (!ShowReportsDialog(templatePath, outputPath, categoryId, periodStart, periodEnd, &document))
-        return;
-    MakeDocumentReport(document, templatePath, outputPath, categoryId, periodStart, periodEnd, true);
 }

@@ -17,7 +17,6 @@
 #include <vector>
 #include "features/CustomFiles.h"
 
-class CQuorvelantDoc;
 
 class Report : public TemplateBase {
 public:
@@ -76,7 +75,6 @@ bool OpenFileOrUrl(const EString& path);
 struct ReportChoice {
     std::vector<EString> names;      // display names of the listed templates
     std::vector<Feature> features;   // their features, in the same order
-    CQuorvelantDoc* document = nullptr;
     EString outputPath;              // in: the proposed output; out: the chosen one
     int categoryId = 0;              // in: the current category; out: the chosen one
     int selected = -1;               // out: the chosen template's position
@@ -91,14 +89,4 @@ ReportsDialogRunner SetReportsDialogRunner(ReportsDialogRunner runner);
 // Lists the report templates with their names and features and lets the user pick one, a category, a period
 // and an output file. 1 when the user chose a template (the outputs are set); 0 otherwise (outputs untouched).
 int ShowReportsDialog(EString& templatePath, EString& outputPath, int& categoryId, double& periodStart,
-                      double& periodEnd, CQuorvelantDoc* document);
-
-// The making of a report from the document once it is chosen: the source is the document's file when it is
-// saved and unchanged, else a copy of it in GetTempDocumentPath() (the document stays as it was, modified
-// included); the report is generated and, when open is set, opened with the shell. The copy is deleted on every
-// path. Errors are logged and shown the document's way. True when the report was written.
-bool MakeDocumentReport(CQuorvelantDoc& document, const EString& templatePath, const EString& outputPath,
-                        int categoryId, double periodStart, double periodEnd, bool open = true);
-// The report command: the current category and the default output are proposed, the dialog runs, and a chosen
-// report is made and opened.
-void RunReportCommand(CQuorvelantDoc& document);
+                      double& periodEnd);

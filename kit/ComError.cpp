@@ -1,6 +1,8 @@
 #include "kit/ComError.h"
 
+#include <cstring>
 #include <cwchar>
+#include <exception>
 
 ComError::ComError(HRESULT status, std::wstring description) : m_status(status), m_description(std::move(description))
 {
@@ -39,4 +41,26 @@ void ThrowWin32Error(DWORD error, const wchar_t* description)
 void ThrowLastError(const wchar_t* description)
 {
     ThrowWin32Error(GetLastError(), description);
+}
+
+CaughtError DescribeCaughtException() noexcept
+{
+    CaughtError caught;
+    try {
+        try {
+            throw;
+        } catch (const ComError& error) {
+            caught.status = error.Error();
+            caught.text = error.Description();
+            caught.isComError = true;
+        } catch (const std::exception& error) {
+            const char* what = error.what();
+            caught.text.assign(what, what + strlen(what));
+        } catch (...) {
+            caught.text = L"unknown error";
+        }
+    } catch (...) {
+        // Copying the text can itself fail for want of memory; the status alone still says something.
+    }
+    return caught;
 }

@@ -33,3 +33,12 @@ inline HRESULT ThrowIfFailed(HRESULT status, const wchar_t* description = nullpt
 [[noreturn]] void ThrowWin32Error(DWORD error, const wchar_t* description = nullptr);
 // Raises a ComError for the calling thread's last Win32 error.
 [[noreturn]] void ThrowLastError(const wchar_t* description = nullptr);
+
+// What the exception being handled says: the status and description of a ComError, the text of a standard
+// exception, else "unknown error". Call it only inside a catch block; it never throws.
+struct CaughtError {
+    HRESULT status = E_UNEXPECTED;
+    std::wstring text;
+    bool isComError = false;
+};
+CaughtError DescribeCaughtException() noexcept;

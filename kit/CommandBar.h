@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <map>
 #include "kit/MessageMap.h"
+#include "kit/PrivateMessages.h"
 
 namespace kit {
 
@@ -34,7 +35,7 @@ public:
     // UM_TRACK_POPUP (wParam = popup, lParam = POINT* in screen coordinates), from a view that shows its
     // context menu: tracked with the right button, and the chosen command is sent to the frame.
     BEGIN_MSG_MAP(CommandBar)
-        MESSAGE_HANDLER(WM_USER + 131, OnTrackPopup)
+        MESSAGE_HANDLER(UM_TRACK_POPUP, OnTrackPopup)
         MESSAGE_HANDLER(WM_INITMENUPOPUP, OnInitMenuPopup)
         MESSAGE_HANDLER(WM_MEASUREITEM, OnMeasureItem)
         MESSAGE_HANDLER(WM_DRAWITEM, OnDrawItem)

@@ -2,7 +2,7 @@
 //
 //     class CDateRangeDialog : public kit::DialogImpl<CDateRangeDialog> {
 //     public:
-//         enum { IDD = 180 };
+//         enum { IDD = IDD_DATE_RANGE };
 //         BEGIN_MSG_MAP(CDateRangeDialog)
 //             MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
 //             COMMAND_ID_HANDLER(IDOK, OnOK)

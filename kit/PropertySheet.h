@@ -2,7 +2,7 @@
 //
 //     class CPlanOptionsPage : public kit::PropertyPageImpl<CPlanOptionsPage> {
 //     public:
-//         enum { IDD = 176 };
+//         enum { IDD = IDD_OPTIONS_PLAN };
 //         BEGIN_MSG_MAP(CPlanOptionsPage)
 //             COMMAND_HANDLER(1019, EN_CHANGE, OnChanged)
 //             CHAIN_MSG_MAP(kit::PropertyPageImpl<CPlanOptionsPage>)

@@ -1,12 +1,11 @@
 #include "kit/Resources.h"
-#include "core/ResourceModule.h"
 
 namespace kit {
 
 HINSTANCE ResourceInstance()
 {
-    HMODULE module = GetResourceModule();
-    return module ? module : ::GetModuleHandleW(nullptr);
+    // The program keeps its resources in the executable (the program's resource module is null).
+    return ::GetModuleHandleW(nullptr);
 }
 
 HICON LoadIconResource(int id, int cx, int cy)

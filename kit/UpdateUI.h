@@ -10,6 +10,7 @@
 #include <vector>
 #include "kit/CommandUIState.h"
 #include "kit/MessageMap.h"
+#include "kit/PrivateMessages.h"
 
 namespace kit {
 
@@ -78,10 +79,10 @@ public:
     void ApplyState(const CommandUIState& state);
 
     BEGIN_MSG_MAP(CUpdateUIEx)
-        MESSAGE_HANDLER(WM_USER + 26, OnCommandState)
-        MESSAGE_HANDLER(WM_USER + 29, OnUpdatePopup)
-        MESSAGE_HANDLER(WM_USER + 30, OnAddToolBar)
-        MESSAGE_HANDLER(WM_USER + 45, OnDisableDynamic)
+        MESSAGE_HANDLER(UM_COMMAND_STATE, OnCommandState)
+        MESSAGE_HANDLER(UM_UPDATE_POPUP, OnUpdatePopup)
+        MESSAGE_HANDLER(UM_ADD_TOOLBAR, OnAddToolBar)
+        MESSAGE_HANDLER(UM_DISABLE_DYNAMIC, OnDisableDynamic)
         CHAIN_MSG_MAP(UpdateUI)
     END_MSG_MAP()
 

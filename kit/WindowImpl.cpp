@@ -11,6 +11,7 @@ namespace {
 struct ThreadWindows {
     std::unordered_map<HWND, WindowImplBase*> objects;
     WindowImplBase* creating = nullptr;
+    HandlerErrorSink errorSink;
 };
 
 ThreadWindows& Windows()
@@ -40,7 +41,35 @@ HICON LoadIconSized(int id, int metricX, int metricY)
                                            LR_DEFAULTCOLOR));
 }
 
+// Tells the sink about the exception being handled; called inside the dispatcher's catch block.
+void ReportHandlerError(const Msg& m) noexcept
+{
+    HandlerError report;
+    report.error = DescribeCaughtException();
+    try {
+        HandlerErrorSink sink = Windows().errorSink;
+        if (!sink)
+            return;
+        report.window = m.hwnd;
+        report.message = m.message;
+        report.wParam = m.wParam;
+        wchar_t name[128] = L"";
+        if (m.hwnd && ::GetClassNameW(m.hwnd, name, 128) > 0)
+            report.windowClass = name;
+        sink(report);
+    } catch (...) {
+        // The sink is the last resort of an error already lost; one that fails itself has nobody to tell.
+    }
+}
+
 } // namespace
+
+HandlerErrorSink SetHandlerErrorSink(HandlerErrorSink sink)
+{
+    HandlerErrorSink previous = std::move(Windows().errorSink);
+    Windows().errorSink = std::move(sink);
+    return previous;
+}
 
 ATOM WndClassInfo::Register(WNDPROC startProc)
 {
@@ -184,6 +213,7 @@ bool WindowImplBase::RunThroughMap(const MSG* message)
     try {
         handled = ProcessWindowMessage(m, result, 0);
     } catch (...) {
+        ReportHandlerError(m);
         return false;
     }
     return handled && result != 0;
@@ -233,7 +263,8 @@ LRESULT WindowImplBase::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, boo
         handled = ProcessWindowMessage(m, result, 0);
     } catch (...) {
         // An error must not unwind through the system's message dispatch; the handler's work is lost, the
-        // program goes on.
+        // program goes on, and the sink tells of it.
+        ReportHandlerError(m);
         handled = true;
         result = 0;
     }

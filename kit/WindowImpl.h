@@ -21,11 +21,27 @@
 // windows, so no handler ever runs for a window whose object has gone.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
+#include "kit/ComError.h"
 #include "kit/MessageMap.h"
 #include "kit/Window.h"
 
 namespace kit {
+
+// A handler of a window's message map that threw. The kit keeps every exception inside the program (it must
+// not unwind through the system's message dispatch): the message counts as handled with 0, the window goes
+// on, and the sink, when one is set, hears of it.
+struct HandlerError {
+    HWND window = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    std::wstring windowClass;
+    CaughtError error;
+};
+using HandlerErrorSink = std::function<void(const HandlerError&)>;
+// Sets the sink of this thread's windows (null: none); answers the previous one.
+HandlerErrorSink SetHandlerErrorSink(HandlerErrorSink sink);
 
 // A window class the kit registers on first use.
 struct WndClassInfo {

@@ -1,20 +1,250 @@
-// Resource identifiers shared by the resource script and the code.
+// Resource identifiers shared by the resource script and the code: every command, menu, dialog, control, icon,
+// string-table entry and timer is named here, and code and tests use the names. A command's language key (its
+// string-table text) is given beside it.
+//
+// Each window has its own section below; new identifiers go into the section of their window.
 #pragma once
 
+// ---- The program ---------------------------------------------------------------------------------------------------
+// The main window's menu, icon and accelerator table; also the product name in the string table.
 #define IDR_MAINFRAME 128
 #define IDS_PRODUCT_NAME 128
 // The small program icon of the notification area.
 #define IDI_TRAY 173
+// The notification-area icon's menu, and the icon's id in its notification record.
+#define IDR_TRAY_MENU 10113
 // Texts whose widths size the status bar's summary and clock panes; never shown, never translated.
 #define IDS_SUMMARY_PANE_WIDTH 472
 #define IDS_CLOCK_PANE_WIDTH 59142
 // The status bar's text while no menu item is highlighted.
 #define IDS_IDLE_MESSAGE 57345
+// Prompts of the window menu's commands (system commands mapped to 0xEF00 and up) and of the recent documents.
+#define IDS_SC_SIZE 61184
+#define IDS_SC_MOVE 61185
+#define IDS_SC_MINIMIZE 61186
+#define IDS_SC_MAXIMIZE 61187
+#define IDS_SC_CLOSE 61190
+#define IDS_SC_RESTORE 61202
+#define IDS_RECENT_DOCUMENT 61402
 
 // Built-in stylesheets (type RT_HTML): the search and the walk over a task's plan entries.
 #define IDR_SEARCH_XSL 1000
 #define IDR_PLANENTRIES_XSL 1001
 
-// The strip the import file dialog adds below its controls, and its check box.
+// ---- Commands ------------------------------------------------------------------------------------------------------
+// File
+#define ID_FILE_NEW 57600                   // "SNew"
+#define ID_FILE_OPEN 57601                  // "SOpen"
+#define ID_FILE_SAVE 57603                  // "SSave"
+#define ID_FILE_SAVE_AS 57604               // "SSaveAs"
+#define ID_FILE_PRINT 57607                 // Ctrl+P; nothing handles it
+#define ID_FILE_MRU_FIRST 57616             // the recent documents, "SOpenThisDoc"
+#define ID_FILE_MRU_LAST 57631
+#define ID_FILE_IMPORT 32842                // "SImport"
+#define ID_FILE_EXPORT 32843                // "SExport"
+#define ID_FILE_PROPERTIES 32787            // "SProperties"
+#define ID_FILE_PREPARE_REPORT 32783        // "SPrepareReport"
+#define ID_APP_EXIT 57665                   // "SExit"
+// Edit (57632 to 57644 are the edit commands the tab-order provider ends)
+#define ID_EDIT_FIRST 57632
+#define ID_EDIT_COPY 57634                  // "SCopy"
+#define ID_EDIT_CUT 57635                   // "SCut"
+#define ID_EDIT_PASTE 57637                 // "SPaste"
+#define ID_EDIT_SELECT_ALL 57642            // "SSelectAll"
+#define ID_EDIT_UNDO 57643
+#define ID_EDIT_LAST 57644
+#define ID_EDIT_FIND 32813                  // "SFind"
+#define ID_EDIT_FIND_NEXT 32814             // "SFindNext"
+#define ID_EDIT_LOCATE_SCHEDULE 32816       // "SLocateSchedule"
+#define ID_EDIT_LOCATE_CATEGORY 32807       // "SLocateCategory"
+#define ID_TAB_NEXT 32828                   // Tab
+// View
+#define ID_VIEW_TOOLBAR 59392               // "SStandardButtons"; also the rebar's id
+#define ID_VIEW_STATUS_BAR 59393            // "SStatusBar"; also the status bar's id
+#define ID_VIEW_VIEW_BUTTONS 32827          // "SViewButtons"
+#define ID_VIEW_SEARCH_BUTTONS 32826        // "SSearchButtons"
+#define ID_VIEW_MOOD_PICKER 32880           // "SViewMoodsButton"
+#define ID_VIEW_STATUS_FILTER 32822         // "SFilteringOptions"
+#define ID_VIEW_DEADLINE_FILTER 32861       // "SDateFilter"
+#define ID_VIEW_PRIORITY_FILTER 32862       // "SPriorityFilter"
+#define ID_VIEW_CALENDAR_PANE 32800         // "SCalendarPane"; 32800 + pane index toggles that pane
+#define ID_VIEW_CATEGORIES_PANE 32801       // "SCategoriesPane"
+#define ID_VIEW_DAILY_PLAN_PANE 32802       // "SDailyPlanPane"
+#define ID_VIEW_PEOPLE_PANE 32803           // "SPeoplePane"
+#define ID_NEXT_PANE 57680                  // "SNextPane"
+#define ID_PREV_PANE 57681                  // "SPrevPane"
+#define ID_VIEW_TRANSPARENT_CATEGORIES 32815 // "STransparentCategories"
+#define ID_VIEW_BACK_TO_ALL_TASKS 32869     // "SBackToAllTasks"
+// Task (what add, edit and delete act on follows the active view)
+#define ID_TASK_ADD 32772                   // "SAddTask"
+#define ID_TASK_ADD_SUBTASK 32873           // "SAddSubtask"
+#define ID_TASK_ADD_GROUP 32881             // "SNewGroupButton"
+#define ID_TASK_EDIT 32774                  // "SEdit"
+#define ID_TASK_DELETE 32776                // "SDelete"
+#define ID_TASK_COMPLETE 32806              // "SMarkCompleted"
+#define ID_TASK_PRIORITY_A 32849            // "SUrgentAndImportant"
+#define ID_TASK_PRIORITY_B 32850            // "SImportant"
+#define ID_TASK_PRIORITY_C 32863            // "SUrgent"
+#define ID_TASK_PRIORITY_D 32851            // "SFutureTask"
+#define ID_TASK_SPLIT 32791                 // "SSplit"
+#define ID_TASK_RECURRING 32866             // "SRecurring"
+#define ID_TASK_REBASE_ESTIMATE 32854       // "SRebaseEstimate"
+#define ID_TASK_TRACK_TIME 32860            // "STrackTime"
+#define ID_TASK_TRACK_NOW_NAME_LATER 32875  // "STrackNowNameLater"
+#define ID_TASK_ADJUST_START 32817          // "SAdjustStartTime"
+#define ID_TASK_ADJUST_STOP 32819           // "SAdjustStopTime"
+#define ID_TASK_ARRANGE_DEADLINES 32805     // "SArrangeDeadlines"
+// Day
+#define ID_DAY_PREVIOUS 32836               // "SDayPrev"
+#define ID_DAY_TODAY 32838                  // "SToday"
+#define ID_DAY_NEXT 32837                   // "SDayNext"
+#define ID_DAY_RESCHEDULE_TOMORROW 32829    // "SRescheduleTomorrow"
+#define ID_DAY_RECURRING_TASKS 32839        // "SRecurrenceButton"
+#define ID_DAY_HOLIDAY 32830                // "SMarkHoliday"
+#define ID_DAY_SHOW_LIST 711                // "SShowList"
+#define ID_DAY_SHOW_GRID 710                // "SShowCalendar"
+#define ID_DAY_ZOOM_IN 261                  // "SMaxLense"
+#define ID_DAY_ZOOM_OUT 260                 // "SMinLense"
+// Tools
+#define ID_TOOLS_OPTIONS 32777              // "SOptions"
+#define ID_TOOLS_CUSTOMIZE_REPORTS 32808    // "SCustomizeReports"
+#define ID_TOOLS_CUSTOMIZE_TEMPLATES 32809  // "SCustomizeTemplates"
+#define ID_TOOLS_CUSTOMIZE_EXPORTS 32844    // "SCustomizeExports"
+#define ID_TOOLS_CUSTOMIZE_IMPORTS 32845    // "SCustomizeImports"
+#define ID_TOOLS_LOGIN 32879                // "Login"
+#define ID_TOOLS_FIND_GOALS 568             // "FindGoalsWizard"
+// Help
+#define ID_HELP_TOPICS 57667                // "SHelpTopics"
+#define ID_HELP_HINTS_AND_TIPS 32833        // "SHintsAndTips"
+#define ID_HELP_TUTORIAL 32841              // "STutorial"
+#define ID_HELP_TIP_OF_THE_DAY 32832        // "STipOfTheDay"
+#define ID_HELP_HOME_PAGE 32790             // "SHomePage"
+#define ID_HELP_HOME_PAGE_MIRROR 32835      // "SHomePageMirror"
+#define ID_HELP_BLOG 32834                  // "SBlog"
+#define ID_APP_ABOUT 57664                  // "SAboutQuorvelant"
+// The notification-area icon's menu
+#define ID_TRAY_RESTORE 32810               // "SRestoreApp"
+#define ID_TRAY_EXIT 32811
+// The deadlines calendar's context menu
+#define ID_CALENDAR_SHOW_TODAY 32864        // "ShowToday"
+#define ID_CALENDAR_APPLY_DATE_FILTER 32865 // "SApplyDateFilter"
+#define ID_CALENDAR_APPLY_STATUS_FILTER 32867 // "SApplyStatusFilter"
+
+// ---- Main window ---------------------------------------------------------------------------------------------------
+// The filter boxes and the mood picker in the rebar.
+#define IDC_STATUS_FILTER 1026
+#define IDC_DEADLINE_FILTER 1195
+#define IDC_PRIORITY_FILTER 1196
+#define IDC_MOOD_PICKER 1211
+// Toolbar and menu icons.
+#define IDI_FILE_NEW 132
+#define IDI_FILE_OPEN 133
+#define IDI_FILE_SAVE 134
+#define IDI_ADD 135
+#define IDI_EDIT 136
+#define IDI_TRANSPARENT_CATEGORIES 194
+#define IDI_START_TIME 196
+#define IDI_STOP_TIME 197
+#define IDI_TRACK_TIME 198
+#define IDI_CUT 203
+#define IDI_COPY 204
+#define IDI_PASTE 205
+#define IDI_FIND 207
+#define IDI_FIND_NEXT 208
+#define IDI_LOCATE_SCHEDULE 209
+#define IDI_LOCATE_CATEGORY 210
+#define IDI_DAY_PREVIOUS 219
+#define IDI_TODAY 220
+#define IDI_DAY_NEXT 221
+#define IDI_RECURRING 222
+#define IDI_EXPORT 224
+#define IDI_IMPORT 225
+#define IDI_CATEGORIES_PANE 227
+#define IDI_DAILY_PLAN_PANE 228
+#define IDI_REBASE_ESTIMATE 229
+#define IDI_RESCHEDULE_TOMORROW 230
+#define IDI_PEOPLE_PANE 232
+#define IDI_TRACK_NOW_NAME_LATER 263
+#define IDI_NEW_GROUP 274
+#define IDI_SPLIT 12901
+#define IDI_ARRANGE_DEADLINES 12902
+#define IDI_CALENDAR_PANE 12904
+#define IDI_DELETE 12905
+#define IDI_REPORT 12906
+// Timers of the main window (the docking layer's own are 0xD0C0 and 0xD0C1).
+#define IDT_AUTOSAVE 3
+#define IDT_CLOCK 4
+#define IDT_TRAY_TIP 5
+
+// ---- Dialogs -------------------------------------------------------------------------------------------------------
+#define IDD_ABOUT 100
+#define IDD_TASK 132
+#define IDD_PLAN_ENTRY 135
+#define IDD_CATEGORY 141
+#define IDD_OPTIONS_GENERAL 147
+#define IDD_TEMPLATES 148
+#define IDD_PROPERTIES 150
+#define IDD_RECURRENCE 152
+#define IDD_REMINDER_SETTINGS 153
+#define IDD_REPORTS 154
+#define IDD_REMINDER 155
+#define IDD_ARRANGE_DEADLINES 166
+#define IDD_BROWSE_CATEGORY 167
+#define IDD_OPTIONS_FORMATS 168
+#define IDD_OPTIONS_PLAN 176
+#define IDD_COMPLETE_CATEGORY 177
+#define IDD_DATE_RANGE 180
+#define IDD_OPTIONS_TEMPLATES 182
+#define IDD_FIND 193
+#define IDD_TIP 211
+#define IDD_MANY_TASKS 215
+#define IDD_MANY_PLAN_ENTRIES 216
 #define IDD_IMPORT_OPTIONS 226
+#define IDD_TRACKING 241
+#define IDD_LOGIN 242
+#define IDD_PERSON 243
+#define IDD_GROUP 244
+#define IDD_CUSTOMIZE 256
+#define IDD_GOALS 605
+
+// ---- Context menus -------------------------------------------------------------------------------------------------
+#define IDR_CATEGORY_MENU 130
+#define IDR_TASK_MENU 131
+#define IDR_DAILY_PLAN_MENU 133
+#define IDR_CALENDAR_MENU 165
+#define IDR_PEOPLE_MENU 272
+
+// ---- Shared by the views -------------------------------------------------------------------------------------------
+// Auto-scroll while dragging (trees and day views) and auto-expand (trees).
+#define IDT_AUTO_SCROLL 0xFFFF0000
+#define IDT_AUTO_EXPAND 0xFFFF0001
+
+// ---- Task list -----------------------------------------------------------------------------------------------------
+
+// ---- Category tree and the category dialogs ------------------------------------------------------------------------
+
+// ---- Daily plan and its presentations ------------------------------------------------------------------------------
+
+// ---- Deadlines calendar --------------------------------------------------------------------------------------------
+
+// ---- People tree and the person and group dialogs ------------------------------------------------------------------
+
+// ---- Task, batch, recurrence and reminder-settings dialogs ---------------------------------------------------------
+
+// ---- Plan-entry dialogs and the deadline-arrangement settings ------------------------------------------------------
+
+// ---- Reminder and tracking windows, the tray popup -----------------------------------------------------------------
+
+// ---- Options pages -------------------------------------------------------------------------------------------------
+
+// ---- Customise, reports and templates dialogs ----------------------------------------------------------------------
+
+// ---- Find, date range, properties ----------------------------------------------------------------------------------
+
+// ---- Colour picker, tip of the day, About box ----------------------------------------------------------------------
+
+// ---- Online login and goals ----------------------------------------------------------------------------------------
+
+// ---- Import and export file dialog ---------------------------------------------------------------------------------
+// The check box of the strip the import file dialog adds below its controls (IDD_IMPORT_OPTIONS).
 #define IDC_INCLUDE_ACTIVITIES_HISTORY 1151

@@ -3,7 +3,7 @@
 label or a raw key.
 
 The keys are collected from
-  - the resource script: menu items and pop-ups, dialog captions and the texts of dialog controls (except those
+  - the resource script and the scripts of resources/rc/: menu items and pop-ups, dialog captions and the texts of dialog controls (except those
     with a scroll bar, which hold content and are never translated), and the string table (except the entries
     listed in UNTRANSLATED_STRINGS);
   - the code under core/ model/ shell/ views/ features/ kit/: the literal argument of Resource::Translate(L"...")
@@ -99,7 +99,7 @@ def rc_keys(path):
             elif first == "CAPTION" and block == "DIALOG":
                 m = re.match(r"CAPTION\s+" + RC_STRING, stmt, re.I)
                 if m and m.group(1):
-                    keys.append((rc_unescape(m.group(1)), "Quorvelant.rc dialog caption"))
+                    keys.append((rc_unescape(m.group(1)), os.path.basename(path) + " dialog caption"))
             elif first not in HEADER_STATEMENTS:
                 block = None
             continue
@@ -114,15 +114,15 @@ def rc_keys(path):
         if block == "MENU" and first in ("POPUP", "MENUITEM"):
             m = re.match(r"\w+\s+" + RC_STRING, stmt)
             if m and m.group(1):
-                keys.append((rc_unescape(m.group(1)), "Quorvelant.rc " + first.lower()))
+                keys.append((rc_unescape(m.group(1)), os.path.basename(path) + " " + first.lower()))
         elif block == "DIALOG" and first in DIALOG_CONTROLS:
             m = re.match(r"\w+\s+" + RC_STRING, stmt)
             if m and m.group(1) and not re.search(r"\bWS_[VH]SCROLL\b", stmt):
-                keys.append((rc_unescape(m.group(1)), "Quorvelant.rc dialog control"))
+                keys.append((rc_unescape(m.group(1)), os.path.basename(path) + " dialog control"))
         elif block == "STRINGTABLE":
             m = re.match(r"(\w+)\s*,?\s*" + RC_STRING, stmt)
             if m and m.group(2) and m.group(1) not in UNTRANSLATED_STRINGS:
-                keys.append((rc_unescape(m.group(2)), "Quorvelant.rc string " + m.group(1)))
+                keys.append((rc_unescape(m.group(2)), os.path.basename(path) + " string " + m.group(1)))
     return keys
 
 
@@ -163,7 +163,11 @@ def language_file(path):
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     english, conflicts = language_file(os.path.join(root, "resources", "Language", "English.txt"))
-    used = rc_keys(os.path.join(root, "resources", "Quorvelant.rc")) + code_keys(root)
+    scripts = [os.path.join(root, "resources", "Quorvelant.rc")]
+    rc_folder = os.path.join(root, "resources", "rc")
+    if os.path.isdir(rc_folder):
+        scripts += sorted(os.path.join(rc_folder, name) for name in os.listdir(rc_folder) if name.endswith(".rc"))
+    used = [key for script in scripts for key in rc_keys(script)] + code_keys(root)
     errors = []
     for key, where in used:
         if key != key.strip(" \t") or "=" in key or "\r" in key or "\n" in key:

@@ -4,6 +4,7 @@
 #include <iterator>
 #include "core/DateTime.h"
 #include "core/Locale.h"
+#include "core/Log.h"
 #include "core/MsxmlSetup.h"
 #include "core/Options.h"
 #include "core/Resource.h"
@@ -11,34 +12,51 @@
 #include "kit/ReBar.h"
 #include "kit/Resources.h"
 #include "resources/resource.h"
+#include "shell/DocumentUI.h"
 #include "shell/HandOver.h"
 
 namespace {
 
 const ToolBarButtonInfo kStandardButtons[] = {
-    {132, 57600, nullptr}, {133, 57601, nullptr}, {134, 57603, nullptr}, {0, 0, nullptr},
-    {203, 57635, nullptr}, {204, 57634, nullptr}, {205, 57637, nullptr}, {0, 0, nullptr},
-    {12906, 32783, nullptr},
+    {IDI_FILE_NEW, ID_FILE_NEW, nullptr}, {IDI_FILE_OPEN, ID_FILE_OPEN, nullptr},
+    {IDI_FILE_SAVE, ID_FILE_SAVE, nullptr}, {0, 0, nullptr}, {IDI_CUT, ID_EDIT_CUT, nullptr},
+    {IDI_COPY, ID_EDIT_COPY, nullptr}, {IDI_PASTE, ID_EDIT_PASTE, nullptr}, {0, 0, nullptr},
+    {IDI_REPORT, ID_FILE_PREPARE_REPORT, nullptr},
 };
 const ToolBarButtonInfo kViewButtons[] = {
-    {194, 32815, nullptr}, {0, 0, nullptr},       {12904, 32800, nullptr},
-    {227, 32801, nullptr}, {228, 32802, nullptr}, {232, 32803, nullptr},
+    {IDI_TRANSPARENT_CATEGORIES, ID_VIEW_TRANSPARENT_CATEGORIES, nullptr}, {0, 0, nullptr},
+    {IDI_CALENDAR_PANE, ID_VIEW_CALENDAR_PANE, nullptr}, {IDI_CATEGORIES_PANE, ID_VIEW_CATEGORIES_PANE, nullptr},
+    {IDI_DAILY_PLAN_PANE, ID_VIEW_DAILY_PLAN_PANE, nullptr}, {IDI_PEOPLE_PANE, ID_VIEW_PEOPLE_PANE, nullptr},
 };
 const ToolBarButtonInfo kSearchButtons[] = {
-    {207, 32813, nullptr}, {208, 32814, nullptr}, {0, 0, nullptr}, {209, 32816, nullptr}, {210, 32807, nullptr},
+    {IDI_FIND, ID_EDIT_FIND, nullptr}, {IDI_FIND_NEXT, ID_EDIT_FIND_NEXT, nullptr}, {0, 0, nullptr},
+    {IDI_LOCATE_SCHEDULE, ID_EDIT_LOCATE_SCHEDULE, nullptr},
+    {IDI_LOCATE_CATEGORY, ID_EDIT_LOCATE_CATEGORY, nullptr},
 };
 const ToolBarButtonInfo kItemButtons[] = {
-    {135, 32772, nullptr},   {136, 32774, nullptr}, {12905, 32776, nullptr}, {0, 0, nullptr},
-    {12901, 32791, nullptr}, {12902, 32805, nullptr}, {0, 0, nullptr},       {229, 32854, nullptr},
-    {0, 0, nullptr},         {198, 32860, nullptr}, {263, 32875, nullptr},
+    {IDI_ADD, ID_TASK_ADD, nullptr}, {IDI_EDIT, ID_TASK_EDIT, nullptr}, {IDI_DELETE, ID_TASK_DELETE, nullptr},
+    {0, 0, nullptr}, {IDI_SPLIT, ID_TASK_SPLIT, nullptr},
+    {IDI_ARRANGE_DEADLINES, ID_TASK_ARRANGE_DEADLINES, nullptr}, {0, 0, nullptr},
+    {IDI_REBASE_ESTIMATE, ID_TASK_REBASE_ESTIMATE, nullptr}, {0, 0, nullptr},
+    {IDI_TRACK_TIME, ID_TASK_TRACK_TIME, nullptr},
+    {IDI_TRACK_NOW_NAME_LATER, ID_TASK_TRACK_NOW_NAME_LATER, nullptr},
 };
 
 const kit::MenuIcon kMenuIcons[] = {
-    {132, 57600},   {133, 57601}, {134, 57603}, {203, 57635}, {204, 57634},   {205, 57637},   {12906, 32783},
-    {207, 32813},   {208, 32814}, {209, 32816}, {210, 32807}, {194, 32815},   {12904, 32800}, {227, 32801},
-    {228, 32802},   {232, 32803}, {135, 32772}, {136, 32774}, {12905, 32776}, {12901, 32791}, {12902, 32805},
-    {229, 32854},   {198, 32860}, {225, 32842}, {224, 32843}, {222, 32866},   {219, 32836},   {221, 32837},
-    {220, 32838},   {196, 32817}, {197, 32819}, {230, 32829}, {222, 32839},   {263, 32875},   {274, 32881},
+    {IDI_FILE_NEW, ID_FILE_NEW}, {IDI_FILE_OPEN, ID_FILE_OPEN}, {IDI_FILE_SAVE, ID_FILE_SAVE},
+    {IDI_CUT, ID_EDIT_CUT}, {IDI_COPY, ID_EDIT_COPY}, {IDI_PASTE, ID_EDIT_PASTE},
+    {IDI_REPORT, ID_FILE_PREPARE_REPORT}, {IDI_FIND, ID_EDIT_FIND}, {IDI_FIND_NEXT, ID_EDIT_FIND_NEXT},
+    {IDI_LOCATE_SCHEDULE, ID_EDIT_LOCATE_SCHEDULE}, {IDI_LOCATE_CATEGORY, ID_EDIT_LOCATE_CATEGORY},
+    {IDI_TRANSPARENT_CATEGORIES, ID_VIEW_TRANSPARENT_CATEGORIES}, {IDI_CALENDAR_PANE, ID_VIEW_CALENDAR_PANE},
+    {IDI_CATEGORIES_PANE, ID_VIEW_CATEGORIES_PANE}, {IDI_DAILY_PLAN_PANE, ID_VIEW_DAILY_PLAN_PANE},
+    {IDI_PEOPLE_PANE, ID_VIEW_PEOPLE_PANE}, {IDI_ADD, ID_TASK_ADD}, {IDI_EDIT, ID_TASK_EDIT},
+    {IDI_DELETE, ID_TASK_DELETE}, {IDI_SPLIT, ID_TASK_SPLIT}, {IDI_ARRANGE_DEADLINES, ID_TASK_ARRANGE_DEADLINES},
+    {IDI_REBASE_ESTIMATE, ID_TASK_REBASE_ESTIMATE}, {IDI_TRACK_TIME, ID_TASK_TRACK_TIME},
+    {IDI_IMPORT, ID_FILE_IMPORT}, {IDI_EXPORT, ID_FILE_EXPORT}, {IDI_RECURRING, ID_TASK_RECURRING},
+    {IDI_DAY_PREVIOUS, ID_DAY_PREVIOUS}, {IDI_DAY_NEXT, ID_DAY_NEXT}, {IDI_TODAY, ID_DAY_TODAY},
+    {IDI_START_TIME, ID_TASK_ADJUST_START}, {IDI_STOP_TIME, ID_TASK_ADJUST_STOP},
+    {IDI_RESCHEDULE_TOMORROW, ID_DAY_RESCHEDULE_TOMORROW}, {IDI_RECURRING, ID_DAY_RECURRING_TASKS},
+    {IDI_TRACK_NOW_NAME_LATER, ID_TASK_TRACK_NOW_NAME_LATER}, {IDI_NEW_GROUP, ID_TASK_ADD_GROUP},
 };
 
 // The choices of the filter boxes in value order.
@@ -57,11 +75,9 @@ const wchar_t* const kPriorityFilterKeys[] = {
 // The frame's own elements of the update-UI layer; the band and status-bar toggles are refreshed by
 // UpdateCommandUI, the pane toggles when idle.
 const UINT kBandCommands[] = {
-    CMainFrame::kCommandStandardBar,    CMainFrame::kCommandViewBar,          CMainFrame::kCommandSearchBar,
-    CMainFrame::kCommandMoodPicker,     CMainFrame::kCommandStatusFilter,     CMainFrame::kCommandDeadlineFilter,
-    CMainFrame::kCommandPriorityFilter,
+    ID_VIEW_TOOLBAR,       ID_VIEW_VIEW_BUTTONS,    ID_VIEW_SEARCH_BUTTONS,  ID_VIEW_MOOD_PICKER,
+    ID_VIEW_STATUS_FILTER, ID_VIEW_DEADLINE_FILTER, ID_VIEW_PRIORITY_FILTER,
 };
-constexpr UINT kCommandTrackNowNameLater = 32875;
 constexpr int kSummaryPane = 1;
 constexpr int kClockPane = 2;
 
@@ -92,10 +108,16 @@ HFONT GuiFont()
 
 } // namespace
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame()
+{
+    m_document.SetUserInterface(&DocumentUI::Instance());
+    m_previousErrorSink =
+        kit::SetHandlerErrorSink([this](const kit::HandlerError& report) { OnHandlerError(report); });
+}
 
 CMainFrame::~CMainFrame()
 {
+    kit::SetHandlerErrorSink(std::move(m_previousErrorSink));
     // The views go before the document: it must not call them while they are being destroyed.
     m_document.DetachAll();
     if (auto* loop = kit::MessageLoop::Current()) {
@@ -104,6 +126,19 @@ CMainFrame::~CMainFrame()
         if (loop->GetIdleHandler() == this)
             loop->SetIdleHandler(nullptr);
     }
+}
+
+void CMainFrame::OnHandlerError(const kit::HandlerError& report)
+{
+    // A command the user gave that failed with a COM error is reported as the document reports its own
+    // (logged and shown); anything else leaves a line in the log, so no failure vanishes without a trace.
+    if (report.message == WM_COMMAND && report.error.isComError) {
+        m_document.ReportError(ComError(report.error.status, report.error.text));
+        return;
+    }
+    LogMessage(L"UNEXPECTED in a handler of %s (message 0x%x, wParam 0x%x): 0x%x %s\n", report.windowClass.c_str(),
+               report.message, static_cast<unsigned>(report.wParam), static_cast<unsigned>(report.error.status),
+               report.error.text.c_str());
 }
 
 HWND CMainFrame::CreateMainWindow()
@@ -128,7 +163,7 @@ LRESULT CMainFrame::OnCreate(kit::Msg& m)
     LoadLanguage();
     EnsureMsxml();
 
-    HMENU menu = ::LoadMenuW(kit::ResourceInstance(), MAKEINTRESOURCEW(kResourceId));
+    HMENU menu = ::LoadMenuW(kit::ResourceInstance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
     if (menu) {
         HMENU file = ::GetSubMenu(menu, 0);
         m_recentMenu = file ? ::GetSubMenu(file, kRecentMenuPosition) : nullptr;
@@ -136,7 +171,7 @@ LRESULT CMainFrame::OnCreate(kit::Msg& m)
         m_commandBar.Attach(m_hWnd, menu);
         m_commandBar.SetIcons(kMenuIcons, std::size(kMenuIcons));
     }
-    LoadAcceleratorTable(kResourceId);
+    LoadAcceleratorTable(IDR_MAINFRAME);
 
     CreateBars();
     m_taskList.Create(m_hWnd);
@@ -181,17 +216,17 @@ void CMainFrame::CreateBars()
     m_moodHolder.Create(m_hWndToolBar, RECT{0, 0, kMoodHolderSize.cx, kMoodHolderSize.cy});
     m_moodPicker = ::CreateWindowExW(0, WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 1,
                                      kMoodPickerSize.cx, kMoodPickerSize.cy, m_moodHolder,
-                                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kMoodPickerButton)),
+                                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_MOOD_PICKER)),
                                      ::GetModuleHandleW(nullptr), nullptr);
-    CreateFilterBox(m_statusFilterHolder, kStatusFilterBox, kStatusFilterKeys,
+    CreateFilterBox(m_statusFilterHolder, IDC_STATUS_FILTER, kStatusFilterKeys,
                     static_cast<int>(std::size(kStatusFilterKeys)), Options::GetFilterField());
-    CreateFilterBox(m_deadlineFilterHolder, kDeadlineFilterBox, kDeadlineFilterKeys,
+    CreateFilterBox(m_deadlineFilterHolder, IDC_DEADLINE_FILTER, kDeadlineFilterKeys,
                     static_cast<int>(std::size(kDeadlineFilterKeys)), Options::GetDeadlineFilterField());
-    CreateFilterBox(m_priorityFilterHolder, kPriorityFilterBox, kPriorityFilterKeys,
+    CreateFilterBox(m_priorityFilterHolder, IDC_PRIORITY_FILTER, kPriorityFilterKeys,
                     static_cast<int>(std::size(kPriorityFilterKeys)), Options::GetPriorityFilterField());
-    m_statusFilterBox = ::GetDlgItem(m_statusFilterHolder, kStatusFilterBox);
-    m_deadlineFilterBox = ::GetDlgItem(m_deadlineFilterHolder, kDeadlineFilterBox);
-    m_priorityFilterBox = ::GetDlgItem(m_priorityFilterHolder, kPriorityFilterBox);
+    m_statusFilterBox = ::GetDlgItem(m_statusFilterHolder, IDC_STATUS_FILTER);
+    m_deadlineFilterBox = ::GetDlgItem(m_deadlineFilterHolder, IDC_DEADLINE_FILTER);
+    m_priorityFilterBox = ::GetDlgItem(m_priorityFilterHolder, IDC_PRIORITY_FILTER);
 
     kit::rebar::AddBand(m_hWndToolBar, m_standardBar, nullptr, true);
     kit::rebar::AddBand(m_hWndToolBar, m_viewBar, nullptr, false);
@@ -211,12 +246,12 @@ void CMainFrame::CreateBars()
     UIAddStatusBar(m_statusBar);
     UIAddElement(kSummaryPane, kit::kUIStatusBar);
     UIAddElement(kClockPane, kit::kUIStatusBar);
-    for (UINT id = kCommandCalendarPane; id <= kCommandPeoplePane; ++id)
+    for (UINT id = ID_VIEW_CALENDAR_PANE; id <= ID_VIEW_PEOPLE_PANE; ++id)
         UIAddElement(id, kit::kUIMenuPopup | kit::kUIToolBar);
     for (UINT id : kBandCommands)
         UIAddElement(id, kit::kUIMenuPopup);
-    UIAddElement(kCommandStatusBar, kit::kUIMenuPopup);
-    UIAddElement(kCommandTrackNowNameLater, kit::kUIMenuPopup | kit::kUIToolBar);
+    UIAddElement(ID_VIEW_STATUS_BAR, kit::kUIMenuPopup);
+    UIAddElement(ID_TASK_TRACK_NOW_NAME_LATER, kit::kUIMenuPopup | kit::kUIToolBar);
 }
 
 void CMainFrame::CreateFilterBox(IconToolBar& holder, UINT controlId, const wchar_t* const* keys, int count,
@@ -290,14 +325,14 @@ LRESULT CMainFrame::OnRelayoutBands(kit::Msg&)
 LRESULT CMainFrame::OnTimer(kit::Msg& m)
 {
     switch (m.wParam) {
-    case kAutoSaveTimer:
+    case IDT_AUTOSAVE:
         // Stopped while it works so a slow save never runs twice at once.
-        KillTimer(kAutoSaveTimer);
+        KillTimer(IDT_AUTOSAVE);
         m_document.AutoSave();
         ArmAutoSave();
         return 0;
-    case kClockTimer:
-        KillTimer(kClockTimer);
+    case IDT_CLOCK:
+        KillTimer(IDT_CLOCK);
         ShowClock();
         return 0;
     default:
@@ -310,14 +345,14 @@ void CMainFrame::ArmAutoSave()
 {
     int minutes = Options::GetAutoSave();
     if (minutes > 0)
-        SetTimer(kAutoSaveTimer, static_cast<UINT>(minutes) * 60000u);
+        SetTimer(IDT_AUTOSAVE, static_cast<UINT>(minutes) * 60000u);
 }
 
 void CMainFrame::ShowClock()
 {
     UISetText(kClockPane, Locale::FormatTimeOfDay(DateTime::Now().GetValue()));
     UIUpdateStatusBar();
-    SetTimer(kClockTimer, kClockPeriodMs);
+    SetTimer(IDT_CLOCK, kClockPeriodMs);
 }
 
 LRESULT CMainFrame::OnRestoreLayout(kit::Msg&)
@@ -440,15 +475,15 @@ LRESULT CMainFrame::OnFilterChosen(kit::Msg& m)
     if (index < 0)
         return 0;
     switch (m.Id()) {
-    case kStatusFilterBox:
+    case IDC_STATUS_FILTER:
         m_document.SetStatusFilter(index);
         Options::SetFilterField(index);
         break;
-    case kDeadlineFilterBox:
+    case IDC_DEADLINE_FILTER:
         m_document.SetDeadlineFilter(index);
         Options::SetDeadlineFilterField(index);
         break;
-    case kPriorityFilterBox:
+    case IDC_PRIORITY_FILTER:
         m_document.SetPriorityFilter(index);
         Options::SetPriorityFilterField(index);
         break;
@@ -461,9 +496,9 @@ LRESULT CMainFrame::OnFilterChosen(kit::Msg& m)
 HWND CMainFrame::GetFilterBox(UINT controlId) const
 {
     switch (controlId) {
-    case kStatusFilterBox: return m_statusFilterBox;
-    case kDeadlineFilterBox: return m_deadlineFilterBox;
-    case kPriorityFilterBox: return m_priorityFilterBox;
+    case IDC_STATUS_FILTER: return m_statusFilterBox;
+    case IDC_DEADLINE_FILTER: return m_deadlineFilterBox;
+    case IDC_PRIORITY_FILTER: return m_priorityFilterBox;
     default: return nullptr;
     }
 }
@@ -471,13 +506,13 @@ HWND CMainFrame::GetFilterBox(UINT controlId) const
 HWND CMainFrame::BandWindow(UINT command) const
 {
     switch (command) {
-    case kCommandStandardBar: return m_standardBar;
-    case kCommandViewBar: return m_viewBar;
-    case kCommandSearchBar: return m_searchBar;
-    case kCommandMoodPicker: return m_moodHolder;
-    case kCommandStatusFilter: return m_statusFilterHolder;
-    case kCommandDeadlineFilter: return m_deadlineFilterHolder;
-    case kCommandPriorityFilter: return m_priorityFilterHolder;
+    case ID_VIEW_TOOLBAR: return m_standardBar;
+    case ID_VIEW_VIEW_BUTTONS: return m_viewBar;
+    case ID_VIEW_SEARCH_BUTTONS: return m_searchBar;
+    case ID_VIEW_MOOD_PICKER: return m_moodHolder;
+    case ID_VIEW_STATUS_FILTER: return m_statusFilterHolder;
+    case ID_VIEW_DEADLINE_FILTER: return m_deadlineFilterHolder;
+    case ID_VIEW_PRIORITY_FILTER: return m_priorityFilterHolder;
     default: return nullptr;
     }
 }
@@ -511,7 +546,7 @@ void CMainFrame::OnToggleStatusBar()
 
 LRESULT CMainFrame::OnTogglePane(kit::Msg& m)
 {
-    TogglePane(static_cast<int>(m.Id() - kCommandCalendarPane));
+    TogglePane(static_cast<int>(m.Id() - ID_VIEW_CALENDAR_PANE));
     return 0;
 }
 
@@ -521,9 +556,9 @@ void CMainFrame::UpdateCommandUI(int flag)
         UIEnable(id, flag != 0);
         UISetCheck(id, flag && IsBandShown(id) ? 1 : 0);
     }
-    UIEnable(kCommandStatusBar, flag != 0);
-    UISetCheck(kCommandStatusBar, flag && IsStatusBarVisible() ? 1 : 0);
-    UIEnable(kCommandTrackNowNameLater, flag != 0);
+    UIEnable(ID_VIEW_STATUS_BAR, flag != 0);
+    UISetCheck(ID_VIEW_STATUS_BAR, flag && IsStatusBarVisible() ? 1 : 0);
+    UIEnable(ID_TASK_TRACK_NOW_NAME_LATER, flag != 0);
 }
 
 std::wstring CMainFrame::GetCommandText(UINT id)
@@ -561,7 +596,7 @@ BOOL CMainFrame::OnIdle()
     for (int i = 0; i < PaneCount(); ++i) {
         if (!Pane(i))
             continue;
-        UINT id = kCommandCalendarPane + static_cast<UINT>(i);
+        UINT id = ID_VIEW_CALENDAR_PANE + static_cast<UINT>(i);
         UIEnable(id, true);
         UISetCheck(id, IsPaneVisible(i) ? 1 : 0);
     }

@@ -13,8 +13,9 @@
 #include "kit/CommandBar.h"
 #include "kit/DockPane.h"
 #include "kit/ToolBar.h"
-#include "shell/CQuorvelantDoc.h"
+#include "resources/resource.h"
 #include "shell/CSdiFrame.h"
+#include "shell/document/CQuorvelantDoc.h"
 #include "views/CCalendarView.h"
 #include "views/CCategoryTree.h"
 #include "views/CDailyPlanView.h"
@@ -26,39 +27,11 @@ using CTabbedAutoHideDockingWindow = kit::DockPane;
 
 class CMainFrame : public CSdiFrame<CMainFrame, CQuorvelantDoc> {
 public:
-    DECLARE_FRAME_WND_CLASS(L"QuorvelantMainWndClass", 128)
+    DECLARE_FRAME_WND_CLASS(L"QuorvelantMainWndClass", IDR_MAINFRAME)
 
-    // Resource number of the menu, the icon and the accelerator table.
-    static constexpr int kResourceId = 128;
     // Position of the recent-documents sub-menu in the File menu.
     static constexpr int kRecentMenuPosition = 8;
 
-    // Commands of the frame itself.
-    enum : UINT {
-        kCommandCalendarPane = 32800,   // 32800 + pane index shows or hides that pane
-        kCommandCategoriesPane = 32801,
-        kCommandDailyPlanPane = 32802,
-        kCommandPeoplePane = 32803,
-        kCommandRestore = 32810,
-        kCommandExit = 57665,
-        kCommandStandardBar = 59392,
-        kCommandStatusBar = 59393,
-        kCommandViewBar = 32827,
-        kCommandSearchBar = 32826,
-        kCommandStatusFilter = 32822,
-        kCommandDeadlineFilter = 32861,
-        kCommandPriorityFilter = 32862,
-        kCommandMoodPicker = 32880,
-    };
-    // Controls in the rebar.
-    enum : UINT {
-        kStatusFilterBox = 1026,
-        kDeadlineFilterBox = 1195,
-        kPriorityFilterBox = 1196,
-        kMoodPickerButton = 1211,
-    };
-    // Timers of the main window (the docking layer's own are 0xD0C0 and 0xD0C1).
-    enum : UINT_PTR { kAutoSaveTimer = 3, kClockTimer = 4 };
     static constexpr UINT kClockPeriodMs = 15000;
     // Paths handed over and not opened yet; more are refused until these are done.
     static constexpr size_t kMaxPendingHandOvers = 8;
@@ -86,20 +59,20 @@ public:
         MESSAGE_HANDLER(UM_ENABLE_FILTERS, OnEnableFilters)
         MESSAGE_HANDLER(UM_DOCUMENT_LOADED, OnDocumentLoaded)
         MESSAGE_HANDLER(UM_FORCED_EXIT, OnForcedExit)
-        COMMAND_ID_HANDLER(kCommandExit, OnExit)
-        COMMAND_ID_HANDLER(kCommandRestore, OnRestore)
-        COMMAND_ID_HANDLER(kCommandStatusBar, OnToggleStatusBar)
-        COMMAND_ID_HANDLER(kCommandStandardBar, OnToggleBand)
-        COMMAND_ID_HANDLER(kCommandViewBar, OnToggleBand)
-        COMMAND_ID_HANDLER(kCommandSearchBar, OnToggleBand)
-        COMMAND_ID_HANDLER(kCommandStatusFilter, OnToggleBand)
-        COMMAND_ID_HANDLER(kCommandDeadlineFilter, OnToggleBand)
-        COMMAND_ID_HANDLER(kCommandPriorityFilter, OnToggleBand)
-        COMMAND_ID_HANDLER(kCommandMoodPicker, OnToggleBand)
-        COMMAND_RANGE_HANDLER(kCommandCalendarPane, kCommandPeoplePane, OnTogglePane)
-        COMMAND_HANDLER(kStatusFilterBox, CBN_SELENDOK, OnFilterChosen)
-        COMMAND_HANDLER(kDeadlineFilterBox, CBN_SELENDOK, OnFilterChosen)
-        COMMAND_HANDLER(kPriorityFilterBox, CBN_SELENDOK, OnFilterChosen)
+        COMMAND_ID_HANDLER(ID_APP_EXIT, OnExit)
+        COMMAND_ID_HANDLER(ID_TRAY_RESTORE, OnRestore)
+        COMMAND_ID_HANDLER(ID_VIEW_STATUS_BAR, OnToggleStatusBar)
+        COMMAND_ID_HANDLER(ID_VIEW_TOOLBAR, OnToggleBand)
+        COMMAND_ID_HANDLER(ID_VIEW_VIEW_BUTTONS, OnToggleBand)
+        COMMAND_ID_HANDLER(ID_VIEW_SEARCH_BUTTONS, OnToggleBand)
+        COMMAND_ID_HANDLER(ID_VIEW_STATUS_FILTER, OnToggleBand)
+        COMMAND_ID_HANDLER(ID_VIEW_DEADLINE_FILTER, OnToggleBand)
+        COMMAND_ID_HANDLER(ID_VIEW_PRIORITY_FILTER, OnToggleBand)
+        COMMAND_ID_HANDLER(ID_VIEW_MOOD_PICKER, OnToggleBand)
+        COMMAND_RANGE_HANDLER(ID_VIEW_CALENDAR_PANE, ID_VIEW_PEOPLE_PANE, OnTogglePane)
+        COMMAND_HANDLER(IDC_STATUS_FILTER, CBN_SELENDOK, OnFilterChosen)
+        COMMAND_HANDLER(IDC_DEADLINE_FILTER, CBN_SELENDOK, OnFilterChosen)
+        COMMAND_HANDLER(IDC_PRIORITY_FILTER, CBN_SELENDOK, OnFilterChosen)
         CHAIN_MSG_MAP_MEMBER(m_commandBar)
         CHAIN_MSG_MAP(CSdiFrame)
     END_MSG_MAP()
@@ -154,6 +127,10 @@ public:
     void ArmAutoSave();
 
 private:
+    // Errors of window handlers that the kit kept inside the program (see kit::SetHandlerErrorSink).
+    void OnHandlerError(const kit::HandlerError& report);
+    kit::HandlerErrorSink m_previousErrorSink;
+
     void CreateBars();
     void CreateFilterBox(IconToolBar& holder, UINT controlId, const wchar_t* const* keys, int count, int value);
     void CreatePanes();

@@ -1,49 +1,7 @@
-// What the document asks of the user and of the main window. The document talks to the user only through this
-// interface, so its file life cycle runs (and is tested) without any window; DocumentUI is the real one.
+// The real dialogs and message boxes of the program, which the main frame gives its document.
 #pragma once
-#include <windows.h>
-#include "core/EString.h"
+#include "shell/document/IDocumentUI.h"
 
-class CQuorvelantDoc;
-class DocProperties;
-
-class IDocumentUI {
-public:
-    virtual ~IDocumentUI() = default;
-
-    // The program's main window (owner of message boxes, shows the title, receives the document's
-    // messages); null while there is none.
-    virtual HWND GetMainWindow() = 0;
-    // A message box owned by the main window with the product name as caption; answers the button pressed
-    // (IDCANCEL when there is no main window).
-    virtual int ShowMessage(const EString& text, UINT style) = 0;
-    // The open-file dialog; false when cancelled. filter: description and pattern pairs, each ending in a zero.
-    virtual bool ChooseOpenPath(const EString& filter, EString& path) = 0;
-    // The save-file dialog, proposing the file name in path; false when cancelled.
-    virtual bool ChooseSavePath(const EString& filter, const EString& defaultExtension, EString& path) = 0;
-    // The template for a new document: false when the user cancelled; else path is the template file, empty
-    // for a blank document.
-    virtual bool ChooseNewDocumentTemplate(EString& path) = 0;
-    // Sets the text of a pane of the main window's status bar.
-    virtual void SetStatusText(int pane, const EString& text) = 0;
-    // Asks whether to complete a category whose tasks are all done: true for yes. doNotAskAgain comes back
-    // true when the user asked not to be asked again.
-    virtual bool AskCompleteCategory(const EString& question, bool& doNotAskAgain) = 0;
-
-    // The plan document's own dialogs. Until a dialog exists in the program its default answers as if the
-    // user had cancelled it.
-    //
-    // The modeless find window: it is given the document to search, made on first use (owned by the main
-    // window), shown and given the focus.
-    virtual void ShowFindDialog(CQuorvelantDoc& /*document*/) {}
-    // The deadline-arrangement settings: the starting date and the hours of work per day, filled by the caller
-    // and read back after OK; false when cancelled.
-    virtual bool RunArrangeDeadlinesDialog(double& /*startDate*/, float& /*hoursPerDay*/) { return false; }
-    // The document's five properties, filled by the caller and read back after OK; false when cancelled.
-    virtual bool RunPropertiesDialog(DocProperties& /*properties*/) { return false; }
-};
-
-// The real dialogs and message boxes.
 class DocumentUI : public IDocumentUI {
 public:
     HWND GetMainWindow() override;
@@ -54,6 +12,6 @@ public:
     void SetStatusText(int pane, const EString& text) override;
     bool AskCompleteCategory(const EString& question, bool& doNotAskAgain) override;
 
-    // The one instance documents use unless told otherwise.
+    // The one instance: the main frame gives it to its document.
     static DocumentUI& Instance();
 };

@@ -41,10 +41,10 @@ int ActivatePreviousInstance(const CommandLine& commandLine)
         return 0;
     HWND popup = ::GetLastActivePopup(window);
     if (!::IsWindowVisible(window))
-        SendWithTimeout(window, WM_COMMAND, CMainFrame::kCommandRestore, 0);
+        SendWithTimeout(window, WM_COMMAND, ID_TRAY_RESTORE, 0);
     ::SetForegroundWindow(popup ? popup : window);
     if (commandLine.hasPath && commandLine.path == kExitArgument) {
-        SendWithTimeout(window, WM_COMMAND, CMainFrame::kCommandExit, 0);
+        SendWithTimeout(window, WM_COMMAND, ID_APP_EXIT, 0);
     } else if (commandLine.hasPath) {
         HandOver record(WithFullPath(commandLine).path);
         SendWithTimeout(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record.Record()));

@@ -3,14 +3,15 @@
 #include <windows.h>
 #include <commctrl.h>
 #include "kit/WindowImpl.h"
-#include "shell/Observer.h"
+#include "resources/resource.h"
+#include "shell/document/Observer.h"
 
 class CCalendarView : public kit::WindowImpl<CCalendarView>, public IObserver {
 public:
     // The class icon is what the view's docking pane shows in its caption and tab.
     static kit::WndClassInfo& GetWndClassInfo()
     {
-        static kit::WndClassInfo info{L"QuorDeadlinesCalendar", CS_DBLCLKS, COLOR_WINDOW + 1, nullptr, 12904};
+        static kit::WndClassInfo info{L"QuorDeadlinesCalendar", CS_DBLCLKS, COLOR_WINDOW + 1, nullptr, IDI_CALENDAR_PANE};
         return info;
     }
     static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;

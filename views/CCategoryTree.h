@@ -3,14 +3,15 @@
 #include <windows.h>
 #include <commctrl.h>
 #include "kit/WindowImpl.h"
-#include "shell/Observer.h"
+#include "resources/resource.h"
+#include "shell/document/Observer.h"
 
 class CCategoryTree : public kit::WindowImpl<CCategoryTree>, public IObserver {
 public:
     // The class icon is what the view's docking pane shows in its caption and tab.
     static kit::WndClassInfo& GetWndClassInfo()
     {
-        static kit::WndClassInfo info{L"QuorCategoryTree", 0, 0, WC_TREEVIEWW, 227};
+        static kit::WndClassInfo info{L"QuorCategoryTree", 0, 0, WC_TREEVIEWW, IDI_CATEGORIES_PANE};
         return info;
     }
     static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TVS_HASBUTTONS |

@@ -6,7 +6,7 @@
 #include <commctrl.h>
 #include "kit/PrivateMessages.h"
 #include "kit/WindowImpl.h"
-#include "shell/Observer.h"
+#include "shell/document/Observer.h"
 
 class CQuorvelantView : public kit::WindowImpl<CQuorvelantView>, public IObserver {
 public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "core/EString.h"
+#include "resources/resource.h"
 
 #include <cmath>
 
@@ -113,7 +114,7 @@ TEST(EString, LoadStringOfAMissingEntryLeavesTheText)
     EString s(L"before");
     EXPECT_FALSE(s.LoadString(64999));
     EXPECT_EQ(std::wstring(L"before"), s);
-    EXPECT_TRUE(s.LoadString(128));
+    EXPECT_TRUE(s.LoadString(IDS_PRODUCT_NAME));
     EXPECT_EQ(std::wstring(L"Quorvelant"), s);
 }
 

@@ -6,7 +6,6 @@
 #include "features/Template.h"
 #include "model/DataManager.h"
 #include "model/DocProperties.h"
-#include "shell/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
 
 using testing_support::MakeTempFolder;
@@ -139,27 +138,4 @@ TEST_F(Templates, ChoosingATemplateForANewDocument)
     path = L"stale";
     EXPECT_EQ(1, ChooseNewDocumentTemplate(path));
     EXPECT_EQ(L"", path);
-}
-
-TEST_F(Templates, ANewDocumentStartsFromTheChosenTemplate)
-{
-    Template templates;
-    std::vector<EString> paths;
-    templates.ListFiles(paths);
-    auto project = std::find(paths.begin(), paths.end(),
-                             FileSystem::JoinPath(templates.GetSharedFolder(), L"Project.qrv"));
-    ASSERT_NE(paths.end(), project);
-    int pick = static_cast<int>(project - paths.begin());
-    SetTemplatesDialogRunner([pick](HWND, TemplateChoice& choice) {
-        choice.selected = pick;
-        return static_cast<INT_PTR>(IDOK);
-    });
-    std::string before = ReadFileBytes(*project);
-
-    CQuorvelantDoc doc;  // with the program's own user interface
-    doc.NewDocument();
-    EXPECT_NE(std::wstring::npos, doc.GetDataManager().GetXml().find(L"Collect the requirements"));
-    EXPECT_EQ(L"", doc.GetPathName());
-    EXPECT_EQ(0, doc.IsModified());
-    EXPECT_EQ(before, ReadFileBytes(*project));
 }

@@ -8,9 +8,11 @@
 #include "kit/CommandBar.h"
 #include "kit/DockingFrame.h"
 #include "kit/MessageLoop.h"
+#include "kit/PrivateMessages.h"
 #include "kit/ReBar.h"
 #include "kit/ToolBar.h"
 #include "kit/UpdateUI.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ public:
     DECLARE_WND_CLASS(L"QuorKitTestView")
     BEGIN_MSG_MAP(View)
         MESSAGE_HANDLER(WM_FORWARDMSG, OnForward)
-        COMMAND_ID_HANDLER(32772, OnAdd)
+        COMMAND_ID_HANDLER(ID_TASK_ADD, OnAdd)
     END_MSG_MAP()
     LRESULT OnForward(kit::Msg& m)
     {
@@ -43,11 +45,11 @@ public:
 
 class TestFrame : public kit::DockingFrameImpl<TestFrame>, public kit::CUpdateUIEx {
 public:
-    DECLARE_FRAME_WND_CLASS(L"QuorKitTestFrame", 128)
+    DECLARE_FRAME_WND_CLASS(L"QuorKitTestFrame", IDR_MAINFRAME)
 
     BEGIN_MSG_MAP(TestFrame)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
-        COMMAND_ID_HANDLER(57600, OnNew)
+        COMMAND_ID_HANDLER(ID_FILE_NEW, OnNew)
         CHAIN_MSG_MAP(kit::CUpdateUIEx)
         CHAIN_MSG_MAP_MEMBER(commandBar)
         CHAIN_MSG_MAP(kit::DockingFrameImpl<TestFrame>)
@@ -55,9 +57,9 @@ public:
 
     std::wstring GetCommandText(UINT id)
     {
-        if (id == 57600)
+        if (id == ID_FILE_NEW)
             return L"Makes a new plan\\nNew plan";
-        if (id == 32772)
+        if (id == ID_TASK_ADD)
             return L"Adds a task";
         return L"";
     }
@@ -65,8 +67,8 @@ public:
     LRESULT OnCreate(kit::Msg& m)
     {
         m_hWndToolBar = kit::rebar::Create(m_hWnd);
-        static const ToolBarButtonInfo standard[] = {{128, 57600, nullptr}, {0, 0, nullptr}, {128, 57601, nullptr}};
-        static const ToolBarButtonInfo item[] = {{128, 32772, nullptr}, {128, 32774, nullptr}};
+        static const ToolBarButtonInfo standard[] = {{IDR_MAINFRAME, ID_FILE_NEW, nullptr}, {0, 0, nullptr}, {IDR_MAINFRAME, ID_FILE_OPEN, nullptr}};
+        static const ToolBarButtonInfo item[] = {{IDR_MAINFRAME, ID_TASK_ADD, nullptr}, {IDR_MAINFRAME, ID_TASK_EDIT, nullptr}};
         standardBar.Create(m_hWndToolBar, RECT{0, 0, 100, 100});
         standardBar.AddButtons(standard, 3);
         itemBar.Create(m_hWndToolBar, RECT{0, 0, 100, 100});
@@ -81,7 +83,7 @@ public:
         UIAddElement(2, kit::kUIStatusBar);
         UIAddToolBar(standardBar);
         UIAddToolBar(itemBar);
-        UIAddElement(57600, kit::kUIMenuPopup | kit::kUIToolBar);
+        UIAddElement(ID_FILE_NEW, kit::kUIMenuPopup | kit::kUIToolBar);
         client.Create(m_hWnd);
         m_hWndClient = client;
 
@@ -98,11 +100,11 @@ public:
         }
         HMENU menu = CreateMenu();
         HMENU file = CreatePopupMenu();
-        AppendMenuW(file, MF_STRING, 57600, L"&New");
-        AppendMenuW(file, MF_STRING, 57665, L"E&xit");
+        AppendMenuW(file, MF_STRING, ID_FILE_NEW, L"&New");
+        AppendMenuW(file, MF_STRING, ID_APP_EXIT, L"E&xit");
         AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
         commandBar.Attach(m_hWnd, menu);
-        static const kit::MenuIcon icons[] = {{128, 57600}, {999, 57665}};
+        static const kit::MenuIcon icons[] = {{IDR_MAINFRAME, ID_FILE_NEW}, {999, ID_APP_EXIT}};
         commandBar.SetIcons(icons, 2);
         m.handled = false;
         return 0;
@@ -284,13 +286,13 @@ TEST_F(FrameFixture, PromptsTooltipsStatesAcceleratorsAndMenuIcons)
     // A highlighted menu item shows its prompt in simple mode; the menu closing ends it.
     HMENU menu = GetMenu(*frame);
     ASSERT_NE(menu, nullptr);
-    SendMessageW(*frame, WM_MENUSELECT, MAKEWPARAM(57600, MF_STRING), reinterpret_cast<LPARAM>(menu));
+    SendMessageW(*frame, WM_MENUSELECT, MAKEWPARAM(ID_FILE_NEW, MF_STRING), reinterpret_cast<LPARAM>(menu));
     EXPECT_TRUE(frame->m_statusBar.IsSimple());
     // In simple mode the one text is read as part 0.
     wchar_t text[128] = {};
     SendMessageW(frame->m_statusBar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, L"Makes a new plan");
-    SendMessageW(*frame, WM_MENUSELECT, MAKEWPARAM(32772, MF_STRING), reinterpret_cast<LPARAM>(menu));
+    SendMessageW(*frame, WM_MENUSELECT, MAKEWPARAM(ID_TASK_ADD, MF_STRING), reinterpret_cast<LPARAM>(menu));
     SendMessageW(frame->m_statusBar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, L"") << "a text without the separator gives no prompt";
     SendMessageW(*frame, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
@@ -299,27 +301,27 @@ TEST_F(FrameFixture, PromptsTooltipsStatesAcceleratorsAndMenuIcons)
     // The toolbar asks the frame for tooltips through the rebar.
     NMTTDISPINFOW tip{};
     tip.hdr.hwndFrom = nullptr;
-    tip.hdr.idFrom = 57600;
+    tip.hdr.idFrom = ID_FILE_NEW;
     tip.hdr.code = TTN_GETDISPINFOW;
     SendMessageW(frame->m_hWndToolBar, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
     EXPECT_STREQ(tip.lpszText, L"New plan");
 
     // Command states reach the toolbars when the frame is idle.
-    CommandUIState state(32772);
+    CommandUIState state(ID_TASK_ADD);
     state.SetEnabled(0);
-    SendMessageW(*frame, WM_USER + 26, 0, reinterpret_cast<LPARAM>(&state));
-    frame->UIEnable(57600, false);
+    SendMessageW(*frame, UM_COMMAND_STATE, 0, reinterpret_cast<LPARAM>(&state));
+    frame->UIEnable(ID_FILE_NEW, false);
     frame->UIUpdateToolBar();
-    EXPECT_FALSE(SendMessageW(frame->itemBar, TB_ISBUTTONENABLED, 32772, 0));
-    EXPECT_FALSE(SendMessageW(frame->standardBar, TB_ISBUTTONENABLED, 57600, 0));
-    EXPECT_TRUE(SendMessageW(frame->itemBar, TB_ISBUTTONENABLED, 32774, 0));
-    frame->UIEnable(57600, true);
-    frame->UISetCheck(57600, 1);
+    EXPECT_FALSE(SendMessageW(frame->itemBar, TB_ISBUTTONENABLED, ID_TASK_ADD, 0));
+    EXPECT_FALSE(SendMessageW(frame->standardBar, TB_ISBUTTONENABLED, ID_FILE_NEW, 0));
+    EXPECT_TRUE(SendMessageW(frame->itemBar, TB_ISBUTTONENABLED, ID_TASK_EDIT, 0));
+    frame->UIEnable(ID_FILE_NEW, true);
+    frame->UISetCheck(ID_FILE_NEW, 1);
     frame->UIUpdateToolBar();
-    EXPECT_TRUE(SendMessageW(frame->standardBar, TB_ISBUTTONCHECKED, 57600, 0));
+    EXPECT_TRUE(SendMessageW(frame->standardBar, TB_ISBUTTONCHECKED, ID_FILE_NEW, 0));
 
     // Accelerators of the frame turn keys into its commands.
-    ACCEL accel{FCONTROL | FVIRTKEY, 'N', 57600};
+    ACCEL accel{FCONTROL | FVIRTKEY, 'N', ID_FILE_NEW};
     frame->m_accelerators = CreateAcceleratorTableW(&accel, 1);
     BYTE keys[256] = {};
     GetKeyboardState(keys);
@@ -338,36 +340,36 @@ TEST_F(FrameFixture, PromptsTooltipsStatesAcceleratorsAndMenuIcons)
     MENUITEMINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = MIIM_BITMAP;
-    ASSERT_TRUE(GetMenuItemInfoW(file, 57600, FALSE, &info));
+    ASSERT_TRUE(GetMenuItemInfoW(file, ID_FILE_NEW, FALSE, &info));
     EXPECT_EQ(info.hbmpItem, HBMMENU_CALLBACK);
-    EXPECT_NE(frame->commandBar.IconFor(57600), nullptr);
-    EXPECT_EQ(frame->commandBar.IconFor(57665), nullptr);
+    EXPECT_NE(frame->commandBar.IconFor(ID_FILE_NEW), nullptr);
+    EXPECT_EQ(frame->commandBar.IconFor(ID_APP_EXIT), nullptr);
     info.hbmpItem = nullptr;
-    ASSERT_TRUE(GetMenuItemInfoW(file, 57665, FALSE, &info));
+    ASSERT_TRUE(GetMenuItemInfoW(file, ID_APP_EXIT, FALSE, &info));
     EXPECT_EQ(info.hbmpItem, nullptr) << "a missing icon shows none";
-    MEASUREITEMSTRUCT measure{ODT_MENU, 0, 57600, 0, 0, 0};
+    MEASUREITEMSTRUCT measure{ODT_MENU, 0, ID_FILE_NEW, 0, 0, 0};
     EXPECT_TRUE(SendMessageW(*frame, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)));
     EXPECT_EQ(measure.itemWidth, 16u);
 
     // A view's context menu: tracked through the command bar; a cancelled menu sends nothing, and no menu
     // or no point does nothing.
     HMENU context = CreatePopupMenu();
-    AppendMenuW(context, MF_STRING, 57600, L"New");
+    AppendMenuW(context, MF_STRING, ID_FILE_NEW, L"New");
     SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
         EndMenu();
     });
     POINT at{200, 200};
     int before = frame->news;
-    SendMessageW(*frame, WM_USER + 131, reinterpret_cast<WPARAM>(context), reinterpret_cast<LPARAM>(&at));
+    SendMessageW(*frame, UM_TRACK_POPUP, reinterpret_cast<WPARAM>(context), reinterpret_cast<LPARAM>(&at));
     EXPECT_EQ(frame->news, before);
     MENUITEMINFOW contextInfo{};
     contextInfo.cbSize = sizeof(contextInfo);
     contextInfo.fMask = MIIM_BITMAP;
-    GetMenuItemInfoW(context, 57600, FALSE, &contextInfo);
+    GetMenuItemInfoW(context, ID_FILE_NEW, FALSE, &contextInfo);
     EXPECT_EQ(contextInfo.hbmpItem, HBMMENU_CALLBACK) << "context menus show the same icons";
-    SendMessageW(*frame, WM_USER + 131, reinterpret_cast<WPARAM>(context), 0);
-    SendMessageW(*frame, WM_USER + 131, 0, reinterpret_cast<LPARAM>(&at));
+    SendMessageW(*frame, UM_TRACK_POPUP, reinterpret_cast<WPARAM>(context), 0);
+    SendMessageW(*frame, UM_TRACK_POPUP, 0, reinterpret_cast<LPARAM>(&at));
     DestroyMenu(context);
 
     // Keys go to the view of the pane holding the focus.

@@ -1,10 +1,12 @@
 // Message maps: entry kinds, the handled flag, chaining, and the window objects behind handles. Windows
 // here are message-only, which need no display.
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include "kit/MessageLoop.h"
 #include "kit/WindowImpl.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -191,8 +193,8 @@ public:
         MESSAGE_HANDLER(kPass, OnPass)
         MESSAGE_HANDLER(WM_APP + 10, OnDestroySelf)
         MESSAGE_HANDLER(WM_APP + 11, OnThrow)
-        COMMAND_ID_HANDLER(32772, OnAdd)
-        COMMAND_ID_HANDLER(32774, OnEditAnswersOne)
+        COMMAND_ID_HANDLER(ID_TASK_ADD, OnAdd)
+        COMMAND_ID_HANDLER(ID_TASK_EDIT, OnEditAnswersOne)
         REFLECTED_COMMAND_CODE_HANDLER(EN_CHANGE, OnReflectedChange)
     END_MSG_MAP()
 
@@ -246,7 +248,7 @@ TEST(WindowImpl, MessagesReachTheObjectFromCreationToTheFinalMessage)
     EXPECT_EQ(SendMessageW(hwnd, kPing, 21, 0), 42);
     // Left unhandled: the default procedure answers (0 for an unknown message), not the handler's 77.
     EXPECT_EQ(SendMessageW(hwnd, kPass, 0, 0), 0);
-    SendMessageW(hwnd, WM_COMMAND, 32772, 0);
+    SendMessageW(hwnd, WM_COMMAND, ID_TASK_ADD, 0);
     EXPECT_EQ(probe.adds, 1);
     // The default procedure still works for what the map leaves.
     SetWindowTextW(hwnd, L"renamed");
@@ -267,6 +269,57 @@ TEST(WindowImpl, MessagesReachTheObjectFromCreationToTheFinalMessage)
     ASSERT_NE(probe.Make(), nullptr);
 }
 
+// Throws from a command handler and from a plain message handler.
+class Failing : public kit::WindowImpl<Failing> {
+public:
+    DECLARE_WND_CLASS(L"QuorKitTestFailing")
+    static constexpr DWORD kStyle = 0;
+    BEGIN_MSG_MAP(Failing)
+        COMMAND_ID_HANDLER(ID_TASK_ADD, OnAdd)
+        MESSAGE_HANDLER(WM_APP + 1, OnPlain)
+        MESSAGE_HANDLER(WM_APP + 2, OnFine)
+    END_MSG_MAP()
+    void OnAdd() { throw ComError(E_ACCESSDENIED, L"the store refused"); }
+    LRESULT OnPlain(kit::Msg&) { throw std::runtime_error("out of range"); }
+    LRESULT OnFine(kit::Msg&) { return 9; }
+};
+
+TEST(WindowImpl, AHandlerThatThrowsIsToldToTheSinkAndTheWindowGoesOn)
+{
+    std::vector<kit::HandlerError> heard;
+    kit::HandlerErrorSink previous = kit::SetHandlerErrorSink([&](const kit::HandlerError& e) { heard.push_back(e); });
+    Failing window;
+    HWND hwnd = window.Create(HWND_MESSAGE, nullptr, L"failing", 0);
+    ASSERT_NE(hwnd, nullptr);
+
+    EXPECT_EQ(SendMessageW(hwnd, WM_COMMAND, ID_TASK_ADD, 0), 0);
+    EXPECT_EQ(SendMessageW(hwnd, WM_APP + 1, 5, 0), 0);
+    EXPECT_EQ(SendMessageW(hwnd, WM_APP + 2, 0, 0), 9) << "the window goes on";
+    // Through a view's map as the frame forwards a command.
+    MSG forwarded{hwnd, WM_COMMAND, ID_TASK_ADD, 0, 0, {}};
+    EXPECT_FALSE(window.RunThroughMap(&forwarded));
+
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].window, hwnd);
+    EXPECT_EQ(heard[0].message, static_cast<UINT>(WM_COMMAND));
+    EXPECT_EQ(LOWORD(heard[0].wParam), ID_TASK_ADD);
+    EXPECT_EQ(heard[0].windowClass, L"QuorKitTestFailing");
+    EXPECT_TRUE(heard[0].error.isComError);
+    EXPECT_EQ(heard[0].error.status, E_ACCESSDENIED);
+    EXPECT_EQ(heard[0].error.text, L"the store refused");
+    EXPECT_EQ(heard[1].message, static_cast<UINT>(WM_APP + 1));
+    EXPECT_FALSE(heard[1].error.isComError);
+    EXPECT_EQ(heard[1].error.text, L"out of range");
+    EXPECT_EQ(heard[2].message, static_cast<UINT>(WM_COMMAND));
+
+    // Without a sink the error still stays inside.
+    kit::SetHandlerErrorSink(nullptr);
+    EXPECT_EQ(SendMessageW(hwnd, WM_COMMAND, ID_TASK_ADD, 0), 0);
+    EXPECT_EQ(heard.size(), 3u);
+    kit::SetHandlerErrorSink(previous);
+    DestroyWindow(hwnd);
+}
+
 TEST(WindowImpl, AnObjectThatGoesFirstDestroysItsWindowWithoutBeingCalled)
 {
     HWND hwnd = nullptr;
@@ -283,8 +336,8 @@ TEST(WindowImpl, RunThroughMapAnswersTrueOnlyForAHandledNonZeroResult)
 {
     Probe probe;
     ASSERT_NE(probe.Make(), nullptr);
-    MSG add{probe.m_hWnd, WM_COMMAND, 32772, 0, 0, {}};
-    MSG edit{probe.m_hWnd, WM_COMMAND, 32774, 0, 0, {}};
+    MSG add{probe.m_hWnd, WM_COMMAND, ID_TASK_ADD, 0, 0, {}};
+    MSG edit{probe.m_hWnd, WM_COMMAND, ID_TASK_EDIT, 0, 0, {}};
     MSG unknown{probe.m_hWnd, WM_COMMAND, 32999, 0, 0, {}};
     EXPECT_FALSE(probe.RunThroughMap(&add)) << "handled, but its answer is 0";
     EXPECT_EQ(probe.adds, 1);
@@ -332,7 +385,7 @@ TEST(WindowImpl, ReflectionReachesOnlyKitWindowsAndReportsWhetherTheyKeptIt)
     HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
     kit::Msg toPlain{parent.m_hWnd, WM_COMMAND, MAKEWPARAM(5, EN_CHANGE), reinterpret_cast<LPARAM>(plain)};
     EXPECT_FALSE(kit::ReflectNotification(toPlain, result));
-    kit::Msg menuCommand{parent.m_hWnd, WM_COMMAND, 32772, 0};
+    kit::Msg menuCommand{parent.m_hWnd, WM_COMMAND, ID_TASK_ADD, 0};
     EXPECT_FALSE(kit::ReflectNotification(menuCommand, result));
     DestroyWindow(plain);
 }
@@ -368,7 +421,7 @@ TEST(MessageLoop, TheFilterTakesMessagesBeforeDispatchAndTheIdleHandlerRunsWhenT
     Probe probe;
     ASSERT_NE(probe.Make(), nullptr);
     PostMessageW(probe.m_hWnd, kPing, 1, 0);
-    PostMessageW(probe.m_hWnd, WM_COMMAND, 32772, 0);
+    PostMessageW(probe.m_hWnd, WM_COMMAND, ID_TASK_ADD, 0);
     // The idle handler ends the loop the first time the queue is empty.
     EXPECT_EQ(loop.Run(), 7);
     EXPECT_EQ(handler.filtered, 1);

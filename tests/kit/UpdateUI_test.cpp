@@ -5,6 +5,7 @@
 #include "kit/PrivateMessages.h"
 #include "kit/StatusBar.h"
 #include "kit/UpdateUI.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -29,59 +30,59 @@ TEST(UpdateUI, ViewStatesJoinTheTableAndAreDisabledTogetherOnActivation)
     kit::CUpdateUIEx ui;
     // The frame's own elements: status-bar panes and the pane toggles.
     ui.UIAddElement(1, kit::kUIStatusBar);
-    for (UINT id = 32800; id <= 32803; ++id)
+    for (UINT id = ID_VIEW_CALENDAR_PANE; id <= ID_VIEW_PEOPLE_PANE; ++id)
         ui.UIAddElement(id, kit::kUIMenuPopup | kit::kUIToolBar);
-    ui.UISetCheck(32801, 1);
+    ui.UISetCheck(ID_VIEW_CATEGORIES_PANE, 1);
 
-    EXPECT_FALSE(ui.UIFind(32772));
-    ReportState(ui, 32772, 1, 0);
-    ReportState(ui, 32806, 1, 2);
-    ASSERT_TRUE(ui.UIFind(32772));
-    EXPECT_TRUE(ui.UIFind(32772)->dynamic);
-    EXPECT_EQ(ui.UIFind(32772)->types, static_cast<unsigned>(kit::kUIMenuPopup | kit::kUIToolBar));
-    EXPECT_TRUE(ui.UIGetEnabled(32772));
-    EXPECT_EQ(ui.UIGetCheck(32806), 2);
+    EXPECT_FALSE(ui.UIFind(ID_TASK_ADD));
+    ReportState(ui, ID_TASK_ADD, 1, 0);
+    ReportState(ui, ID_TASK_COMPLETE, 1, 2);
+    ASSERT_TRUE(ui.UIFind(ID_TASK_ADD));
+    EXPECT_TRUE(ui.UIFind(ID_TASK_ADD)->dynamic);
+    EXPECT_EQ(ui.UIFind(ID_TASK_ADD)->types, static_cast<unsigned>(kit::kUIMenuPopup | kit::kUIToolBar));
+    EXPECT_TRUE(ui.UIGetEnabled(ID_TASK_ADD));
+    EXPECT_EQ(ui.UIGetCheck(ID_TASK_COMPLETE), 2);
 
     // A view that becomes active: every run-time element is disabled, the frame's own keep their state.
     Send(ui, UM_DISABLE_DYNAMIC, 0, 0);
-    EXPECT_FALSE(ui.UIGetEnabled(32772));
-    EXPECT_FALSE(ui.UIGetEnabled(32806));
-    EXPECT_EQ(ui.UIGetCheck(32806), 2) << "disabling keeps the check state";
-    EXPECT_TRUE(ui.UIGetEnabled(32801));
-    EXPECT_EQ(ui.UIGetCheck(32801), 1);
+    EXPECT_FALSE(ui.UIGetEnabled(ID_TASK_ADD));
+    EXPECT_FALSE(ui.UIGetEnabled(ID_TASK_COMPLETE));
+    EXPECT_EQ(ui.UIGetCheck(ID_TASK_COMPLETE), 2) << "disabling keeps the check state";
+    EXPECT_TRUE(ui.UIGetEnabled(ID_VIEW_CATEGORIES_PANE));
+    EXPECT_EQ(ui.UIGetCheck(ID_VIEW_CATEGORIES_PANE), 1);
 
     // The new view re-enables what it serves; a record for a known command does not add it twice.
-    ReportState(ui, 32772, 1, 1);
-    EXPECT_TRUE(ui.UIGetEnabled(32772));
-    EXPECT_EQ(ui.UIGetCheck(32772), 1);
+    ReportState(ui, ID_TASK_ADD, 1, 1);
+    EXPECT_TRUE(ui.UIGetEnabled(ID_TASK_ADD));
+    EXPECT_EQ(ui.UIGetCheck(ID_TASK_ADD), 1);
     size_t count = ui.UIElements().size();
-    ReportState(ui, 32801, 0, 0);
+    ReportState(ui, ID_VIEW_CATEGORIES_PANE, 0, 0);
     EXPECT_EQ(ui.UIElements().size(), count);
-    EXPECT_FALSE(ui.UIFind(32801)->dynamic) << "a frame element reported by a view stays the frame's";
+    EXPECT_FALSE(ui.UIFind(ID_VIEW_CATEGORIES_PANE)->dynamic) << "a frame element reported by a view stays the frame's";
 
     // No record: nothing happens.
     Send(ui, UM_COMMAND_STATE, 0, 0);
     EXPECT_EQ(ui.UIElements().size(), count);
     EXPECT_FALSE(ui.UIEnable(40000, true)) << "an unknown id is no element";
-    ui.UISetCheck(32772, 7);
-    EXPECT_EQ(ui.UIGetCheck(32772), 0) << "only 0, 1 and 2 are check states";
+    ui.UISetCheck(ID_TASK_ADD, 7);
+    EXPECT_EQ(ui.UIGetCheck(ID_TASK_ADD), 0) << "only 0, 1 and 2 are check states";
 }
 
 TEST(UpdateUI, PopupMenusTakeTheStoredStates)
 {
     kit::CUpdateUIEx ui;
-    ReportState(ui, 32772, 1, 1);
-    ReportState(ui, 32776, 0, 0);
+    ReportState(ui, ID_TASK_ADD, 1, 1);
+    ReportState(ui, ID_TASK_DELETE, 0, 0);
     ui.UIAddElement(5, kit::kUIStatusBar);
     HMENU popup = CreatePopupMenu();
-    AppendMenuW(popup, MF_STRING, 32772, L"Add");
+    AppendMenuW(popup, MF_STRING, ID_TASK_ADD, L"Add");
     AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(popup, MF_STRING | MF_CHECKED, 32776, L"Delete");
+    AppendMenuW(popup, MF_STRING | MF_CHECKED, ID_TASK_DELETE, L"Delete");
     AppendMenuW(popup, MF_STRING | MF_GRAYED, 32999, L"Unknown");
     AppendMenuW(popup, MF_STRING, 5, L"Not a menu element");
     Send(ui, UM_UPDATE_POPUP, reinterpret_cast<WPARAM>(popup), 0);
-    EXPECT_EQ(GetMenuState(popup, 32772, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), static_cast<UINT>(MF_CHECKED));
-    EXPECT_EQ(GetMenuState(popup, 32776, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(GetMenuState(popup, ID_TASK_ADD, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(GetMenuState(popup, ID_TASK_DELETE, MF_BYCOMMAND) & (MF_CHECKED | MF_GRAYED), static_cast<UINT>(MF_GRAYED));
     EXPECT_EQ(GetMenuState(popup, 32999, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED))
         << "items without an element are left as they are";
     EXPECT_EQ(GetMenuState(popup, 5, MF_BYCOMMAND) & MF_GRAYED, 0u);
@@ -92,11 +93,11 @@ TEST(UpdateUI, PopupMenusTakeTheStoredStates)
 TEST(FrameText, MenuPromptIdsAndTheirTextsSplitIntoPromptAndTip)
 {
     EXPECT_EQ(kit::MapMenuPromptId(SC_CLOSE, MF_SYSMENU), 0xEF06u);
-    EXPECT_EQ(kit::MapMenuPromptId(57616, 0), 61402u);
-    EXPECT_EQ(kit::MapMenuPromptId(57631, 0), 61402u);
-    EXPECT_EQ(kit::MapMenuPromptId(57632, 0), 57632u);
+    EXPECT_EQ(kit::MapMenuPromptId(ID_FILE_MRU_FIRST, 0), 61402u);
+    EXPECT_EQ(kit::MapMenuPromptId(ID_FILE_MRU_LAST, 0), 61402u);
+    EXPECT_EQ(kit::MapMenuPromptId(ID_EDIT_FIRST, 0), 57632u);
     EXPECT_EQ(kit::MapMenuPromptId(65280, 0), 61215u);
-    EXPECT_EQ(kit::MapMenuPromptId(32772, 0), 32772u);
+    EXPECT_EQ(kit::MapMenuPromptId(ID_TASK_ADD, 0), 32772u);
 
     struct Case {
         const wchar_t* text;

@@ -8,14 +8,17 @@
 #include <memory>
 #include <string>
 #include "core/Locale.h"
+#include "core/Log.h"
 #include "core/MessageBox.h"
 #include "core/Options.h"
+#include "kit/ComError.h"
 #include "kit/MessageLoop.h"
 #include "kit/ReBar.h"
+#include "resources/resource.h"
 #include "shell/CMainFrame.h"
 #include "shell/HandOver.h"
 #include "support/Sandbox.h"
-#include "tests/shell/DocumentTestSupport.h"
+#include "tests/shell/document/DocumentTestSupport.h"
 
 namespace {
 
@@ -163,16 +166,16 @@ TEST_F(MainFrame, CreationBuildsTheMenuBarsFiltersStatusBarAndPanes)
     EXPECT_EQ(GetMenuItemID(frame->GetRecentMenu(), 0), 57616u);
     HMENU toolbars = GetSubMenu(GetSubMenu(menu, 2), 0);
     EXPECT_EQ(GetMenuItemID(toolbars, 0), 59392u);
-    const int iconCommands[] = {57600, 57601, 57603, 57635, 57634, 57637, 32783, 32813, 32814, 32816, 32807, 32815,
-                                32800, 32801, 32802, 32803, 32772, 32774, 32776, 32791, 32805, 32854, 32860, 32842,
-                                32843, 32866, 32836, 32837, 32838, 32817, 32819, 32829, 32839, 32875, 32881};
+    const int iconCommands[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_FILE_PREPARE_REPORT, ID_EDIT_FIND, ID_EDIT_FIND_NEXT, ID_EDIT_LOCATE_SCHEDULE, ID_EDIT_LOCATE_CATEGORY, ID_VIEW_TRANSPARENT_CATEGORIES,
+                                ID_VIEW_CALENDAR_PANE, ID_VIEW_CATEGORIES_PANE, ID_VIEW_DAILY_PLAN_PANE, ID_VIEW_PEOPLE_PANE, ID_TASK_ADD, ID_TASK_EDIT, ID_TASK_DELETE, ID_TASK_SPLIT, ID_TASK_ARRANGE_DEADLINES, ID_TASK_REBASE_ESTIMATE, ID_TASK_TRACK_TIME, ID_FILE_IMPORT,
+                                ID_FILE_EXPORT, ID_TASK_RECURRING, ID_DAY_PREVIOUS, ID_DAY_NEXT, ID_DAY_TODAY, ID_TASK_ADJUST_START, ID_TASK_ADJUST_STOP, ID_DAY_RESCHEDULE_TOMORROW, ID_DAY_RECURRING_TASKS, ID_TASK_TRACK_NOW_NAME_LATER, ID_TASK_ADD_GROUP};
     for (int command : iconCommands)
         EXPECT_NE(frame->GetCommandBar().IconFor(static_cast<UINT>(command)), nullptr) << command;
 
     // Eight bands: four toolbars, the mood picker, then a row of three filter boxes.
     HWND rebar = frame->m_hWndToolBar;
     ASSERT_EQ(kit::rebar::BandCount(rebar), 8);
-    const UINT bandCommands[] = {59392, 32827, 32826, 0, 32880, 32822, 32861, 32862};
+    const UINT bandCommands[] = {ID_VIEW_TOOLBAR, ID_VIEW_VIEW_BUTTONS, ID_VIEW_SEARCH_BUTTONS, 0, ID_VIEW_MOOD_PICKER, ID_VIEW_STATUS_FILTER, ID_VIEW_DEADLINE_FILTER, ID_VIEW_PRIORITY_FILTER};
     for (int i = 0; i < 8; ++i) {
         if (bandCommands[i]) {
             EXPECT_EQ(BandChild(rebar, i), frame->BandWindow(bandCommands[i])) << i;
@@ -184,12 +187,12 @@ TEST_F(MainFrame, CreationBuildsTheMenuBarsFiltersStatusBarAndPanes)
     EXPECT_EQ(BandTitle(rebar, 6), L"Deadline filter");
     EXPECT_EQ(BandTitle(rebar, 7), L"Priority filter");
     EXPECT_EQ(ButtonCommands(BandChild(rebar, 0)),
-              (std::vector<int>{57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 32783}));
-    EXPECT_EQ(ButtonCommands(BandChild(rebar, 1)), (std::vector<int>{32815, 0, 32800, 32801, 32802, 32803}));
-    EXPECT_EQ(ButtonCommands(BandChild(rebar, 2)), (std::vector<int>{32813, 32814, 0, 32816, 32807}));
+              (std::vector<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_FILE_PREPARE_REPORT}));
+    EXPECT_EQ(ButtonCommands(BandChild(rebar, 1)), (std::vector<int>{ID_VIEW_TRANSPARENT_CATEGORIES, 0, ID_VIEW_CALENDAR_PANE, ID_VIEW_CATEGORIES_PANE, ID_VIEW_DAILY_PLAN_PANE, ID_VIEW_PEOPLE_PANE}));
+    EXPECT_EQ(ButtonCommands(BandChild(rebar, 2)), (std::vector<int>{ID_EDIT_FIND, ID_EDIT_FIND_NEXT, 0, ID_EDIT_LOCATE_SCHEDULE, ID_EDIT_LOCATE_CATEGORY}));
     EXPECT_EQ(ButtonCommands(BandChild(rebar, 3)),
-              (std::vector<int>{32772, 32774, 32776, 0, 32791, 32805, 0, 32854, 0, 32860, 32875}));
-    EXPECT_EQ(GetDlgCtrlID(frame->GetMoodPicker()), 1211);
+              (std::vector<int>{ID_TASK_ADD, ID_TASK_EDIT, ID_TASK_DELETE, 0, ID_TASK_SPLIT, ID_TASK_ARRANGE_DEADLINES, 0, ID_TASK_REBASE_ESTIMATE, 0, ID_TASK_TRACK_TIME, ID_TASK_TRACK_NOW_NAME_LATER}));
+    EXPECT_EQ(GetDlgCtrlID(frame->GetMoodPicker()), IDC_MOOD_PICKER);
 
     // The filter boxes hold their translated choices and start on the stored options.
     struct Box {
@@ -198,7 +201,7 @@ TEST_F(MainFrame, CreationBuildsTheMenuBarsFiltersStatusBarAndPanes)
         int selected;
         const wchar_t* first;
     };
-    const Box boxes[] = {{1026, 5, 2, L"All tasks"}, {1195, 6, 3, L"All dates"}, {1196, 4, 1, L"All priorities"}};
+    const Box boxes[] = {{IDC_STATUS_FILTER, 5, 2, L"All tasks"}, {IDC_DEADLINE_FILTER, 6, 3, L"All dates"}, {IDC_PRIORITY_FILTER, 4, 1, L"All priorities"}};
     for (const Box& b : boxes) {
         HWND box = frame->GetFilterBox(b.id);
         ASSERT_NE(box, nullptr) << b.id;
@@ -246,7 +249,7 @@ TEST_F(MainFrame, AFilterChoiceGoesToTheDocumentAndItsOption)
         UINT id;
         int choice;
     };
-    for (const Case& c : {Case{1026, 4}, Case{1195, 5}, Case{1196, 3}}) {
+    for (const Case& c : {Case{IDC_STATUS_FILTER, 4}, Case{IDC_DEADLINE_FILTER, 5}, Case{IDC_PRIORITY_FILTER, 3}}) {
         HWND box = frame->GetFilterBox(c.id);
         SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(c.choice), 0);
         // As the box reports it: to its holder, which passes it on through the rebar to the frame.
@@ -261,12 +264,12 @@ TEST_F(MainFrame, AFilterChoiceGoesToTheDocumentAndItsOption)
 
     // Only the root category allows the deadline and priority filters.
     SendMessageW(*frame, UM_ENABLE_FILTERS, 0, 0);
-    EXPECT_TRUE(IsWindowEnabled(frame->GetFilterBox(1026)));
-    EXPECT_FALSE(IsWindowEnabled(frame->GetFilterBox(1195)));
-    EXPECT_FALSE(IsWindowEnabled(frame->GetFilterBox(1196)));
+    EXPECT_TRUE(IsWindowEnabled(frame->GetFilterBox(IDC_STATUS_FILTER)));
+    EXPECT_FALSE(IsWindowEnabled(frame->GetFilterBox(IDC_DEADLINE_FILTER)));
+    EXPECT_FALSE(IsWindowEnabled(frame->GetFilterBox(IDC_PRIORITY_FILTER)));
     SendMessageW(*frame, UM_ENABLE_FILTERS, 1, 0);
-    EXPECT_TRUE(IsWindowEnabled(frame->GetFilterBox(1195)));
-    EXPECT_TRUE(IsWindowEnabled(frame->GetFilterBox(1196)));
+    EXPECT_TRUE(IsWindowEnabled(frame->GetFilterBox(IDC_DEADLINE_FILTER)));
+    EXPECT_TRUE(IsWindowEnabled(frame->GetFilterBox(IDC_PRIORITY_FILTER)));
 }
 
 TEST_F(MainFrame, TogglesShowAndHideBandsStatusBarAndPanesAndCheckTheirMenuItems)
@@ -287,34 +290,34 @@ TEST_F(MainFrame, TogglesShowAndHideBandsStatusBarAndPanesAndCheckTheirMenuItems
     }
 
     RECT clientBefore = kit::Window(frame->m_hWndClient).RectInParent();
-    SendMessageW(*frame, WM_COMMAND, 59393, 0);
+    SendMessageW(*frame, WM_COMMAND, ID_VIEW_STATUS_BAR, 0);
     EXPECT_FALSE(IsWindowVisible(frame->m_statusBar));
-    EXPECT_EQ(frame->UIGetCheck(59393), 0);
+    EXPECT_EQ(frame->UIGetCheck(ID_VIEW_STATUS_BAR), 0);
     EXPECT_GT(kit::Window(frame->m_hWndClient).RectInParent().bottom, clientBefore.bottom)
         << "the client takes the status bar's place";
-    SendMessageW(*frame, WM_COMMAND, 59393, 0);
+    SendMessageW(*frame, WM_COMMAND, ID_VIEW_STATUS_BAR, 0);
     EXPECT_TRUE(IsWindowVisible(frame->m_statusBar));
 
     // Pane toggles: hidden and shown by index; the idle work checks them by visibility.
-    SendMessageW(*frame, WM_COMMAND, 32803, 0);
+    SendMessageW(*frame, WM_COMMAND, ID_VIEW_PEOPLE_PANE, 0);
     EXPECT_FALSE(frame->IsPaneVisible(3));
     frame->OnIdle();
-    EXPECT_EQ(frame->UIGetCheck(32803), 0);
-    EXPECT_EQ(frame->UIGetCheck(32801), 1);
-    EXPECT_EQ(frame->UIGetCheck(32800), 1) << "a pinned-away pane is shown";
-    SendMessageW(*frame, WM_COMMAND, 32803, 0);
+    EXPECT_EQ(frame->UIGetCheck(ID_VIEW_PEOPLE_PANE), 0);
+    EXPECT_EQ(frame->UIGetCheck(ID_VIEW_CATEGORIES_PANE), 1);
+    EXPECT_EQ(frame->UIGetCheck(ID_VIEW_CALENDAR_PANE), 1) << "a pinned-away pane is shown";
+    SendMessageW(*frame, WM_COMMAND, ID_VIEW_PEOPLE_PANE, 0);
     frame->OnIdle();
     EXPECT_TRUE(frame->Pane(3)->IsVisible());
-    EXPECT_EQ(frame->UIGetCheck(32803), 1);
+    EXPECT_EQ(frame->UIGetCheck(ID_VIEW_PEOPLE_PANE), 1);
 }
 
 TEST_F(MainFrame, MenuPromptsAndToolTipsComeFromTheLanguageFile)
 {
-    SendMessageW(*frame, WM_MENUSELECT, MAKEWPARAM(32772, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(*frame)));
+    SendMessageW(*frame, WM_MENUSELECT, MAKEWPARAM(ID_TASK_ADD, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(*frame)));
     EXPECT_TRUE(frame->m_statusBar.IsSimple());
     EXPECT_EQ(frame->m_statusBar.PaneText(0), L"Add a new item to the active list") << "simple mode shows one part";
     std::wstring prompt, tip;
-    EXPECT_TRUE(kit::SplitPromptAndTip(frame->GetCommandText(32772), prompt, tip));
+    EXPECT_TRUE(kit::SplitPromptAndTip(frame->GetCommandText(ID_TASK_ADD), prompt, tip));
     EXPECT_EQ(prompt, L"Add a new item to the active list");
     EXPECT_EQ(tip, L"Add");
     // A recent document and a window-menu command have prompts of their own; a command without a text none.
@@ -323,13 +326,13 @@ TEST_F(MainFrame, MenuPromptsAndToolTipsComeFromTheLanguageFile)
     EXPECT_TRUE(kit::SplitPromptAndTip(frame->GetCommandText(kit::MapMenuPromptId(SC_CLOSE, MF_SYSMENU)), prompt,
                                        tip));
     EXPECT_EQ(prompt, L"Close the window");
-    EXPECT_FALSE(kit::SplitPromptAndTip(frame->GetCommandText(57607), prompt, tip));
+    EXPECT_FALSE(kit::SplitPromptAndTip(frame->GetCommandText(ID_FILE_PRINT), prompt, tip));
     SendMessageW(*frame, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     EXPECT_FALSE(frame->m_statusBar.IsSimple()) << "a closed menu gives the panes back";
 
     NMTTDISPINFOW info{};
-    info.hdr.hwndFrom = frame->BandWindow(59392);
-    info.hdr.idFrom = 57600;
+    info.hdr.hwndFrom = frame->BandWindow(ID_VIEW_TOOLBAR);
+    info.hdr.idFrom = ID_FILE_NEW;
     info.hdr.code = TTN_GETDISPINFOW;
     SendMessageW(*frame, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_STREQ(info.lpszText, L"New");
@@ -407,6 +410,39 @@ TEST_F(MainFrame, AHandedOverPathIsOpenedAfterTheSavePromptAndNotUnderAModalWind
     EXPECT_EQ(SendMessageW(*frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&bad)), 0);
     PumpFor(200);
     EXPECT_TRUE(TitleNames(first));
+}
+
+// A window whose handlers fail: a command with a store error, any other message with a plain exception.
+class FailingWindow : public kit::WindowImpl<FailingWindow> {
+public:
+    DECLARE_WND_CLASS(L"QuorTestFailingWindow")
+    static constexpr DWORD kStyle = 0;
+    BEGIN_MSG_MAP(FailingWindow)
+        COMMAND_ID_HANDLER(ID_TASK_ADD, OnAdd)
+        MESSAGE_HANDLER(WM_APP + 1, OnPlain)
+    END_MSG_MAP()
+    void OnAdd() { throw ComError(E_ACCESSDENIED, L"The store refused the task"); }
+    LRESULT OnPlain(kit::Msg&) { throw std::runtime_error("index out of range"); }
+};
+
+TEST_F(MainFrame, AFailedHandlerIsReportedAsTheDocumentReportsAndLogged)
+{
+    DeleteFileW(GetLogFilePath().c_str());
+    FailingWindow failing;
+    ASSERT_NE(failing.Create(HWND_MESSAGE, nullptr, L"", 0), nullptr);
+
+    SendMessageW(failing, WM_COMMAND, ID_TASK_ADD, 0);
+    ASSERT_EQ(ui.messages.size(), 1u) << "a command's store error is shown once";
+    EXPECT_EQ(ui.messages[0], L"The store refused the task");
+    SendMessageW(failing, WM_APP + 1, 0, 0);
+    EXPECT_EQ(ui.messages.size(), 1u) << "other errors are only logged";
+
+    std::string log = testing_support::ReadFileBytes(GetLogFilePath());
+    EXPECT_NE(log.find("CATCH 0x80070005: The store refused the task"), std::string::npos) << log;
+    EXPECT_NE(log.find("UNEXPECTED in a handler of QuorTestFailingWindow (message 0x8001"), std::string::npos) << log;
+    EXPECT_NE(log.find("index out of range"), std::string::npos) << log;
+    EXPECT_TRUE(IsWindow(failing)) << "the window goes on";
+    DestroyWindow(failing);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "resources/resource.h"
 #include "shell/HandOver.h"
 #include "support/Sandbox.h"
 
@@ -236,8 +237,8 @@ TEST_F(RealProgram, TheStoredLayoutIsRestoredOnTheNextStart)
     const RECT placed{120, 90, 1020, 730};
     SetWindowPos(window, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    PostMessageW(window, WM_COMMAND, 32803, 0);   // the People pane
-    PostMessageW(window, WM_COMMAND, 59393, 0);   // the status bar
+    PostMessageW(window, WM_COMMAND, ID_VIEW_PEOPLE_PANE, 0);   // the People pane
+    PostMessageW(window, WM_COMMAND, ID_VIEW_STATUS_BAR, 0);   // the status bar
     ASSERT_TRUE(WaitFor([&] {
         HWND people = FindChild(window, L"QuorDockPane", L"People");
         HWND status = FindChild(window, STATUSCLASSNAMEW, nullptr);

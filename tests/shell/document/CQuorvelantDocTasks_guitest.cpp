@@ -9,9 +9,11 @@
 #include "core/Options.h"
 #include "kit/MessageLoop.h"
 #include "kit/StatusBar.h"
+#include "resources/resource.h"
 #include "shell/CMainFrame.h"
+#include "shell/DocumentUI.h"
 #include "support/Sandbox.h"
-#include "tests/shell/DocumentTestSupport.h"
+#include "tests/shell/document/DocumentTestSupport.h"
 
 namespace {
 
@@ -73,8 +75,8 @@ TEST(DocumentSummaryOnScreen, SummaryGoesToTheStatusBarAndTheRootEnablesTheFilte
         SendMessageW(bar, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(L""));
         doc.SetCurrentCategory(c.category);
         EXPECT_EQ(PaneText(bar, 1), L"Day: 0 entries, 0 hours    Tasks: 1, 17 hours, 3 days");
-        EXPECT_EQ(IsWindowEnabled(frame->GetFilterBox(1195)) != FALSE, c.filtersEnabled);
-        EXPECT_EQ(IsWindowEnabled(frame->GetFilterBox(1196)) != FALSE, c.filtersEnabled);
+        EXPECT_EQ(IsWindowEnabled(frame->GetFilterBox(IDC_DEADLINE_FILTER)) != FALSE, c.filtersEnabled);
+        EXPECT_EQ(IsWindowEnabled(frame->GetFilterBox(IDC_PRIORITY_FILTER)) != FALSE, c.filtersEnabled);
     }
 
     DestroyWindow(*frame);

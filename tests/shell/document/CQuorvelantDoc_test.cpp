@@ -5,10 +5,12 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "kit/PrivateMessages.h"
 #include "model/TaskCard.h"
-#include "shell/CQuorvelantDoc.h"
+#include "resources/resource.h"
+#include "shell/document/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
-#include "tests/shell/DocumentTestSupport.h"
+#include "tests/shell/document/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
 using document_test::ScriptedUI;
@@ -187,7 +189,7 @@ TEST_F(PlanDocument, ARecentEntryWithABadIdKeepsTheDocumentAndLeavesTheList)
     ASSERT_EQ(doc.OpenDocument(bad), 0);
     ASSERT_EQ(doc.OpenDocument(pathA), 1);
     doc.GetRecentList().AddToList(bad);
-    doc.OpenRecent(RecentDocumentList::kFirstCommand);
+    doc.OpenRecent(ID_FILE_MRU_FIRST);
     EXPECT_EQ(doc.GetPathName(), pathA);
     EXPECT_TRUE(StoreHolds(L"a task"));
     EXPECT_EQ(Recent(), (std::vector<std::wstring>{pathA}));
@@ -490,13 +492,13 @@ TEST_F(PlanDocument, AfterLoadStepResetsStateNotifiesAndTellsTheFrame)
     EXPECT_EQ(doc.GetCurrentCategory(), 0);
     EXPECT_EQ(doc.GetTransparentCategories(), 1);
     EXPECT_EQ(view.hints, (std::vector<int>{HintSaveViewState, HintDocumentLoaded, HintRefreshAll}));
-    EXPECT_EQ(main.Received(WM_USER + 112).size(), 1u);
+    EXPECT_EQ(main.Received(UM_DOCUMENT_LOADED).size(), 1u);
 
     doc.UpdateCommandUI(1);
     doc.UpdateCommandUI(0);
-    auto states = main.Received(WM_USER + 26);
+    auto states = main.Received(UM_COMMAND_STATE);
     ASSERT_EQ(states.size(), 2u);
-    EXPECT_EQ(states[0].commandId, 32815);
+    EXPECT_EQ(states[0].commandId, ID_VIEW_TRANSPARENT_CATEGORIES);
     EXPECT_EQ(states[0].enabled, 1);
     EXPECT_EQ(states[0].check, 1);
     EXPECT_EQ(states[1].enabled, 0);

@@ -8,11 +8,13 @@
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/Resource.h"
+#include "kit/PrivateMessages.h"
 #include "model/Category.h"
 #include "model/TaskCard.h"
-#include "shell/CQuorvelantDoc.h"
+#include "resources/resource.h"
+#include "shell/document/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
-#include "tests/shell/DocumentTestSupport.h"
+#include "tests/shell/document/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
 using document_test::ScriptedUI;
@@ -456,7 +458,7 @@ TEST_F(DocumentFacade, CurrentCategoryRecountsAndEnablesTheFilterBoxesOnlyForThe
         Reset();
         doc.SetCurrentCategory(c.category);
         EXPECT_EQ(doc.GetCurrentCategory(), c.category);
-        auto sent = main.Received(WM_USER + 110);
+        auto sent = main.Received(UM_ENABLE_FILTERS);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].wParam, c.enable);
         EXPECT_EQ(doc.GetFilteredTaskCount(), c.count);
@@ -614,12 +616,12 @@ TEST_F(DocumentFacade, TransparentCategoriesCommandTogglesStoresAndTellsTheViews
         Reset();
         kit::Msg m;
         m.message = WM_COMMAND;
-        m.wParam = MAKEWPARAM(32815, 0);
+        m.wParam = MAKEWPARAM(ID_VIEW_TRANSPARENT_CATEGORIES, 0);
         LRESULT result = 0;
         EXPECT_TRUE(doc.ProcessWindowMessage(m, result));
         EXPECT_EQ(doc.GetTransparentCategories(), expected);
         EXPECT_EQ(Options::GetTransparentCategories(), expected);
-        CommandUIState state(32815);
+        CommandUIState state(ID_VIEW_TRANSPARENT_CATEGORIES);
         doc.GetTransparentCheckState(state);
         EXPECT_EQ(state.check, expected);
         EXPECT_EQ(taskList.hints, (std::vector<int>{HintTasksChanged}));

@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "shell/Observer.h"
+#include "shell/document/Observer.h"
 
 namespace {
 

@@ -16,27 +16,20 @@
 #include "model/RecurrenceInfo.h"
 #include "model/ReminderInfo.h"
 #include "model/TaskPlanEntry.h"
-#include "shell/CDocument.h"
+#include "shell/document/CDocument.h"
 
 class CQuorvelantDoc : public CDocument {
 public:
-    static constexpr UINT kCommandTransparentCategories = 32815;
-    static constexpr UINT kCommandPrepareReport = 32783;
-    static constexpr UINT kCommandProperties = 32787;
-    static constexpr UINT kCommandArrangeDeadlines = 32805;
-    static constexpr UINT kCommandFind = 32813;
-    static constexpr UINT kCommandFindNext = 32814;
-
     CQuorvelantDoc();
     ~CQuorvelantDoc() override;
 
     BEGIN_MSG_MAP(CQuorvelantDoc)
-        COMMAND_ID_HANDLER(kCommandPrepareReport, OnPrepareReport)
-        COMMAND_ID_HANDLER(kCommandProperties, OnProperties)
-        COMMAND_ID_HANDLER(kCommandTransparentCategories, OnTransparentCategories)
-        COMMAND_ID_HANDLER(kCommandFind, OnFind)
-        COMMAND_ID_HANDLER(kCommandFindNext, OnFindNext)
-        COMMAND_ID_HANDLER(kCommandArrangeDeadlines, OnArrangeDeadlines)
+        COMMAND_ID_HANDLER(ID_FILE_PREPARE_REPORT, OnPrepareReport)
+        COMMAND_ID_HANDLER(ID_FILE_PROPERTIES, OnProperties)
+        COMMAND_ID_HANDLER(ID_VIEW_TRANSPARENT_CATEGORIES, OnTransparentCategories)
+        COMMAND_ID_HANDLER(ID_EDIT_FIND, OnFind)
+        COMMAND_ID_HANDLER(ID_EDIT_FIND_NEXT, OnFindNext)
+        COMMAND_ID_HANDLER(ID_TASK_ARRANGE_DEADLINES, OnArrangeDeadlines)
         CHAIN_MSG_MAP(CDocument)
     END_MSG_MAP()
 

@@ -2,8 +2,10 @@
 #include <string>
 #include <vector>
 #include "core/MessageBox.h"
-#include "shell/CDocument.h"
-#include "tests/shell/DocumentTestSupport.h"
+#include "kit/PrivateMessages.h"
+#include "resources/resource.h"
+#include "shell/document/CDocument.h"
+#include "tests/shell/document/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
 using document_test::ScriptedUI;
@@ -125,9 +127,8 @@ TEST_F(Document, UnmodifiedDocumentIsNeverPromptedAndNoMainWindowMeansCancel)
     EXPECT_EQ(doc.SaveModified(), 1);
     EXPECT_TRUE(ui.messages.empty());
 
-    // The real message helper answers Cancel without a main window: a modified document then stays put.
-    DocumentUI real;
-    doc.SetUserInterface(&real);
+    // A document not given its windows answers Cancel: a modified document then stays put.
+    doc.SetUserInterface(nullptr);
     doc.SetModified(1);
     EXPECT_EQ(doc.SaveModified(), 0);
 }
@@ -217,20 +218,20 @@ TEST_F(Document, RecentEntryThatFailsIsRemovedFromListAndRegistry)
     }
     doc.SetPathName(L"C:\\a.qrv");
     doc.failingFiles = {L"C:\\gone.qrv"};
-    doc.OpenRecent(RecentDocumentList::kFirstCommand + 2);
+    doc.OpenRecent(ID_FILE_MRU_FIRST + 2);
     EXPECT_EQ(doc.GetPathName(), L"C:\\a.qrv");
     EXPECT_EQ(RecentEntries(), (std::vector<std::wstring>{L"C:\\a.qrv", L"C:\\b.qrv"}));
     RecentDocumentList stored;
     ASSERT_TRUE(stored.ReadFromRegistry(kKey));
     EXPECT_EQ(stored.GetEntries().size(), 2u);
 
-    doc.OpenRecent(RecentDocumentList::kFirstCommand + 1);
+    doc.OpenRecent(ID_FILE_MRU_FIRST + 1);
     EXPECT_EQ(doc.GetPathName(), L"C:\\b.qrv");
     EXPECT_EQ(RecentEntries(), (std::vector<std::wstring>{L"C:\\b.qrv", L"C:\\a.qrv"}));
 
     // A command past the list's end does nothing.
     doc.log.clear();
-    doc.OpenRecent(RecentDocumentList::kFirstCommand + 5);
+    doc.OpenRecent(ID_FILE_MRU_FIRST + 5);
     EXPECT_TRUE(doc.log.empty());
 }
 
@@ -293,7 +294,7 @@ TEST_F(Document, StartupWithoutPresetOpensTheFirstRecentElseMakesANewDocument)
         fresh.SetUserInterface(&ui);
         fresh.failingFiles = c.failing;
         HMENU menu = CreatePopupMenu();
-        AppendMenuW(menu, MF_STRING, RecentDocumentList::kFirstCommand, L"Recent");
+        AppendMenuW(menu, MF_STRING, ID_FILE_MRU_FIRST, L"Recent");
         fresh.StartupOpen(menu);
         EXPECT_EQ(fresh.log, c.log);
         EXPECT_EQ(fresh.GetPathName(), c.path);
@@ -329,10 +330,10 @@ TEST_F(Document, NotifyPostsARefreshToTheActiveViewEvenWhenItIsTheSender)
     RecordingWindow::PumpMessages();
     EXPECT_EQ(view.calls, 0);
     EXPECT_EQ(other.calls, 1);
-    EXPECT_EQ(viewWindow.Received(WM_USER + 27).size(), 1u);
+    EXPECT_EQ(viewWindow.Received(UM_REFRESH_UI).size(), 1u);
 
     doc.RefreshFrameUI();
-    EXPECT_EQ(main.Received(WM_USER + 27).size(), 1u);
+    EXPECT_EQ(main.Received(UM_REFRESH_UI).size(), 1u);
 }
 
 TEST_F(Document, MessageMapRoutesTheFileCommandsCloseAndStartup)
@@ -350,12 +351,12 @@ TEST_F(Document, MessageMapRoutesTheFileCommandsCloseAndStartup)
     doc.AddToRecentList();
     doc.SetPathName(L"C:\\a.qrv");
     doc.AddToRecentList();
-    send(WM_COMMAND, RecentDocumentList::kFirstCommand + 1, handled);
+    send(WM_COMMAND, ID_FILE_MRU_FIRST + 1, handled);
     EXPECT_TRUE(handled);
     EXPECT_EQ(doc.GetPathName(), L"C:\\b.qrv");
 
     ui.savePaths = {L"C:\\c.qrv"};
-    send(WM_COMMAND, CDocument::kCommandSaveAs, handled);
+    send(WM_COMMAND, ID_FILE_SAVE_AS, handled);
     EXPECT_EQ(doc.GetPathName(), L"C:\\c.qrv");
 
     // A close the user cancels is kept by the document; one that goes ahead passes on to the frame.
@@ -367,27 +368,9 @@ TEST_F(Document, MessageMapRoutesTheFileCommandsCloseAndStartup)
     send(WM_CLOSE, 0, handled);
     EXPECT_FALSE(handled);
 
-    send(WM_COMMAND, 32772, handled);
+    send(WM_COMMAND, ID_TASK_ADD, handled);
     EXPECT_FALSE(handled);
 }
 
 } // namespace
 
-namespace {
-
-// The real interface reaches the program's main window, once the frame has published it.
-TEST(DocumentUserInterface, FollowsTheProgramsMainWindow)
-{
-    DocumentUI real;
-    EXPECT_EQ(real.GetMainWindow(), nullptr);
-    EXPECT_EQ(real.ShowMessage(L"not shown", MB_OK), IDCANCEL);
-    RecordingWindow window;
-    SetMainWindow(window.hwnd());
-    TestDocument doc;
-    doc.SetUserInterface(&real);
-    doc.SetModified(1);
-    EXPECT_EQ(window.Text(), L"Untitled* - Quorvelant");
-    SetMainWindow(nullptr);
-}
-
-} // namespace

@@ -1,4 +1,4 @@
-#include "shell/CQuorvelantDoc.h"
+#include "shell/document/CQuorvelantDoc.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Options.h"
@@ -61,6 +61,8 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path)
             store.SetDocument(previous);
             store.OnLoaded();
         } catch (...) {
+            // The first failure is the one the caller reports; this one is only logged.
+            LogCaughtException(L"restoring the open plan after a failed load");
         }
         throw;
     }
@@ -77,6 +79,7 @@ bool CQuorvelantDoc::WriteStoreTo(const EString& path)
     } catch (const ComError& error) {
         ReportError(error);
     } catch (...) {
+        LogCaughtException(L"writing the plan");
     }
     return false;
 }
@@ -105,6 +108,7 @@ int CQuorvelantDoc::OnNewDocument()
         } catch (const ComError& error) {
             ReportError(error);
         } catch (...) {
+            LogCaughtException(L"making a new document");
         }
     }
     try {
@@ -112,6 +116,7 @@ int CQuorvelantDoc::OnNewDocument()
     } catch (const ComError& error) {
         ReportError(error);
     } catch (...) {
+        LogCaughtException(L"making a new document");
     }
     return 1;
 }
@@ -127,6 +132,7 @@ int CQuorvelantDoc::OnOpenDocument(const EString& path)
     } catch (const ComError& error) {
         ReportError(error);
     } catch (...) {
+        LogCaughtException(L"opening a plan");
     }
     return 0;
 }
@@ -157,7 +163,7 @@ void CQuorvelantDoc::UpdateCommandUI(int flag)
     HWND main = GetMainWindow();
     if (!main)
         return;
-    CommandUIState state(kCommandTransparentCategories);
+    CommandUIState state(ID_VIEW_TRANSPARENT_CATEGORIES);
     state.SetEnabled(flag ? 1 : 0);
     state.SetCheck(flag && m_transparentCategories ? 1 : 0);
     SendMessageW(main, UM_COMMAND_STATE, 0, reinterpret_cast<LPARAM>(&state));
@@ -183,6 +189,7 @@ void CQuorvelantDoc::AutoSave()
         if (WriteStoreTo(target))
             Options::SetRestorePath(target.c_str());
     } catch (...) {
+        LogCaughtException(L"the autosave copy");
     }
 }
 
@@ -205,6 +212,7 @@ void CQuorvelantDoc::SaveToDefaultPath()
             }
         }
     } catch (...) {
+        LogCaughtException(L"the save at the end of the session");
     }
     m_silentErrors = silent;
 }

@@ -1,12 +1,12 @@
 // The plan document's operations on plan entries and the day, time tracking, find, holidays and deadlines,
 // recurrence and reminders, people, moods and the stored tree state, and its document commands.
+#include "core/Log.h"
 #include "core/Options.h"
-#include "features/ImportExport.h"
-#include "features/Report.h"
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
 #include "model/FilterInfo.h"
-#include "shell/CQuorvelantDoc.h"
+#include "shell/document/CQuorvelantDoc.h"
+#include "shell/document/DocumentFlows.h"
 
 double CQuorvelantDoc::GetNow() const
 {
@@ -97,6 +97,7 @@ double CQuorvelantDoc::GetNextFreeStartTime(double date, int entryId)
     try {
         return GetDataManager().GetNextFreeStartTime(date, entryId, 0);
     } catch (const ComError&) {
+        // A day that cannot be read has no free time to offer: the caller starts at midnight.
     }
     return 0;
 }
@@ -123,6 +124,7 @@ void CQuorvelantDoc::LocateNextPlanEntry(int taskId, int entryId)
         if (m_planEntryFinder.Find())
             Notify(nullptr, HintPlanEntryFound);
     } catch (const ComError&) {
+        // Stepping to a task's next entry is a convenience: when the plan cannot be searched, nothing is shown.
     }
 }
 
@@ -139,6 +141,7 @@ EString CQuorvelantDoc::GetTodayPlanText()
             text += line;
         }
     } catch (const ComError&) {
+        // The tray tip shows what could be read; a day that cannot be read shows no entries.
     }
     return text;
 }
@@ -482,6 +485,7 @@ void CQuorvelantDoc::OnPrepareReport()
     } catch (const ComError& error) {
         ReportError(error);
     } catch (...) {
+        LogCaughtException(L"the report command");
     }
 }
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 #include "kit/CommandUIState.h"
-#include "shell/DocumentUI.h"
+#include "kit/PrivateMessages.h"
+#include "shell/document/IDocumentUI.h"
 
 namespace document_test {
 
@@ -155,7 +156,7 @@ private:
             m.message = message;
             m.wParam = wParam;
             m.lParam = lParam;
-            if (message == WM_USER + 26 && lParam) {
+            if (message == UM_COMMAND_STATE && lParam) {
                 const auto* record = reinterpret_cast<const CommandUIState*>(lParam);
                 m.check = record->check;
                 m.enabled = record->enabled;

@@ -13,9 +13,9 @@
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
 #include "model/TaskCard.h"
-#include "shell/CQuorvelantDoc.h"
+#include "shell/document/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
-#include "tests/shell/DocumentTestSupport.h"
+#include "tests/shell/document/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
 using document_test::ScriptedUI;
@@ -530,14 +530,14 @@ TEST_F(PlanFacade, FindNextBeforeAnySearchOpensTheFindWindow)
 {
     kit::Msg command;
     command.message = WM_COMMAND;
-    command.wParam = MAKEWPARAM(CQuorvelantDoc::kCommandFindNext, 0);
+    command.wParam = MAKEWPARAM(ID_EDIT_FIND_NEXT, 0);
     LRESULT result = 0;
     EXPECT_TRUE(doc.ProcessWindowMessage(command, result));
     EXPECT_EQ(ui.findDialogs, 1);
     EXPECT_EQ(ui.findDocument, &doc);
     EXPECT_TRUE(first.hints.empty());
 
-    command.wParam = MAKEWPARAM(CQuorvelantDoc::kCommandFind, 0);
+    command.wParam = MAKEWPARAM(ID_EDIT_FIND, 0);
     EXPECT_TRUE(doc.ProcessWindowMessage(command, result));
     EXPECT_EQ(ui.findDialogs, 2);
 }
@@ -717,7 +717,7 @@ TEST_F(PlanFacade, PropertiesAreShownStoredOnOkAndLeftAloneOnCancel)
     ui.propertiesAnswer = true;
     kit::Msg command;
     command.message = WM_COMMAND;
-    command.wParam = MAKEWPARAM(CQuorvelantDoc::kCommandProperties, 0);
+    command.wParam = MAKEWPARAM(ID_FILE_PROPERTIES, 0);
     LRESULT result = 0;
     EXPECT_TRUE(doc.ProcessWindowMessage(command, result));
     EXPECT_EQ(ui.propertiesDialogs, 2);
@@ -741,14 +741,13 @@ TEST_F(PlanFacade, ReportCommandOffersTheCurrentCategoryAndTheDefaultOutput)
     doc.SetCurrentCategory(ids.category);
     kit::Msg command;
     command.message = WM_COMMAND;
-    command.wParam = MAKEWPARAM(CQuorvelantDoc::kCommandPrepareReport, 0);
+    command.wParam = MAKEWPARAM(ID_FILE_PREPARE_REPORT, 0);
     LRESULT result = 0;
     EXPECT_TRUE(doc.ProcessWindowMessage(command, result));
     SetReportsDialogRunner(previous);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(seen.categoryId, ids.category);
     EXPECT_EQ(seen.outputPath, GetDefaultReportPath());
-    EXPECT_EQ(seen.document, &doc);
     EXPECT_EQ(doc.IsModified(), 0);
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -876,7 +875,7 @@ TEST_F(PlanFacade, ArrangingDeadlinesAsksFromTomorrowWithTheLoadFactorAndKeepsTh
     ui.arrangeHoursOut = 2.0f;
     kit::Msg command;
     command.message = WM_COMMAND;
-    command.wParam = MAKEWPARAM(CQuorvelantDoc::kCommandArrangeDeadlines, 0);
+    command.wParam = MAKEWPARAM(ID_TASK_ARRANGE_DEADLINES, 0);
     LRESULT result = 0;
     EXPECT_TRUE(doc.ProcessWindowMessage(command, result));
     EXPECT_FLOAT_EQ(static_cast<float>(doc.GetLoadFactor()), 2.0f);

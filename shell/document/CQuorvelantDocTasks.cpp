@@ -3,14 +3,15 @@
 #include <cmath>
 #include "core/DateTime.h"
 #include "core/Locale.h"
+#include "core/Log.h"
 #include "core/Options.h"
 #include "core/Resource.h"
+#include "kit/PrivateMessages.h"
 #include "model/Category.h"
 #include "model/FilterInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
-#include "kit/PrivateMessages.h"
-#include "shell/CQuorvelantDoc.h"
+#include "shell/document/CQuorvelantDoc.h"
 
 namespace {
 
@@ -333,6 +334,7 @@ void CQuorvelantDoc::SetFilter(int& filter, int value)
     } catch (const ComError& error) {
         ReportError(error);
     } catch (...) {
+        LogCaughtException(L"changing a filter");
     }
 }
 

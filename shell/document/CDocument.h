@@ -6,9 +6,10 @@
 #include "core/EString.h"
 #include "kit/MessageMap.h"
 #include "kit/PrivateMessages.h"
-#include "shell/DocumentUI.h"
-#include "shell/Observer.h"
-#include "shell/RecentDocumentList.h"
+#include "resources/resource.h"
+#include "shell/document/IDocumentUI.h"
+#include "shell/document/Observer.h"
+#include "shell/document/RecentDocumentList.h"
 
 // The path of the document's file (empty: untitled), with hooks for the steps of its life cycle.
 class DocumentFile {
@@ -26,12 +27,6 @@ private:
 
 class CDocument : public ISubjectImpl, public kit::MessageMap {
 public:
-    // Command ids of the file commands the document handles.
-    static constexpr UINT kCommandNew = 57600;
-    static constexpr UINT kCommandOpen = 57601;
-    static constexpr UINT kCommandSave = 57603;
-    static constexpr UINT kCommandSaveAs = 57604;
-
     CDocument() = default;
 
     // Calls the observers (ISubjectImpl) and then asks the active view to refresh its command states.
@@ -58,11 +53,11 @@ public:
     BEGIN_MSG_MAP(CDocument)
         MESSAGE_HANDLER(UM_STARTUP_OPEN, OnStartupOpen)
         MESSAGE_HANDLER(WM_CLOSE, OnClose)
-        COMMAND_ID_HANDLER(kCommandNew, OnFileNew)
-        COMMAND_ID_HANDLER(kCommandOpen, OnFileOpen)
-        COMMAND_ID_HANDLER(kCommandSave, OnFileSave)
-        COMMAND_ID_HANDLER(kCommandSaveAs, OnFileSaveAs)
-        COMMAND_RANGE_HANDLER(RecentDocumentList::kFirstCommand, RecentDocumentList::kLastCommand, OnFileMru)
+        COMMAND_ID_HANDLER(ID_FILE_NEW, OnFileNew)
+        COMMAND_ID_HANDLER(ID_FILE_OPEN, OnFileOpen)
+        COMMAND_ID_HANDLER(ID_FILE_SAVE, OnFileSave)
+        COMMAND_ID_HANDLER(ID_FILE_SAVE_AS, OnFileSaveAs)
+        COMMAND_RANGE_HANDLER(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, OnFileMru)
     END_MSG_MAP()
 
     // WM_USER+25, once the main window is made; wParam is the menu that shows the recent documents.
@@ -79,7 +74,7 @@ public:
     void StartupOpen(HMENU recentMenu);
     // The save prompt of a close: false when the close must stop.
     bool QueryClose();
-    // Opens the recent document of a command (57616..57631), after the save prompt.
+    // Opens the recent document of a command (ID_FILE_MRU_FIRST..ID_FILE_MRU_LAST), after the save prompt.
     void OpenRecent(int commandId);
 
     int IsModified() const { return m_modified; }
@@ -112,8 +107,9 @@ public:
 
     RecentDocumentList& GetRecentList() { return m_recent; }
 
-    // Where the document asks the user and finds the main window; the real dialogs unless replaced.
-    void SetUserInterface(IDocumentUI* ui) { m_ui = ui ? ui : &DocumentUI::Instance(); }
+    // Where the document asks the user and finds the main window: nothing (every question cancelled) until the
+    // main frame gives it the real dialogs.
+    void SetUserInterface(IDocumentUI* ui) { m_ui = ui ? ui : &NoDocumentUI::Instance(); }
     IDocumentUI& GetUserInterface() const { return *m_ui; }
     HWND GetMainWindow() const { return m_ui->GetMainWindow(); }
 
@@ -137,5 +133,5 @@ private:
     RecentDocumentList m_recent;
     DocumentFile m_file;
     HWND m_activeView = nullptr;
-    IDocumentUI* m_ui = &DocumentUI::Instance();
+    IDocumentUI* m_ui = &NoDocumentUI::Instance();
 };

@@ -1,4 +1,5 @@
-#include "shell/Observer.h"
+#include "shell/document/Observer.h"
+#include "core/Log.h"
 #include <algorithm>
 
 void ISubjectImpl::Attach(IObserver* observer)
@@ -22,6 +23,8 @@ void ISubjectImpl::Notify(IObserver* sender, int hint)
         try {
             observer->OnUpdate(this, hint);
         } catch (...) {
+            // The other observers must still hear of the change; this one's failure is only logged.
+            LogCaughtException(L"a view's update");
         }
     }
 }

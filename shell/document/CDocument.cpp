@@ -1,4 +1,4 @@
-#include "shell/CDocument.h"
+#include "shell/document/CDocument.h"
 #include "core/Log.h"
 #include "kit/ComError.h"
 #include "kit/PrivateMessages.h"
@@ -8,6 +8,12 @@ namespace {
 const wchar_t kUntitled[] = L"Untitled";
 
 } // namespace
+
+NoDocumentUI& NoDocumentUI::Instance()
+{
+    static NoDocumentUI ui;
+    return ui;
+}
 
 void CDocument::Notify(IObserver* sender, int hint)
 {
@@ -28,7 +34,7 @@ EString CDocument::MakeTitle() const
     if (m_modified)
         title += L"*";
     EString product;
-    product.LoadString(128);
+    product.LoadString(IDS_PRODUCT_NAME);
     title += L" - ";
     title += product;
     return title;
@@ -238,7 +244,7 @@ void CDocument::StartupOpen(HMENU recentMenu)
         return;
     }
     EString first;
-    if (m_recent.GetFromList(RecentDocumentList::kFirstCommand, first) && !first.IsEmpty()) {
+    if (m_recent.GetFromList(ID_FILE_MRU_FIRST, first) && !first.IsEmpty()) {
         SetPathName(first);
         if (OpenCurrentPath())
             return;

@@ -1,4 +1,4 @@
-#include "shell/RecentDocumentList.h"
+#include "shell/document/RecentDocumentList.h"
 #include <shlwapi.h>
 #include <algorithm>
 #include "core/FileSystem.h"
@@ -11,8 +11,8 @@ constexpr int kMenuPathLength = 60;
 
 bool IsListCommand(UINT id)
 {
-    return id >= static_cast<UINT>(RecentDocumentList::kFirstCommand) &&
-           id <= static_cast<UINT>(RecentDocumentList::kLastCommand);
+    return id >= static_cast<UINT>(ID_FILE_MRU_FIRST) &&
+           id <= static_cast<UINT>(ID_FILE_MRU_LAST);
 }
 
 // The menu and the position of the first list item, searched through sub-menus too.
@@ -76,7 +76,7 @@ bool RecentDocumentList::AddToList(const EString& path)
 
 bool RecentDocumentList::GetFromList(int commandId, EString& path) const
 {
-    int index = commandId - kFirstCommand;
+    int index = commandId - ID_FILE_MRU_FIRST;
     if (index < 0 || index >= static_cast<int>(m_entries.size()))
         return false;
     path = m_entries[index];
@@ -88,7 +88,7 @@ bool RecentDocumentList::MoveToTop(int commandId)
     EString path;
     if (!GetFromList(commandId, path))
         return false;
-    m_entries.erase(m_entries.begin() + (commandId - kFirstCommand));
+    m_entries.erase(m_entries.begin() + (commandId - ID_FILE_MRU_FIRST));
     m_entries.insert(m_entries.begin(), path);
     UpdateMenu();
     return true;
@@ -99,7 +99,7 @@ bool RecentDocumentList::RemoveFromList(int commandId)
     EString path;
     if (!GetFromList(commandId, path))
         return false;
-    m_entries.erase(m_entries.begin() + (commandId - kFirstCommand));
+    m_entries.erase(m_entries.begin() + (commandId - ID_FILE_MRU_FIRST));
     UpdateMenu();
     return true;
 }
@@ -169,13 +169,13 @@ void RecentDocumentList::UpdateMenu() const
     while (position < GetMenuItemCount(owner) && IsListCommand(GetMenuItemID(owner, position)))
         DeleteMenu(owner, position, MF_BYPOSITION);
     if (m_entries.empty()) {
-        InsertMenuW(owner, position, MF_BYPOSITION | MF_STRING | MF_GRAYED, kFirstCommand, L"(empty)");
+        InsertMenuW(owner, position, MF_BYPOSITION | MF_STRING | MF_GRAYED, ID_FILE_MRU_FIRST, L"(empty)");
         return;
     }
     for (size_t i = 0; i < m_entries.size(); ++i) {
         EString text = MakeMenuText(static_cast<int>(i) + 1, m_entries[i]);
         InsertMenuW(owner, position + static_cast<int>(i), MF_BYPOSITION | MF_STRING,
-                    kFirstCommand + static_cast<UINT_PTR>(i), text.c_str());
+                    ID_FILE_MRU_FIRST + static_cast<UINT_PTR>(i), text.c_str());
     }
 }
 

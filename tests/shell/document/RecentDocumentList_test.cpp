@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "shell/RecentDocumentList.h"
+#include "resources/resource.h"
+#include "shell/document/RecentDocumentList.h"
 
 namespace {
 
@@ -68,16 +69,16 @@ TEST_F(RecentList, KeepsTheNewestFourNewestFirstAndMovesAReopenedOneToTheTop)
     list.AddToList(L"c:\\3.QRV"); // the same file, written differently
     EXPECT_EQ(Entries(list), (std::vector<std::wstring>{L"c:\\3.QRV", L"C:\\5.qrv", L"C:\\4.qrv", L"C:\\2.qrv"}));
 
-    EXPECT_TRUE(list.MoveToTop(RecentDocumentList::kFirstCommand + 2));
+    EXPECT_TRUE(list.MoveToTop(ID_FILE_MRU_FIRST + 2));
     EXPECT_EQ(Entries(list).front(), L"C:\\4.qrv");
-    EXPECT_TRUE(list.RemoveFromList(RecentDocumentList::kFirstCommand));
+    EXPECT_TRUE(list.RemoveFromList(ID_FILE_MRU_FIRST));
     EXPECT_EQ(Entries(list), (std::vector<std::wstring>{L"c:\\3.QRV", L"C:\\5.qrv", L"C:\\2.qrv"}));
 
     EString path;
-    EXPECT_TRUE(list.GetFromList(RecentDocumentList::kFirstCommand + 1, path));
+    EXPECT_TRUE(list.GetFromList(ID_FILE_MRU_FIRST + 1, path));
     EXPECT_EQ(path, L"C:\\5.qrv");
-    EXPECT_FALSE(list.GetFromList(RecentDocumentList::kFirstCommand + 3, path));
-    EXPECT_FALSE(list.RemoveFromList(RecentDocumentList::kFirstCommand + 3));
+    EXPECT_FALSE(list.GetFromList(ID_FILE_MRU_FIRST + 3, path));
+    EXPECT_FALSE(list.RemoveFromList(ID_FILE_MRU_FIRST + 3));
 }
 
 TEST_F(RecentList, RejectsEmptyAndOverlongPaths)
@@ -125,8 +126,8 @@ TEST_F(RecentList, RegistryFormRoundTripsAndDropsStaleValues)
 
     // A shorter list leaves no value of the longer one behind, even past the fifteenth.
     WriteString(L"Document16", L"C:\\old16.qrv");
-    read.RemoveFromList(RecentDocumentList::kFirstCommand);
-    read.RemoveFromList(RecentDocumentList::kFirstCommand);
+    read.RemoveFromList(ID_FILE_MRU_FIRST);
+    read.RemoveFromList(ID_FILE_MRU_FIRST);
     ASSERT_TRUE(read.WriteToRegistry(kKey));
     EXPECT_TRUE(ReadString(L"Document1", value));
     EXPECT_FALSE(ReadString(L"Document2", value));
@@ -167,11 +168,11 @@ TEST_F(RecentList, MenuShowsNumberedEntriesOrADisabledEmptyMarker)
 {
     HMENU bar = CreateMenu();
     HMENU file = CreatePopupMenu();
-    AppendMenuW(file, MF_STRING, 57601, L"Open");
+    AppendMenuW(file, MF_STRING, ID_FILE_OPEN, L"Open");
     HMENU recent = CreatePopupMenu();
-    AppendMenuW(recent, MF_STRING, RecentDocumentList::kFirstCommand, L"Recent");
+    AppendMenuW(recent, MF_STRING, ID_FILE_MRU_FIRST, L"Recent");
     AppendMenuW(file, MF_POPUP, reinterpret_cast<UINT_PTR>(recent), L"Recent documents");
-    AppendMenuW(file, MF_STRING, 57665, L"Exit");
+    AppendMenuW(file, MF_STRING, ID_APP_EXIT, L"Exit");
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"File");
 
     RecentDocumentList list;
@@ -182,12 +183,12 @@ TEST_F(RecentList, MenuShowsNumberedEntriesOrADisabledEmptyMarker)
     list.AddToList(L"C:\\Plans\\R&D.qrv");
     list.AddToList(L"C:\\Plans\\home.qrv");
     EXPECT_EQ(MenuTexts(recent), (std::vector<std::wstring>{L"&1 C:\\Plans\\home.qrv", L"&2 C:\\Plans\\R&&D.qrv"}));
-    EXPECT_EQ(GetMenuItemID(recent, 1), static_cast<UINT>(RecentDocumentList::kFirstCommand + 1));
+    EXPECT_EQ(GetMenuItemID(recent, 1), static_cast<UINT>(ID_FILE_MRU_FIRST + 1));
     EXPECT_FALSE(GetMenuState(recent, 0, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_EQ(MenuTexts(file).size(), 3u);
 
-    list.RemoveFromList(RecentDocumentList::kFirstCommand);
-    list.RemoveFromList(RecentDocumentList::kFirstCommand);
+    list.RemoveFromList(ID_FILE_MRU_FIRST);
+    list.RemoveFromList(ID_FILE_MRU_FIRST);
     EXPECT_EQ(MenuTexts(recent), (std::vector<std::wstring>{L"(empty)"}));
     DestroyMenu(bar);
 }

@@ -1,14 +1,13 @@
 // The recent-document list: paths, most recent first, kept in the registry and shown as numbered items of a
-// menu (commands 57616 and up).
+// menu (commands ID_FILE_MRU_FIRST and up).
 #pragma once
 #include <windows.h>
 #include <vector>
 #include "core/EString.h"
+#include "resources/resource.h"
 
 class RecentDocumentList {
 public:
-    static constexpr int kFirstCommand = 57616;
-    static constexpr int kLastCommand = 57631;
     static constexpr int kDefaultMaxEntries = 4;
     static constexpr int kMinMaxEntries = 2;
     static constexpr int kMaxMaxEntries = 16;

@@ -9,10 +9,11 @@
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "features/Report.h"
-#include "shell/CQuorvelantDoc.h"
+#include "shell/document/CQuorvelantDoc.h"
+#include "shell/document/DocumentFlows.h"
 #include "support/Sandbox.h"
 #include "tests/features/ReportTestSupport.h"
-#include "tests/shell/DocumentTestSupport.h"
+#include "tests/shell/document/DocumentTestSupport.h"
 
 using document_test::ScriptedUI;
 using report_test::DecodeReport;
@@ -186,7 +187,7 @@ TEST_F(DocumentReports, TheReportsDialogIsGivenTheListedReportsAndAnswersTheChoi
     EString templatePath, outputPath = GetDefaultReportPath();
     int categoryId = 3;
     double start = 1, end = 2;
-    EXPECT_EQ(1, ShowReportsDialog(templatePath, outputPath, categoryId, start, end, &doc));
+    EXPECT_EQ(1, ShowReportsDialog(templatePath, outputPath, categoryId, start, end));
     EXPECT_EQ(*taskList, templatePath);
     EXPECT_EQ(L"C:\\out\\week.htm", outputPath);
     EXPECT_EQ(8, categoryId);
@@ -196,7 +197,6 @@ TEST_F(DocumentReports, TheReportsDialogIsGivenTheListedReportsAndAnswersTheChoi
     ASSERT_EQ(paths.size(), seen.features.size());
     EXPECT_EQ(L"Tasks by category", seen.names[static_cast<size_t>(pick)]);
     EXPECT_EQ(1, seen.features[static_cast<size_t>(pick)].UsesCategory());
-    EXPECT_EQ(&doc, seen.document);
     EXPECT_EQ(GetDefaultReportPath(), seen.outputPath);
     EXPECT_EQ(3, seen.categoryId);
 
@@ -211,7 +211,7 @@ TEST_F(DocumentReports, TheReportsDialogIsGivenTheListedReportsAndAnswersTheChoi
         EString t = L"t", o = L"o";
         int id = 5;
         double s = 1, e = 2;
-        EXPECT_EQ(0, ShowReportsDialog(t, o, id, s, e, &doc));
+        EXPECT_EQ(0, ShowReportsDialog(t, o, id, s, e));
         EXPECT_EQ(L"t", t);
         EXPECT_EQ(L"o", o);
         EXPECT_EQ(5, id);
@@ -226,5 +226,5 @@ TEST_F(DocumentReports, TheReportsDialogIsGivenTheListedReportsAndAnswersTheChoi
     EString o = L"o";
     int id = 5;
     double s = 1, e = 2;
-    EXPECT_EQ(0, ShowReportsDialog(t, o, id, s, e, &doc));
+    EXPECT_EQ(0, ShowReportsDialog(t, o, id, s, e));
 }

@@ -1,0 +1,116 @@
+#include "shell/document/DocumentFlows.h"
+
+#include "core/FileSystem.h"
+#include "core/Log.h"
+#include "core/Options.h"
+#include "features/ImportExport.h"
+#include "features/Report.h"
+#include "kit/ComError.h"
+#include "kit/WaitCursor.h"
+#include "shell/document/CQuorvelantDoc.h"
+
+using kit::WaitCursor;
+
+int RunExportCommand(CQuorvelantDoc& document, int categoryId)
+{
+    FlowChoice choice;
+    choice.isImport = 0;
+    if (RunFlowDialog(GetActiveWindow(), choice) != IDOK)
+        return 0;
+    WaitCursor wait;
+    try {
+        ExportCategory(document.GetDataManager(), categoryId, choice.scriptPath, choice.path,
+                       document.GetStatusFilter(), document.GetTransparentCategories());
+        return 1;
+    } catch (const ComError& error) {
+        document.ReportError(error);
+    } catch (...) {
+        LogCaughtException(L"the export command");
+    }
+    return 0;
+}
+
+int RunImportCommand(CQuorvelantDoc& document, int categoryId)
+{
+    FlowChoice choice;
+    choice.isImport = 1;
+    choice.importSchedules = Options::GetImportSchedules() ? 1 : 0;
+    if (RunFlowDialog(GetActiveWindow(), choice) != IDOK)
+        return 0;
+    WaitCursor wait;
+    Options::SetImportSchedules(choice.importSchedules ? 1 : 0);
+    EString text;
+    try {
+        text = ReadImportedXml(choice.scriptPath, choice.path);
+    } catch (const ComError& error) {
+        document.ReportError(error);
+        return 0;
+    } catch (...) {
+        LogCaughtException(L"the import command");
+        return 0;
+    }
+    if (text.empty())
+        return 1;
+    int done = 0;
+    try {
+        document.GetDataManager().PasteXml(categoryId, text, choice.importSchedules ? 1 : 0);
+        done = 1;
+    } catch (const ComError& error) {
+        document.ReportError(error);
+    } catch (...) {
+        LogCaughtException(L"the import command");
+    }
+    // A paste that failed part-way may have added something already: the views must show it either way.
+    document.SetModified(1);
+    document.Notify(nullptr, 0);
+    return done;
+}
+
+bool MakeDocumentReport(CQuorvelantDoc& document, const EString& templatePath, const EString& outputPath,
+                        int categoryId, double periodStart, double periodEnd, bool open)
+{
+    // The report must not replace the plan it is made from, even when it is made from a copy of it.
+    EString own = FileSystem::GetFullPath(document.GetPathName());
+    if (!own.empty() && own.CompareNoCase(FileSystem::GetFullPath(outputPath).c_str()) == 0) {
+        EString text;
+        text.Format(L"The report cannot be written to %s", outputPath.c_str());
+        document.ReportError(ComError(E_INVALIDARG, text));
+        return false;
+    }
+    // The document writes the copy itself and reports a failure to write it.
+    EString source = document.GetReportSourcePath();
+    if (source.empty())
+        return false;
+    // Only a copy made for this report is deleted, never the document's own file (which may itself be a
+    // "temp.qrv" in the temporary folder).
+    bool isCopy = FileSystem::GetFullPath(source).CompareNoCase(own.c_str()) != 0;
+    bool written = false;
+    try {
+        GenerateReport(templatePath, source, outputPath, categoryId, periodStart, periodEnd);
+        written = true;
+    } catch (const ComError& error) {
+        document.ReportError(error);
+    } catch (...) {
+        LogCaughtException(L"making a report");
+    }
+    if (isCopy)
+        DeleteFileW(source.c_str());
+    if (written && open && !OpenFileOrUrl(outputPath)) {
+        DWORD error = GetLastError();
+        EString text;
+        text.Format(L"The report %s was written but cannot be opened", outputPath.c_str());
+        document.ReportError(ComError(error ? HRESULT_FROM_WIN32(error) : E_FAIL, text));
+    }
+    return written;
+}
+
+void RunReportCommand(CQuorvelantDoc& document)
+{
+    EString templatePath;
+    EString outputPath = GetDefaultReportPath();
+    int categoryId = document.GetCurrentCategory();
+    double periodStart = 0, periodEnd = 0;
+    if (!ShowReportsDialog(templatePath, outputPath, categoryId, periodStart, periodEnd))
+        return;
+    MakeDocumentReport(document, templatePath, outputPath, categoryId, periodStart, periodEnd, true);
+}
