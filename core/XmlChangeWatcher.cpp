@@ -1,40 +1,157 @@
 #include "core/XmlChangeWatcher.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+// Finding the document of a changed node: the node's owner document is asked for (one call, made only while a
+// watcher listens). Where the DOM answers the document object itself, its identity tells which it is. Where it
+// answers a new object for the same document every time (Wine's), identity cannot: there a watched document
+// carries a mark among its selection namespaces (an unused prefix, so its queries do not change), which every
+// object for the document shows.
 
 namespace {
 
-thread_local std::vector<XmlChangeWatcher*> t_watchers;
+struct Watch {
+    XmlChangeWatcher* watcher;
+    // Held, so that a watched document cannot go away and another take its address.
+    ComPtr<IUnknown> identity;
+    ComPtr<IXMLDOMDocument2> document;
+    // The namespace declaration that marks the document for this watch.
+    std::wstring mark;
+};
+
+thread_local std::vector<Watch> t_watches;
+LONG g_lastMark = 0;
+
+const wchar_t kMarkStart[] = L"xmlns:qvwatch";
+
+const Bstr& NamespacesProperty()
+{
+    static const Bstr name(L"SelectionNamespaces");
+    return name;
+}
+
+ComPtr<IUnknown> IdentityOf(IUnknown* object)
+{
+    ComPtr<IUnknown> identity;
+    if (object && FAILED(object->QueryInterface(IID_IUnknown, identity.ReceiveVoid())))
+        identity = ComPtr<IUnknown>();
+    return identity;
+}
+
+std::wstring ReadNamespaces(IXMLDOMDocument2* document)
+{
+    Variant value;
+    if (document && SUCCEEDED(document->getProperty(NamespacesProperty().Get(), value.Receive())) &&
+        value.vt == VT_BSTR && value.bstrVal)
+        return std::wstring(value.bstrVal, SysStringLen(value.bstrVal));
+    return std::wstring();
+}
+
+// The text without the declaration (and the space before it).
+std::wstring WithoutDeclaration(const std::wstring& text, const std::wstring& declaration)
+{
+    std::wstring rest = text;
+    size_t at = rest.find(declaration);
+    if (at == std::wstring::npos)
+        return rest;
+    size_t from = at > 0 && rest[at - 1] == L' ' ? at - 1 : at;
+    rest.erase(from, at + declaration.size() - from);
+    if (from == 0 && !rest.empty() && rest[0] == L' ')
+        rest.erase(0, 1);
+    return rest;
+}
+
+// A document whose namespaces cannot be set is still heard where its identity tells it.
+void WriteNamespaces(IXMLDOMDocument2* document, const std::wstring& text)
+{
+    document->setProperty(NamespacesProperty().Get(), Variant(text));
+}
 
 } // namespace
 
-void WatchXmlChanges(XmlChangeWatcher* watcher)
+void WatchXmlChanges(const XmlDocument& document, XmlChangeWatcher* watcher)
 {
-    if (watcher && std::find(t_watchers.begin(), t_watchers.end(), watcher) == t_watchers.end())
-        t_watchers.push_back(watcher);
+    if (!watcher)
+        return;
+    UnwatchXmlChanges(watcher);
+    ComPtr<IUnknown> identity = IdentityOf(document.Get());
+    if (!identity)
+        return;
+    Watch watch{watcher, identity, document, std::wstring()};
+    watch.mark = kMarkStart + std::to_wstring(InterlockedIncrement(&g_lastMark)) + L"='urn:quorvelant:watch'";
+    std::wstring namespaces = ReadNamespaces(document.Get());
+    WriteNamespaces(document.Get(), namespaces.empty() ? watch.mark : namespaces + L" " + watch.mark);
+    t_watches.push_back(watch);
 }
 
 void UnwatchXmlChanges(XmlChangeWatcher* watcher)
 {
-    t_watchers.erase(std::remove(t_watchers.begin(), t_watchers.end(), watcher), t_watchers.end());
+    for (auto watch = t_watches.begin(); watch != t_watches.end();) {
+        if (watch->watcher != watcher) {
+            ++watch;
+            continue;
+        }
+        std::wstring namespaces = ReadNamespaces(watch->document.Get());
+        if (namespaces.find(watch->mark) != std::wstring::npos)
+            WriteNamespaces(watch->document.Get(), WithoutDeclaration(namespaces, watch->mark));
+        watch = t_watches.erase(watch);
+    }
 }
 
 namespace xml_detail {
 
 bool AnyXmlWatcher()
 {
-    return !t_watchers.empty();
+    return !t_watches.empty();
+}
+
+std::wstring WithoutWatchMarks(const std::wstring& namespaces)
+{
+    std::wstring rest = namespaces;
+    for (size_t at; (at = rest.find(kMarkStart)) != std::wstring::npos;) {
+        size_t end = rest.find(L' ', at);
+        rest = WithoutDeclaration(rest, rest.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at));
+    }
+    return rest;
 }
 
 void NotifyXmlChange(XmlChangeWatcher::Change change, const XmlNode& node, const XmlNode& child,
                      const wchar_t* name, const wchar_t* oldValue)
 {
-    // A copy: a watcher may stop watching (or another start) while it is told.
-    std::vector<XmlChangeWatcher*> watchers = t_watchers;
-    for (XmlChangeWatcher* watcher : watchers) {
-        if (std::find(t_watchers.begin(), t_watchers.end(), watcher) != t_watchers.end())
-            watcher->OnXmlChange(change, node, child, name, oldValue);
+    if (!node)
+        return;
+    // A document may answer no owner: it is its own.
+    ComPtr<IXMLDOMDocument> owner;
+    if (FAILED(node->get_ownerDocument(owner.Receive())) || !owner)
+        owner = node.As<IXMLDOMDocument>(IID_IXMLDOMDocument);
+    ComPtr<IUnknown> identity = IdentityOf(owner ? static_cast<IUnknown*>(owner.Get()) : node.Get());
+
+    // Those of this document, taken first: a watcher may stop watching (or another start) while it is told.
+    std::vector<Watch> told;
+    bool allKnown = true;
+    for (const Watch& watch : t_watches) {
+        if (watch.identity == identity)
+            told.push_back(watch);
+        else
+            allKnown = false;
+    }
+    if (!allKnown && owner) {
+        std::wstring namespaces = ReadNamespaces(owner.As<IXMLDOMDocument2>(IID_IXMLDOMDocument2).Get());
+        if (namespaces.find(kMarkStart) != std::wstring::npos) {
+            for (const Watch& watch : t_watches) {
+                if (watch.identity != identity && namespaces.find(watch.mark) != std::wstring::npos)
+                    told.push_back(watch);
+            }
+        }
+    }
+    for (const Watch& watch : told) {
+        bool stillWatching = std::any_of(t_watches.begin(), t_watches.end(), [&](const Watch& current) {
+            return current.watcher == watch.watcher && current.mark == watch.mark;
+        });
+        if (stillWatching)
+            watch.watcher->OnXmlChange(change, node, child, name, oldValue);
     }
 }
 

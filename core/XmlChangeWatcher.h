@@ -1,9 +1,11 @@
 // Tells the objects that keep what they read from a document about every change made through the handles of
 // XmlNode.h, so that they can forget only what changed instead of reading the whole document again.
 //
-// Watchers hear the changes of every document (a handle does not know which document it belongs to), made on
-// their own thread. A watcher must not change a document while it is told of a change; it may read.
+// A watcher hears the changes of the document it watches, made on its own thread; changes of other documents (a
+// pasted text being parsed, a copy for a report) never reach it. A watcher must not change a document while it
+// is told of a change; it may read.
 #pragma once
+#include <string>
 #include "core/XmlNode.h"
 
 class XmlChangeWatcher {
@@ -32,13 +34,20 @@ protected:
     ~XmlChangeWatcher() = default;
 };
 
-// Starts and stops telling the watcher, on the calling thread. Adding a watcher twice tells it once.
-void WatchXmlChanges(XmlChangeWatcher* watcher);
+// Starts telling the watcher of the changes of the document, on the calling thread; a watcher watches one
+// document at a time, so watching another stops watching the first. Watching holds the document.
+void WatchXmlChanges(const XmlDocument& document, XmlChangeWatcher* watcher);
+// Stops telling the watcher; nothing when it does not watch.
 void UnwatchXmlChanges(XmlChangeWatcher* watcher);
 
 namespace xml_detail {
-// True when a watcher listens on this thread; the handles ask first, so changes cost nothing more without one.
+// True when a watcher listens on this thread; the handles ask first, so changes cost nothing more without one
+// (not even finding the document a changed node belongs to).
 bool AnyXmlWatcher();
+// The selection namespaces of a watched document without the marks that tell it apart (see the .cpp), for a
+// document made like it.
+std::wstring WithoutWatchMarks(const std::wstring& namespaces);
+// Tells the watchers of the document the node belongs to (the node itself when it is a document).
 void NotifyXmlChange(XmlChangeWatcher::Change change, const XmlNode& node, const XmlNode& child,
                      const wchar_t* name = nullptr, const wchar_t* oldValue = nullptr);
 } // namespace xml_detail

@@ -1,6 +1,7 @@
 #include "core/XmlDoc.h"
 
 #include "core/FileSystem.h"
+#include "core/XmlChangeWatcher.h"
 #include "core/Log.h"
 
 using xml_detail::Check;
@@ -125,8 +126,12 @@ XmlDocument NewDocumentLike(const XmlDocument& current)
         Check(document->put_resolveExternals(flag));
     for (const wchar_t* name : {L"SelectionLanguage", L"SelectionNamespaces", L"ProhibitDTD"}) {
         Variant value;
-        if (SUCCEEDED(current->getProperty(Bstr(name).Get(), value.Receive())))
-            document.SetProperty(name, value);
+        if (FAILED(current->getProperty(Bstr(name).Get(), value.Receive())))
+            continue;
+        // The new document is not the one watched.
+        if (value.vt == VT_BSTR && std::wstring(name) == L"SelectionNamespaces")
+            value = Variant(xml_detail::WithoutWatchMarks(value.bstrVal ? value.bstrVal : L""));
+        document.SetProperty(name, value);
     }
     return document;
 }

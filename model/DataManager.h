@@ -8,7 +8,9 @@
 //   DataManagerPeople.cpp      people, moods, goals, tree state and document properties
 //   DataManagerRecords.cpp     holidays, recurrence and reminder records
 //   DataManagerQueries.cpp     task queries, filters and summaries
-//   DataManagerPlan.cpp        plan entries and the day layout
+//   DataManagerPlan.cpp        plan entries and what their changes do to tasks and rules; the day layout
+//                              runs there on the days of the document (rules: DayLayout.h, days held in
+//                              memory while it runs: PlanDayCache.h)
 //   DataManagerScheduling.cpp  scheduling, deadline arrangement, carry-over, recurrence occurrences
 //   DataManagerClipboard.cpp   copy and paste as XML
 // Each area declares its operations in its own block below.
@@ -25,6 +27,7 @@
 #include "model/XmlDataElements.h"
 
 class FilterInfo;
+class PlanDayCache;
 class PlanEntriesMixer;
 
 class DataManager : public XmlDataElements {
@@ -50,7 +53,8 @@ public:
     // The PLANENTRY elements of the whole document that match the XPath predicate, in document order; an empty
     // (or null) predicate gives an empty list without a search.
     XmlNodeList SelectPlanEntries(const wchar_t* predicate);
-    // The PLANENTRY elements whose TASKID is the task's ID.
+    // The PLANENTRY elements whose TASKID is the task's ID, by a search of the whole document (SelectTaskPlanNodes
+    // finds the same elements through the store's memory of them).
     XmlNodeList SelectTaskPlanEntries(int taskId);
     // 1 when the node is not null and its name equals the name, ignoring letter case.
     static int IsNodeNamed(const XmlNode& node, const wchar_t* name);
@@ -312,6 +316,8 @@ public:
     // The entries of the date in day order (the vector is cleared first); makes the DAY when missing and
     // removes the day's removed entries from the document.
     void GetPlanEntries(double date, std::vector<TaskPlanEntry>& entries);
+    // Appends the entries of the DAY in day order, removing its removed entries from the document.
+    void ReadDayPlanEntries(const XmlNode& day, std::vector<TaskPlanEntry>& entries);
     // Places the entry, with its own ID, on the date at its start and lays the day out (unless the option
     // "AllowSimultaneous" is on); its task becomes in progress and, when the entry carries a copy of its task,
     // takes the copy's colour. With applyRecurrence and a recurring entry, the task's rule becomes plain daily
@@ -342,6 +348,8 @@ public:
     int GetPreviousPlanEntryId(int entryId);
     // The latest date holding a plan entry of the task; 0 when none does.
     double GetLastPlanDate(int taskId);
+    // The earliest (latest 0) or latest date holding a plan entry of the task; 0 when none does.
+    double GetExtremePlanDateWhere(int taskId, int latest);
     // The earliest (latest 0) or latest DAY date among the entries; 0 for none.
     double GetExtremePlanDate(const std::vector<XmlNode>& entries, int latest);
     // The option "DayBegin" as a time of day.
@@ -361,9 +369,12 @@ public:
     // Copies the entry's times into its task's rule, when there is one (the rule keeps its length from the new
     // start; the deadline does not move).
     void SyncRecurrenceTimes(const TaskPlanEntry& entry);
-    // Makes the task's rule plain daily with the entry's times, from the rule's own start date or else from
-    // the date (today for 0); with moveDeadline, the task's deadline becomes the next occurrence.
-    void SetDailyRecurrenceFromEntry(const TaskPlanEntry& entry, double date, int moveDeadline);
+    // Makes the task's rule plain daily with the entry's times: the rule the task has (read from its RECURRENCE)
+    // keeps its start date; a task without one starts on the date (today for 0). With moveDeadline, the task's
+    // deadline becomes the next occurrence.
+    void SetDailyRecurrenceFromNode(const TaskPlanEntry& entry, double date, int moveDeadline);
+    // Stores the plain daily rule of the entry's times and fixed-time flag for its task, from the start date.
+    void SetDailyRecurrenceFromEntry(const TaskPlanEntry& entry, double startDate, int moveDeadline);
     // The task's status: 2 when completed, else 1. Nothing when it already has it.
     void UpdateTaskStatusFromPlan(int taskId, int completed);
     void UpdateTaskColor(int taskId, int color);
@@ -373,7 +384,7 @@ public:
 
     // ---- Scheduling, deadlines, carry-over, recurrence occurrences (DataManagerScheduling.cpp) ----------------
     // The planning operations over many tasks or entries at once. A task's plan entries are found through the
-    // TASKID memory of FindTaskPlanEntryNodes and working days through one calendar per call, so none of them
+    // TASKID memory of SelectTaskPlanNodes and working days through one calendar per call, so none of them
     // searches the document once per task or once per day. Dates are OLE dates (their whole day counts), times
     // fractions of a day; lengths are taken in whole minutes, as the document stores them.
     //
@@ -480,16 +491,13 @@ public:
     void CopyPastedPlanEntries(int oldTaskId, int newTaskId, DataManager& scratch);
 
 private:
-    // The days a layout reaches, held in memory while it works (DataManagerPlan.cpp). An entry pushed past 23:59
-    // continues on the next date, whose layout may push on to the date after it: those days are laid out one
-    // after another from a queue, never one inside the other, so a long run of full days cannot use up the stack.
-    class LayoutSession;
-    // Runs the body with the days its layouts reach held in memory and written to the document once, when the
-    // body ends (also when it raises), so that adding many entries to a day lays each day out in memory instead
-    // of reading and writing the document for every entry. Nested calls share the outer one's days.
+    // Runs the body with the days its layouts reach held in memory (PlanDayCache) and written to the document
+    // once, when the body ends (also when it raises), so that adding many entries to a day lays each day out in
+    // memory instead of reading and writing the document for every entry. Nested calls share the outer one's
+    // days.
     void WithHeldLayout(const std::function<void()>& body);
     // Writes what the layout in progress holds of the task (its entries' times, its rule's times) into the
     // document; to be called before code outside the layout reads the task, its rule or its entries.
     void ReleaseHeldTask(int taskId);
-    LayoutSession* m_layoutSession = nullptr;
+    PlanDayCache* m_dayCache = nullptr;
 };

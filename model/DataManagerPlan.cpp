@@ -1,80 +1,50 @@
-// Plan entries and the day layout: the PLANENTRY elements of the DAY elements under DAILY.
+// Plan entries: the PLANENTRY elements of the DAY elements under DAILY, and what a change of one does to its task
+// and the task's rule.
 //
-// The layout works on whole minutes, the precision the document stores times in: every comparison and every
-// length is taken in minutes of the times as they stand in the elements, so a sum of fractions of a day can
-// never leave a sliver of a second that would split an entry into a piece of no length.
-//
-// A layout pass reads only what it needs (times, the fixed-time flag, and whether the task is there) and
+// The day layout itself is in DayLayout.h, on whole minutes and apart from the document; here it runs on the
+// days of the document through the day cache (PlanDayCache), which holds the days a layout reaches while it
+// runs. A layout pass reads only what it needs (times, the fixed-time flag, and whether the task is there) and
 // changes only the times it moves, so it never touches a description or a task it does not move.
-//
-// The days a layout reaches are held in memory while it runs (LayoutSession): each entry is read from its
-// element once, the times the layout gives it are kept until the session ends and then written once, and a
-// task's rule, which follows every move of the task's entries, is written with the last times only. Planning
-// operations that add many entries to a day keep one session over all of them, so a crowded day and the days it
-// pushes into are read and written once, not once per entry added. Whatever the session holds of a task is
-// written out before code outside the layout reads the task, so the document that results is the one the same
-// steps give one at a time.
 #include "model/DataManager.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <deque>
-#include <unordered_map>
-#include "core/DateParser.h"
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "core/TimeParser.h"
 #include "kit/ComError.h"
 #include "model/DateHelpers.h"
+#include "model/DayLayout.h"
+#include "model/PlanDayCache.h"
 #include "model/RecurrenceInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
 
+using day_layout::LayoutEntry;
+using day_layout::MinuteOfTime;
+using day_layout::TimeOfMinute;
+using Slot = PlanDayCache::Slot;
+
 namespace {
-
-const int kLastMinute = 23 * 60 + 59;
-
-bool IsPlanEntryElement(const XmlNode& node)
-{
-    return node && node.GetNodeType() == NODE_ELEMENT && node.GetNodeName() == L"PLANENTRY";
-}
 
 // The PLANENTRY before the element in the same DAY; other nodes between entries are passed over.
 XmlNode PreviousPlanEntry(const XmlNode& element)
 {
     XmlNode node = element.GetPreviousSibling();
-    while (node && !IsPlanEntryElement(node))
+    while (node && !PlanDayCache::IsPlanEntryElement(node))
         node = node.GetPreviousSibling();
     return node;
 }
 
-// The minute of the day a time falls in (seconds are cut, as in the stored "%H:%M" text).
-int MinuteOf(double time)
-{
-    return static_cast<int>(std::floor(GetTimeOfDay(time) * 1440.0 + 1e-6));
-}
-
-double TimeOfMinute(int minute)
-{
-    return minute / 1440.0;
-}
-
 int StartMinute(const TimeRange& range)
 {
-    return MinuteOf(range.GetStart());
+    return MinuteOfTime(range.GetStart());
 }
 
 int EndMinute(const TimeRange& range)
 {
-    return MinuteOf(range.GetEnd());
-}
-
-// A overlaps B when B starts before A ends.
-bool Overlaps(const TimeRange& a, const TimeRange& b)
-{
-    return StartMinute(b) < EndMinute(a);
+    return MinuteOfTime(range.GetEnd());
 }
 
 // An entry made with a copy of its task, as against the empty copy of entries made by the planning operations
@@ -115,746 +85,146 @@ void DeletePlanEntryElement(DataManager& store, const XmlNode& element)
     }
 }
 
-// Whether two handles are one element. The DOM has no test for it and may give every handle an object of its
-// own, so a mark is put on the one and looked for on the other, then taken off again: the document is left as
-// it was.
-bool IsSameElement(const XmlNode& a, const XmlNode& b)
+// ---- Plan-entry operations on the held days ----------------------------------------------------------------------
+
+enum class Layout { ByOption, Skip };
+
+void RelayoutHeldFrom(DataManager& store, PlanDayCache& held, Slot* slot);
+
+// Places the entry on the date and (by the option on simultaneous entries) lays the day out from it; the task
+// becomes in progress and takes the colour of the task copy the entry carries; a recurring entry makes the
+// task's rule plain daily.
+void AddHeldPlanEntry(DataManager& store, PlanDayCache& held, double date, const TaskPlanEntry& entry,
+                      int moveDeadline, int applyRecurrence, Layout layout)
 {
-    if (!a || !b)
-        return false;
-    if (a.Get() == b.Get())
-        return true;
-    XmlElement first = a.AsElement(), second = b.AsElement();
-    if (!first || !second)
-        return false;
-    std::wstring mark = L"qvSameElement";
-    while (first.GetAttribute(mark.c_str()).vt != VT_NULL || second.GetAttribute(mark.c_str()).vt != VT_NULL)
-        mark += L"X";
-    first.SetAttribute(mark.c_str(), Variant(L"1"));
-    bool same = false;
+    Slot* slot = held.AddEntry(held.HeldDay(date), entry);
+    if (layout == Layout::ByOption && Options::GetAllowSimultaneous() != 1)
+        RelayoutHeldFrom(store, held, slot);
+    held.ReleaseTask(entry.GetTaskId());
     try {
-        same = second.GetAttribute(mark.c_str()).vt != VT_NULL;
+        store.UpdateTaskStatusFromPlan(entry.GetTaskId(), 0);
+        if (CarriesTaskCopy(entry)) {
+            TaskCard task = entry.GetTask();
+            store.UpdateTaskColor(entry.GetTaskId(), task.GetColor());
+        }
     } catch (const ComError&) {
-        first.RemoveAttribute(mark.c_str());
-        throw;
+        // The entry is placed; a task that cannot take its status or colour keeps what it had.
     }
-    first.RemoveAttribute(mark.c_str());
-    return same;
+    if (applyRecurrence && entry.IsRecurring())
+        store.SetDailyRecurrenceFromNode(entry, date, moveDeadline);
 }
 
-// The rule's times become the entry's (the rule keeps its length from the new start, then takes the end).
-void WriteRuleTimes(DataManager& store, const XmlNode& recurrence, double start, double end)
+// Removes the entry from its day; its task goes back to new when it has no entry left.
+void DeleteHeldPlanEntry(DataManager& store, PlanDayCache& held, Slot* slot)
 {
-    RecurrenceInfo rule;
-    store.ReadRecurrenceElement(recurrence, rule);
-    rule.MoveStart(start);
-    rule.SetEnd(end);
-    store.WriteRecurrence(recurrence, rule);
+    held.ReleaseEntry(slot);
+    TaskPlanEntry entry;
+    store.ReadPlanEntryElement(slot->element, entry);
+    // The task's entries are asked for while the element still stands in the document: asked for after its
+    // removal, the memory of entries by task would find the element gone and search the whole document. The
+    // entries left are those others.
+    std::vector<XmlNode> entries = store.SelectTaskPlanNodes(entry.GetTaskId());
+    bool unplanned = entries.empty() || (entries.size() == 1 && PlanDayCache::IsSameElement(entries[0], slot->element));
+    held.Remove(slot);
+    held.ReleaseTask(entry.GetTaskId());
+    try {
+        if (unplanned)
+            SetTaskStatus(store, entry.GetTaskId(), TaskCard::New);
+    } catch (const ComError&) {
+        // The task is gone: there is nothing to reset.
+    }
 }
 
-} // namespace
+// Moves (or copies under a new ID) the entry to the date and start. Answers the entry's ID.
+int MoveHeldPlanEntry(DataManager& store, PlanDayCache& held, Slot* slot, double date, double start, int copy)
+{
+    held.ReleaseEntry(slot);
+    TaskPlanEntry entry;
+    if (!store.ReadPlanEntry(slot->element, entry))
+        RaiseTaskRemoved(entry.GetTaskId());
+    entry.MoveStart(GetTimeOfDay(start));
+    if (copy)
+        entry.AssignNewId();
+    else
+        DeleteHeldPlanEntry(store, held, slot);
+    AddHeldPlanEntry(store, held, date, entry, 1, 0, Layout::ByOption);
+    held.SyncRule(entry);
+    return entry.GetId();
+}
 
-// ---- The days a layout holds -----------------------------------------------------------------------------------
-
-class DataManager::LayoutSession {
+// One layout pass over a held day of the document, for the walk of DayLayout.h. The next date is where every
+// piece that runs past the end of this day goes: the day after this one, fixed when the first piece goes.
+class StoreDay {
 public:
-    explicit LayoutSession(DataManager& store) : m_store(store) {}
-    LayoutSession(const LayoutSession&) = delete;
-    LayoutSession& operator=(const LayoutSession&) = delete;
+    using Handle = Slot*;
 
-    enum class Layout { ByOption, Skip };
+    StoreDay(DataManager& store, PlanDayCache& held) : m_store(store), m_held(held) {}
 
-    struct Day;
-    // A PLANENTRY element of a held day, or one that stands in no day. What the layout reads of it is read once;
-    // the times it gets are kept here (changed) until they are written to the element.
-    struct Slot {
-        XmlNode element;
-        Day* day = nullptr;
-        Slot* previous = nullptr;
-        Slot* next = nullptr;
-        bool taskIdRead = false;
-        int taskId = 0;
-        bool fixedRead = false;
-        int fixed = 0;
-        bool timesRead = false;
-        EString startText, endText;
-        // The texts as the time parser reads them.
-        double start = 0, end = 0;
-        bool changed = false;
-        // The place in the day, as last counted (see Day).
-        long place = 0;
-    };
-    // A DAY element with its PLANENTRY children in the document's order.
-    struct Day {
-        XmlNode node;
-        Slot* first = nullptr;
-        Slot* last = nullptr;
-        // Counts the changes to the order of the entries and to what is known of their fixed-time flags, and
-        // the changes to the times of fixed-time entries.
-        unsigned long version = 0;
-        unsigned long fixedTimesVersion = 0;
-        // The fixed-time entries in the day's order and every entry's place, as of fixedVersion, with the
-        // earliest start minute of each fixed entry and all after it, as of fixedTimesSeen; unusable when a fixed
-        // entry could not be read.
-        unsigned long fixedVersion = 0;
-        unsigned long fixedTimesSeen = 0;
-        bool fixedKnown = false;
-        bool fixedUnreadable = false;
-        std::vector<Slot*> fixedSlots;
-        std::vector<int> earliestFixedStart;
-    };
-    class Pass;
+    Handle Next(Handle slot) { return slot->next; }
+    Handle Previous(Handle slot) { return slot->previous; }
+    bool IsFixed(Handle slot) { return m_held.FixedOf(slot) != 0; }
 
-    // ---- Finding ---------------------------------------------------------------------------------------------
-
-    // The day of the date as GetOrCreatePlanDay gives it.
-    Day* HeldDay(double date)
+    bool Read(Handle slot, LayoutEntry& entry)
     {
-        EString key = DateParser::FormatIsoDate(date);
-        auto found = m_dayOfDate.find(key);
-        if (found != m_dayOfDate.end())
-            return found->second;
-        Day* day = DayOfNode(m_store.GetOrCreatePlanDay(date));
-        m_dayOfDate.emplace(key, day);
-        return day;
+        bool readable = m_held.Read(slot, m_read);
+        entry.start = StartMinute(m_read);
+        entry.end = EndMinute(m_read);
+        entry.fixed = m_read.IsFixedTime() != 0;
+        return readable;
     }
 
-    // The held day of the element, read when it is not held yet.
-    Day* DayOfNode(const XmlNode& node)
+    // The times go into the element and its task's rule.
+    void Write(Handle slot, const LayoutEntry& entry)
     {
-        EString key = node.AsElement() ? m_store.ReadTextAttribute(node, L"DATE") : EString(L"\n");
-        std::vector<Day*>& candidates = m_daysByDate[key];
-        for (Day* day : candidates) {
-            if (IsSameElement(day->node, node))
-                return day;
-        }
-        m_days.emplace_back();
-        Day* day = &m_days.back();
-        day->node = node;
-        for (XmlNode child = node.GetFirstChild(); child; child = child.GetNextSibling()) {
-            if (IsPlanEntryElement(child))
-                Link(day, NewSlot(child), nullptr);
-        }
-        candidates.push_back(day);
-        return day;
+        TaskPlanEntry& written = m_written;
+        m_held.Read(slot, written);
+        written.MoveStart(TimeOfMinute(entry.start));
+        written.SetEnd(TimeOfMinute(entry.end));
+        m_held.WriteTimes(slot, written);
+        m_held.SyncRule(written);
     }
 
-    // The slot of a PLANENTRY element found in the document.
-    Slot* SlotOf(const XmlNode& element)
+    // The length kept is the one the element holds, to the second.
+    void MoveStart(Handle slot, int start)
     {
-        XmlNode parent = element.GetParentNode();
-        if (!parent || !IsPlanEntryElement(element))
-            return NewSlot(element);
-        Day* day = DayOfNode(parent);
-        long index = 0;
-        for (XmlNode node = element.GetPreviousSibling(); node; node = node.GetPreviousSibling()) {
-            if (IsPlanEntryElement(node))
-                ++index;
-        }
-        Slot* slot = day->first;
-        while (slot && index-- > 0)
-            slot = slot->next;
-        if (!slot)
-            throw ComError(E_UNEXPECTED, L"The layout lost track of the entries of a day.");
-        return slot;
+        TaskPlanEntry& shifted = m_written;
+        m_held.Read(slot, shifted);
+        shifted.MoveStart(TimeOfMinute(start));
+        m_held.WriteTimes(slot, shifted);
+        m_held.SyncRule(shifted);
     }
 
-    Slot* NewSlot(const XmlNode& element)
+    void MoveAfter(Handle slot, Handle reference) { m_held.MoveAfter(slot, reference); }
+
+    // Only fixed entries can block: with the fixed entries of the day read, they are looked at alone, in order,
+    // and only as long as one of them may still start before A ends.
+    Handle FindBlockingFixedEntry(const LayoutEntry& a, Handle b)
     {
-        m_slots.emplace_back();
-        m_slots.back().element = element;
-        return &m_slots.back();
-    }
-
-    // ---- Reading and writing -----------------------------------------------------------------------------------
-
-    int TaskIdOf(Slot* slot)
-    {
-        if (!slot->taskIdRead) {
-            slot->taskId = m_store.ReadIntAttribute(slot->element, L"TASKID");
-            slot->taskIdRead = true;
-        }
-        return slot->taskId;
-    }
-
-    bool HasTask(int taskId)
-    {
-        auto found = m_taskThere.find(taskId);
-        if (found == m_taskThere.end())
-            found = m_taskThere.emplace(taskId, static_cast<bool>(m_store.FindTaskNode(taskId))).first;
-        return found->second;
-    }
-
-    int FixedOf(Slot* slot)
-    {
-        if (!slot->fixedRead) {
-            slot->fixed = m_store.ReadIntAttribute(slot->element, L"FIXEDTIME");
-            slot->fixedRead = true;
-        }
-        return slot->fixed;
-    }
-
-    void ReadTimes(Slot* slot)
-    {
-        if (slot->timesRead)
-            return;
-        slot->startText = m_store.ReadTextAttribute(slot->element, L"STARTTIME");
-        slot->endText = m_store.ReadTextAttribute(slot->element, L"ENDTIME");
-        slot->start = ParsedTime(slot->startText);
-        slot->end = ParsedTime(slot->endText);
-        slot->timesRead = true;
-    }
-
-    // The parts of the entry the layout needs, as they stand in the element. Answers whether the entry can be
-    // read, that is whether its task is there; an attribute that is not a number raises. The layout uses nothing
-    // else of the entry, so an entry read before is reused as it is: moving the start sets it, and the end then
-    // depends on the start alone.
-    bool Read(Slot* slot, TaskPlanEntry& entry)
-    {
-        entry.SetTaskId(TaskIdOf(slot));
-        entry.SetFixedTime(FixedOf(slot));
-        ReadTimes(slot);
-        entry.MoveStart(slot->start);
-        entry.SetEnd(slot->end);
-        return HasTask(entry.GetTaskId());
-    }
-
-    // The minute the entry starts at, read as the start alone.
-    int StartMinuteOf(Slot* slot)
-    {
-        ReadTimes(slot);
-        TaskPlanEntry entry;
-        entry.MoveStart(slot->start);
-        return StartMinute(entry);
-    }
-
-    void WriteTimes(Slot* slot, const TaskPlanEntry& entry)
-    {
-        int taskId = TaskIdOf(slot);
-        const StoredTime& start = Stored(entry.GetStart());
-        const StoredTime& end = Stored(entry.GetEnd());
-        slot->startText = start.text;
-        slot->endText = end.text;
-        slot->start = start.read;
-        slot->end = end.read;
-        slot->timesRead = true;
-        if (slot->day && (!slot->fixedRead || slot->fixed))
-            ++slot->day->fixedTimesVersion;
-        if (!slot->changed) {
-            slot->changed = true;
-            m_changed.push_back(slot);
-            m_changedOfTask[taskId].push_back(slot);
-        }
-    }
-
-    // The task's rule follows its entry's times. The first time in a session the rule is written at once (as
-    // the step reads the stored rule, it raises where the step would); later times are kept and written last.
-    void SyncRule(const TaskPlanEntry& entry)
-    {
-        Rule& rule = m_rules[entry.GetTaskId()];
-        switch (rule.state) {
-        case Rule::Unknown:
-            if (XmlNode recurrence = m_store.FindRecurrenceNode(entry.GetTaskId())) {
-                WriteRuleTimes(m_store, recurrence, entry.GetStart(), entry.GetEnd());
-                rule.state = Rule::Written;
-            } else {
-                rule.state = Rule::None;
-            }
-            return;
-        case Rule::None:
-            return;
-        default:
-            rule.state = Rule::Held;
-            rule.start = entry.GetStart();
-            rule.end = entry.GetEnd();
-        }
-    }
-
-    void ReleaseSlot(Slot* slot)
-    {
-        if (!slot->changed)
-            return;
-        m_store.WriteTextAttribute(slot->element, L"STARTTIME", slot->startText.c_str());
-        m_store.WriteTextAttribute(slot->element, L"ENDTIME", slot->endText.c_str());
-        slot->changed = false;
-    }
-
-    // Writes what is held of the task; its rule is looked up again afterwards, as code outside the layout may
-    // change it.
-    void ReleaseTask(int taskId)
-    {
-        auto rule = m_rules.find(taskId);
-        if (rule != m_rules.end()) {
-            WriteRule(taskId, rule->second);
-            m_rules.erase(rule);
-        }
-        auto changed = m_changedOfTask.find(taskId);
-        if (changed != m_changedOfTask.end()) {
-            for (Slot* slot : changed->second)
-                ReleaseSlot(slot);
-            m_changedOfTask.erase(changed);
-        }
-    }
-
-    // The element and its task, before code outside the layout reads them.
-    void ReleaseEntry(Slot* slot)
-    {
-        if (slot->taskIdRead)
-            ReleaseTask(slot->taskId);
-        ReleaseSlot(slot);
-    }
-
-    void ReleaseAll()
-    {
-        for (Slot* slot : m_changed)
-            ReleaseSlot(slot);
-        m_changed.clear();
-        m_changedOfTask.clear();
-        for (auto& rule : m_rules)
-            WriteRule(rule.first, rule.second);
-        m_rules.clear();
-    }
-
-    // After code outside the layout wrote the element: it is read again when needed.
-    void Forget(Slot* slot)
-    {
-        slot->taskIdRead = slot->fixedRead = slot->timesRead = false;
-        if (slot->day) {
-            ++slot->day->version;
-            ++slot->day->fixedTimesVersion;
-        }
-    }
-
-    // The day's fixed-time entries in order, read, with every entry's place counted and the earliest start of
-    // each fixed entry and those after it; null when an entry of the day cannot be read that far (it is then
-    // left unread, to raise where the layout reads it).
-    const Day* FixedSlotsOf(Day* day)
-    {
-        if (!day->fixedKnown || day->fixedVersion != day->version) {
-            day->fixedSlots.clear();
-            day->fixedUnreadable = false;
-            long place = 0;
-            for (Slot* slot = day->first; slot; slot = slot->next) {
-                slot->place = place++;
-                try {
-                    if (FixedOf(slot)) {
-                        TaskIdOf(slot);
-                        day->fixedSlots.push_back(slot);
-                    }
-                } catch (const ComError&) {
-                    day->fixedUnreadable = true;
-                }
-            }
-            day->fixedVersion = day->version;
-            day->fixedTimesSeen = day->fixedTimesVersion - 1;
-            day->fixedKnown = true;
-        }
-        if (day->fixedUnreadable)
-            return nullptr;
-        if (day->fixedTimesSeen != day->fixedTimesVersion) {
-            day->earliestFixedStart.assign(day->fixedSlots.size(), 0);
-            int earliest = 24 * 60;
-            for (size_t i = day->fixedSlots.size(); i-- > 0;) {
-                earliest = std::min(earliest, StartMinuteOf(day->fixedSlots[i]));
-                day->earliestFixedStart[i] = earliest;
-            }
-            day->fixedTimesSeen = day->fixedTimesVersion;
-        }
-        return day;
-    }
-
-    // ---- Structure -------------------------------------------------------------------------------------------
-
-    // Puts the slot before the first readable entry of the day that starts in the same minute as it or later
-    // (at the end when there is none).
-    void InsertOrdered(Day* day, Slot* slot, int start)
-    {
-        Slot* reference = nullptr;
-        for (Slot* node = day->first; node; node = node->next) {
-            if (!HasTask(TaskIdOf(node)))
-                continue;
-            if (StartMinuteOf(node) >= start) {
-                reference = node;
-                break;
-            }
-        }
-        day->node.InsertBefore(slot->element, reference ? reference->element : XmlNode());
-        Link(day, slot, reference);
-    }
-
-    void Remove(Slot* slot)
-    {
-        slot->element.GetParentNode().RemoveChild(slot->element);
-        Unlink(slot);
-    }
-
-    void MoveAfter(Slot* slot, Slot* reference)
-    {
-        m_store.MoveAfter(slot->element, reference->element);
-        if (slot == reference)
-            return;
-        Unlink(slot);
-        Link(reference->day, slot, reference->next);
-    }
-
-    // Takes the element out of its day and puts it back at its place by start.
-    void Reposition(Slot* slot)
-    {
-        XmlNode day = slot->element.GetParentNode();
-        RequireElement(day, L"DAY");
-        ReadTimes(slot);
-        TaskPlanEntry entry;
-        entry.MoveStart(slot->start);
-        Day* held = slot->day;
-        day.RemoveChild(slot->element);
-        Unlink(slot);
-        InsertOrdered(held, slot, StartMinute(entry));
-    }
-
-    // A new PLANENTRY at its place by start in the day, with the entry written into it.
-    Slot* AddEntry(Day* day, const TaskPlanEntry& entry)
-    {
-        Slot* slot = NewSlot(m_store.CreateElement(L"PLANENTRY"));
-        InsertOrdered(day, slot, StartMinute(entry));
-        m_store.WritePlanEntry(slot->element, entry);
-        return slot;
-    }
-
-    // ---- Planning steps --------------------------------------------------------------------------------------
-
-    void AddPlanEntry(double date, const TaskPlanEntry& entry, int moveDeadline, int applyRecurrence, Layout layout)
-    {
-        Slot* slot = AddEntry(HeldDay(date), entry);
-        if (layout == Layout::ByOption && Options::GetAllowSimultaneous() != 1)
-            RelayoutFrom(slot);
-        ReleaseTask(entry.GetTaskId());
-        try {
-            m_store.UpdateTaskStatusFromPlan(entry.GetTaskId(), 0);
-            if (CarriesTaskCopy(entry)) {
-                TaskCard task = entry.GetTask();
-                m_store.UpdateTaskColor(entry.GetTaskId(), task.GetColor());
-            }
-        } catch (const ComError&) {
-            // The entry is placed; a task that cannot take its status or colour keeps what it had.
-        }
-        if (applyRecurrence && entry.IsRecurring())
-            m_store.SetDailyRecurrenceFromEntry(entry, date, moveDeadline);
-    }
-
-    // Removes the entry from its day; its task goes back to new when it has no entry left.
-    void DeleteEntry(Slot* slot)
-    {
-        ReleaseEntry(slot);
-        TaskPlanEntry entry;
-        m_store.ReadPlanEntryElement(slot->element, entry);
-        // The task's entries are asked for while the element still stands in the document: asked for after its
-        // removal, the memory of entries by task would find the element gone and search the whole document. The
-        // entries left are those others.
-        std::vector<XmlNode> entries = m_store.FindTaskPlanEntryNodes(entry.GetTaskId());
-        bool unplanned = entries.empty() || (entries.size() == 1 && IsSameElement(entries[0], slot->element));
-        Remove(slot);
-        ReleaseTask(entry.GetTaskId());
-        try {
-            if (unplanned)
-                SetTaskStatus(m_store, entry.GetTaskId(), TaskCard::New);
-        } catch (const ComError&) {
-            // The task is gone: there is nothing to reset.
-        }
-    }
-
-    // Moves (or copies under a new ID) the entry to the date and start. Answers the entry's ID.
-    int MoveEntry(Slot* slot, double date, double start, int copy)
-    {
-        ReleaseEntry(slot);
-        TaskPlanEntry entry;
-        if (!m_store.ReadPlanEntry(slot->element, entry))
-            RaiseTaskRemoved(entry.GetTaskId());
-        entry.MoveStart(GetTimeOfDay(start));
-        if (copy)
-            entry.AssignNewId();
-        else
-            DeleteEntry(slot);
-        AddPlanEntry(date, entry, 1, 0, Layout::ByOption);
-        SyncRule(entry);
-        return entry.GetId();
-    }
-
-    // Lays the slot's day out from the slot. Days that a pass pushes into wait in a queue and are laid out one
-    // after another once the first day is done.
-    void RelayoutFrom(Slot* slot)
-    {
-        if (!slot)
-            return;
-        if (m_depth > 0) {
-            m_pending.push_back(slot);
-            return;
-        }
-        struct Depth {
-            LayoutSession& held;
-            explicit Depth(LayoutSession& h) : held(h) { ++held.m_depth; }
-            ~Depth()
-            {
-                --held.m_depth;
-                held.m_pending.clear();
-            }
-        } depth(*this);
-        LayOutDay(slot);
-        while (!m_pending.empty()) {
-            Slot* next = m_pending.front();
-            m_pending.pop_front();
-            LayOutDay(next);
-        }
-    }
-
-    void LayOutDay(Slot* slot);
-
-    DataManager& m_store;
-
-private:
-    struct Rule {
-        enum State { Unknown, None, Written, Held } state = Unknown;
-        double start = 0;
-        double end = 0;
-    };
-
-    void WriteRule(int taskId, const Rule& rule)
-    {
-        if (rule.state != Rule::Held)
-            return;
-        if (XmlNode recurrence = m_store.FindRecurrenceNode(taskId))
-            WriteRuleTimes(m_store, recurrence, rule.start, rule.end);
-    }
-
-    // Puts the slot into the day before the reference (at the end for none).
-    void Link(Day* day, Slot* slot, Slot* reference)
-    {
-        ++day->version;
-        slot->day = day;
-        slot->next = reference;
-        slot->previous = reference ? reference->previous : day->last;
-        if (slot->previous)
-            slot->previous->next = slot;
-        else
-            day->first = slot;
-        if (reference)
-            reference->previous = slot;
-        else
-            day->last = slot;
-    }
-
-    void Unlink(Slot* slot)
-    {
-        Day* day = slot->day;
+        const PlanDayCache::Day* day = b->day ? m_held.FixedSlotsOf(b->day) : nullptr;
         if (!day)
-            return;
-        ++day->version;
-        if (slot->previous)
-            slot->previous->next = slot->next;
-        else
-            day->first = slot->next;
-        if (slot->next)
-            slot->next->previous = slot->previous;
-        else
-            day->last = slot->previous;
-        slot->day = nullptr;
-        slot->previous = slot->next = nullptr;
-    }
-
-    double ParsedTime(const EString& text)
-    {
-        auto found = m_parsedTimes.find(text);
-        if (found == m_parsedTimes.end())
-            found = m_parsedTimes.emplace(text, TimeParser::ParseTime(text.c_str())).first;
-        return found->second;
-    }
-
-    // A time as the element stores it and as it reads back.
-    struct StoredTime {
-        EString text;
-        double read = 0;
-    };
-
-    const StoredTime& Stored(double time)
-    {
-        unsigned long long key = 0;
-        std::memcpy(&key, &time, sizeof key);
-        auto found = m_storedTimes.find(key);
-        if (found == m_storedTimes.end()) {
-            StoredTime stored;
-            stored.text = TimeParser::Format24Hour(time);
-            stored.read = ParsedTime(stored.text);
-            found = m_storedTimes.emplace(key, stored).first;
+            return day_layout::FindBlockingFixedEntry(*this, a, b);
+        const std::vector<Slot*>& fixed = day->fixedSlots;
+        size_t from = std::lower_bound(fixed.begin(), fixed.end(), b,
+                                       [](const Slot* x, const Slot* y) { return x->place < y->place; }) -
+                      fixed.begin();
+        LayoutEntry candidate;
+        for (size_t i = from; i < fixed.size() && day->earliestFixedStart[i] < a.end; ++i) {
+            if (Read(fixed[i], candidate) && day_layout::BlocksEntry(a, candidate))
+                return fixed[i];
         }
-        return found->second;
-    }
-
-    std::deque<Slot> m_slots;
-    std::deque<Day> m_days;
-    std::unordered_map<std::wstring, std::vector<Day*>> m_daysByDate;
-    std::unordered_map<std::wstring, Day*> m_dayOfDate;
-    std::unordered_map<int, bool> m_taskThere;
-    std::vector<Slot*> m_changed;
-    std::unordered_map<int, std::vector<Slot*>> m_changedOfTask;
-    std::unordered_map<int, Rule> m_rules;
-    std::unordered_map<std::wstring, double> m_parsedTimes;
-    std::unordered_map<unsigned long long, StoredTime> m_storedTimes;
-    int m_depth = 0;
-    std::deque<Slot*> m_pending;
-};
-
-// ---- Day layout ----------------------------------------------------------------------------------------------
-
-// One layout pass over a day. The next date is where every piece that runs past the end of this day goes.
-class DataManager::LayoutSession::Pass {
-public:
-    explicit Pass(LayoutSession& held) : m_held(held), m_store(held.m_store) {}
-
-    // Cuts X so that it ends where Y starts, when X overlaps Y; X first moves to Y's start when Y starts
-    // before it.
-    void TrimEntryBefore(Slot* x, Slot* y)
-    {
-        TaskPlanEntry first, second;
-        if (!m_held.Read(x, first) || !m_held.Read(y, second))
-            return;
-        if (!Overlaps(first, second))
-            return;
-        if (StartMinute(second) < StartMinute(first))
-            first.MoveStart(second.GetStart());
-        first.SetEnd(second.GetStart());
-        m_held.WriteTimes(x, first);
-        m_held.SyncRule(first);
-    }
-
-    // Walks the day from the entry: each entry pushes or is cut by the one after it. Wherever an entry leaves
-    // its place (moved behind a fixed entry, or whole to the next date), the two entries that become neighbours
-    // are compared next, so no overlap is left behind the walk.
-    void RelayoutFollowing(Slot* a)
-    {
-        // Every step either moves on or moves an entry later in time or further down the day, so the walk ends;
-        // the bound only keeps a fault from hanging the program.
-        long steps = 0;
-        const long maxSteps = 10000;
-        TaskPlanEntry first, second;
-        bool firstIsRead = false;
-        while (a) {
-            if (++steps > maxSteps) {
-                LogMessage(L"The layout of the day %s did not settle; it stopped.\n",
-                           FormatIsoDate(m_store.GetParentDayDate(a->element)).c_str());
-                return;
-            }
-            Slot* b = a->next;
-            if (!b)
-                return;
-            // A was read as the B of the step before when that step changed nothing.
-            if (!firstIsRead && !m_held.Read(a, first))
-                return;
-            if (!m_held.Read(b, second))
-                return;
-            firstIsRead = false;
-            Slot* next = b;
-            if (!Overlaps(first, second)) {
-                first = second;
-                firstIsRead = true;
-            } else {
-                if (!first.IsFixedTime() && second.IsFixedTime()) {
-                    if (StartMinute(first) < StartMinute(second)) {
-                        TrimEntryBefore(a, b);
-                    } else {
-                        // A goes behind the fixed entry; the entry before A now meets the fixed one.
-                        Slot* previous = a->previous;
-                        m_held.MoveAfter(a, b);
-                        if (previous)
-                            next = previous;
-                    }
-                } else {
-                    bool blockingIsSecond = false;
-                    Slot* blocking = FindBlockingFixedEntry(first, b, blockingIsSecond);
-                    bool secondMovedAway = false;
-                    if (blocking) {
-                        if (!first.IsFixedTime()) {
-                            TrimEntryBefore(a, blocking);
-                            m_held.Read(a, first);
-                        }
-                        if (!blockingIsSecond)
-                            m_held.MoveAfter(blocking, b);
-                        bool moved = ShiftPlanEntry(blocking, EndMinute(first));
-                        if (blockingIsSecond)
-                            secondMovedAway = moved;
-                    }
-                    if (!blockingIsSecond)
-                        secondMovedAway = ShiftPlanEntry(b, EndMinute(first));
-                    // An entry that went whole to the next date leaves this day: A meets the one that followed.
-                    if (secondMovedAway)
-                        next = a;
-                }
-            }
-            a = next;
-        }
-    }
-
-private:
-    // The first readable fixed-time entry from B on, however far down the day, that A runs into: one that A
-    // overlaps and that does not start before A. (A fixed entry that starts before A is not ahead of A: the walk
-    // brings it forward when it reaches it, as it does any fixed entry that an entry starts at or after.)
-    Slot* FindBlockingFixedEntry(const TaskPlanEntry& a, Slot* b, bool& isB)
-    {
-        // Only fixed entries can block: with the fixed entries of the day read, they are looked at alone, in
-        // order, and only as long as one of them may still start before A ends.
-        if (const Day* day = b->day ? m_held.FixedSlotsOf(b->day) : nullptr) {
-            const std::vector<Slot*>& fixed = day->fixedSlots;
-            size_t from = std::lower_bound(fixed.begin(), fixed.end(), b,
-                                           [](const Slot* x, const Slot* y) { return x->place < y->place; }) -
-                          fixed.begin();
-            for (size_t i = from; i < fixed.size() && day->earliestFixedStart[i] < EndMinute(a); ++i) {
-                if (m_held.Read(fixed[i], m_candidate) && StartMinute(m_candidate) >= StartMinute(a) &&
-                    Overlaps(a, m_candidate)) {
-                    isB = fixed[i] == b;
-                    return fixed[i];
-                }
-            }
-            isB = false;
-            return nullptr;
-        }
-        isB = true;
-        for (Slot* node = b; node; node = node->next) {
-            if (m_held.FixedOf(node)) {
-                TaskPlanEntry candidate;
-                if (m_held.Read(node, candidate) && StartMinute(candidate) >= StartMinute(a) &&
-                    Overlaps(a, candidate))
-                    return node;
-            }
-            isB = false;
-        }
-        isB = false;
         return nullptr;
     }
 
-    // Moves the entry to start at the minute. From 23:59 on it goes whole to the next date; one that would run
-    // past 23:59 ends there, and the rest continues at the start of the next date as a new entry. Answers
-    // whether the entry left its day.
-    bool ShiftPlanEntry(Slot* slot, int start)
+    // Whole, with its ID, to the start of the next date.
+    void MoveToNextDay(Handle slot)
     {
-        if (!slot || start <= 0)
-            return false;
-        TaskPlanEntry& entry = m_shifted;
-        m_held.Read(slot, entry);
-        if (start >= kLastMinute) {
-            double date = NextDate(slot);
-            m_held.MoveEntry(slot, std::floor(date), GetTimeOfDay(date), 0);
-            return true;
-        }
-        int overflow = start + EndMinute(entry) - StartMinute(entry) - kLastMinute;
-        if (overflow > 0)
-            ContinueOnNextDate(slot, overflow);
-        entry.MoveStart(TimeOfMinute(start));
-        m_held.WriteTimes(slot, entry);
-        m_held.SyncRule(entry);
-        return false;
+        double date = NextDate(slot);
+        MoveHeldPlanEntry(m_store, m_held, slot, std::floor(date), GetTimeOfDay(date), 0);
     }
 
     // The part of the entry past 23:59 as an entry of its own at the start of the next date; that date is laid
     // out whatever the option on simultaneous entries says.
-    void ContinueOnNextDate(Slot* slot, int minutes)
+    void ContinueOnNextDay(Handle slot, int minutes)
     {
         double date = NextDate(slot);
         TaskPlanEntry rest;
@@ -865,69 +235,74 @@ private:
         rest.SetEnd(rest.GetStart() + TimeOfMinute(minutes));
         // Placed at its final length before its day is laid out, so that it pushes the entries there no
         // further than it reaches.
-        m_held.AddPlanEntry(std::floor(date), rest, 1, 0, Layout::Skip);
+        AddHeldPlanEntry(m_store, m_held, std::floor(date), rest, 1, 0, Layout::Skip);
         m_store.UpdatePlanEntry(rest, 0);
     }
 
-    double NextDate(Slot* slot)
+    void OnUnsettled(Handle slot)
+    {
+        LogMessage(L"The layout of the day %s did not settle; it stopped.\n",
+                   FormatIsoDate(m_store.GetParentDayDate(slot->element)).c_str());
+    }
+
+private:
+    double NextDate(Handle slot)
     {
         if (m_nextDate == 0)
             m_nextDate = m_store.GetParentDayDate(slot->element) + 1;
         return m_nextDate;
     }
 
-    LayoutSession& m_held;
     DataManager& m_store;
+    PlanDayCache& m_held;
     double m_nextDate = 0;
-    // Read again for every entry shifted or looked at; kept, as making an entry takes longer than reading one.
-    TaskPlanEntry m_shifted;
-    TaskPlanEntry m_candidate;
+    // Read again for every entry looked at or moved; kept, as making an entry takes longer than reading one.
+    TaskPlanEntry m_read;
+    TaskPlanEntry m_written;
 };
 
-void DataManager::LayoutSession::LayOutDay(Slot* slot)
+// Lays the slot's day out from the slot; the days that pushes into are laid out after it, one by one.
+void RelayoutHeldFrom(DataManager& store, PlanDayCache& held, Slot* slot)
 {
-    Pass pass(*this);
-    Slot* start = slot;
-    TaskPlanEntry entry;
-    if (Read(slot, entry)) {
-        Slot* previous = slot->previous;
-        if (entry.IsFixedTime()) {
-            if (previous)
-                pass.TrimEntryBefore(previous, slot);
-        } else if (previous) {
-            start = previous;
-        }
-    }
-    pass.RelayoutFollowing(start);
+    held.RunLayout(slot, [&](Slot* from) {
+        StoreDay day(store, held);
+        day_layout::RelayoutDayFrom(day, from);
+    });
 }
+
+} // namespace
+
+// ---- The held days ---------------------------------------------------------------------------------------------
 
 void DataManager::WithHeldLayout(const std::function<void()>& body)
 {
-    if (m_layoutSession) {
+    if (m_dayCache) {
         body();
         return;
     }
-    LayoutSession session(*this);
-    m_layoutSession = &session;
+    PlanDayCache cache(*this);
+    m_dayCache = &cache;
     try {
         body();
     } catch (...) {
         // What was done up to the fault stands, as it would had every step been written at once.
-        m_layoutSession = nullptr;
+        m_dayCache = nullptr;
         try {
-            session.ReleaseAll();
+            cache.ReleaseAll();
         } catch (...) {
+            // The fault of the body is the one the caller hears; writing back could only fail on a document
+            // that is already failing.
         }
         throw;
     }
-    m_layoutSession = nullptr;
-    session.ReleaseAll();
+    m_dayCache = nullptr;
+    cache.ReleaseAll();
 }
 
 void DataManager::ReleaseHeldTask(int taskId)
 {
-    if (m_layoutSession)
-        m_layoutSession->ReleaseTask(taskId);
+    if (m_dayCache)
+        m_dayCache->ReleaseTask(taskId);
 }
 
 // ---- Element forms -------------------------------------------------------------------------------------------
@@ -984,10 +359,14 @@ void DataManager::GetPlanEntry(int entryId, TaskPlanEntry& entry)
 void DataManager::GetPlanEntries(double date, std::vector<TaskPlanEntry>& entries)
 {
     entries.clear();
-    XmlNode day = GetOrCreatePlanDay(date);
+    ReadDayPlanEntries(GetOrCreatePlanDay(date), entries);
+}
+
+void DataManager::ReadDayPlanEntries(const XmlNode& day, std::vector<TaskPlanEntry>& entries)
+{
     for (XmlNode node = day.GetFirstChild(); node;) {
         XmlNode next = node.GetNextSibling();
-        if (IsPlanEntryElement(node)) {
+        if (PlanDayCache::IsPlanEntryElement(node)) {
             TaskPlanEntry entry;
             if (ReadPlanEntry(node, entry))
                 entries.push_back(entry);
@@ -1034,7 +413,12 @@ int DataManager::GetPreviousPlanEntryId(int entryId)
 
 double DataManager::GetLastPlanDate(int taskId)
 {
-    return GetExtremePlanDate(FindTaskPlanEntryNodes(taskId), 1);
+    return GetExtremePlanDateWhere(taskId, 1);
+}
+
+double DataManager::GetExtremePlanDateWhere(int taskId, int latest)
+{
+    return GetExtremePlanDate(SelectTaskPlanNodes(taskId), latest);
 }
 
 double DataManager::GetExtremePlanDate(const std::vector<XmlNode>& entries, int latest)
@@ -1059,9 +443,8 @@ double DataManager::GetDayBeginTime()
 
 void DataManager::AddPlanEntry(double date, const TaskPlanEntry& entry, int moveDeadline, int applyRecurrence)
 {
-    WithHeldLayout([&] {
-        m_layoutSession->AddPlanEntry(date, entry, moveDeadline, applyRecurrence, LayoutSession::Layout::ByOption);
-    });
+    WithHeldLayout(
+        [&] { AddHeldPlanEntry(*this, *m_dayCache, date, entry, moveDeadline, applyRecurrence, Layout::ByOption); });
 }
 
 void DataManager::UpdatePlanEntry(const TaskPlanEntry& entry, int skipLayout)
@@ -1072,8 +455,8 @@ void DataManager::UpdatePlanEntry(const TaskPlanEntry& entry, int skipLayout)
         double dayDate = GetParentDayDate(element);
         int taskId = entry.GetTaskId();
         RequireElement(FindTaskNode(taskId), L"TASK", taskId);
-        LayoutSession& held = *m_layoutSession;
-        LayoutSession::Slot* slot = held.SlotOf(element);
+        PlanDayCache& held = *m_dayCache;
+        Slot* slot = held.SlotOf(element);
         held.ReleaseTask(taskId);
         held.ReleaseEntry(slot);
         RecurrenceInfo rule;
@@ -1096,7 +479,7 @@ void DataManager::UpdatePlanEntry(const TaskPlanEntry& entry, int skipLayout)
         }
         held.Reposition(slot);
         if (!skipLayout)
-            held.RelayoutFrom(slot);
+            RelayoutHeldFrom(*this, held, slot);
         held.ReleaseTask(taskId);
 
         if (hasRule && rule.IsPlainDaily() && !entry.IsRecurring()) {
@@ -1109,7 +492,7 @@ void DataManager::UpdatePlanEntry(const TaskPlanEntry& entry, int skipLayout)
                 rule.ResetToPlainDaily();
                 SetRecurrence(rule, 0);
             } else if (!hasRule) {
-                SetDailyRecurrenceFromEntry(entry, dayDate, 1);
+                SetDailyRecurrenceFromNode(entry, dayDate, 1);
             }
             GetRecurrence(taskId, rule);
         }
@@ -1131,6 +514,7 @@ void DataManager::UpdatePlanEntry(const TaskPlanEntry& entry, int skipLayout)
             try {
                 UpdateTaskStatusFromPlan(taskId, entry.IsCompleted());
             } catch (const ComError&) {
+                // The entry is written; a task that cannot take the status keeps the one it had.
             }
         }
     });
@@ -1153,7 +537,7 @@ int DataManager::MovePlanEntry(double date, double start, int entryId, int copy)
     XmlNode element = FindPlanEntryNode(entryId);
     RequireElement(element, L"PLANENTRY", entryId);
     int placed = 0;
-    WithHeldLayout([&] { placed = m_layoutSession->MoveEntry(m_layoutSession->SlotOf(element), date, start, copy); });
+    WithHeldLayout([&] { placed = MoveHeldPlanEntry(*this, *m_dayCache, m_dayCache->SlotOf(element), date, start, copy); });
     return placed;
 }
 
@@ -1194,51 +578,56 @@ void DataManager::ProlongPrevious(int entryId, int expectedPreviousId)
 XmlNode DataManager::CreatePlanEntryNode(const XmlNode& day, const TaskPlanEntry& entry)
 {
     XmlNode element;
-    WithHeldLayout([&] { element = m_layoutSession->AddEntry(m_layoutSession->DayOfNode(day), entry)->element; });
+    WithHeldLayout([&] { element = m_dayCache->AddEntry(m_dayCache->DayOfNode(day), entry)->element; });
     return element;
 }
 
 void DataManager::InsertPlanEntryOrdered(const XmlNode& day, const XmlNode& element, const TaskPlanEntry& entry)
 {
     WithHeldLayout([&] {
-        LayoutSession& held = *m_layoutSession;
+        PlanDayCache& held = *m_dayCache;
         held.InsertOrdered(held.DayOfNode(day), held.NewSlot(element), StartMinute(entry));
     });
 }
 
 void DataManager::RepositionPlanEntry(const XmlNode& element)
 {
-    WithHeldLayout([&] { m_layoutSession->Reposition(m_layoutSession->SlotOf(element)); });
+    WithHeldLayout([&] { m_dayCache->Reposition(m_dayCache->SlotOf(element)); });
 }
 
 void DataManager::RelayoutDayFrom(const XmlNode& element)
 {
     if (!element)
         return;
-    WithHeldLayout([&] { m_layoutSession->RelayoutFrom(m_layoutSession->SlotOf(element)); });
+    WithHeldLayout([&] { RelayoutHeldFrom(*this, *m_dayCache, m_dayCache->SlotOf(element)); });
 }
 
 void DataManager::SyncRecurrenceTimes(const TaskPlanEntry& entry)
 {
-    if (m_layoutSession) {
-        m_layoutSession->SyncRule(entry);
+    if (m_dayCache) {
+        m_dayCache->SyncRule(entry);
         return;
     }
     if (XmlNode recurrence = FindRecurrenceNode(entry.GetTaskId()))
-        WriteRuleTimes(*this, recurrence, entry.GetStart(), entry.GetEnd());
+        PlanDayCache::WriteRuleTimes(*this, recurrence, entry.GetStart(), entry.GetEnd());
 }
 
-void DataManager::SetDailyRecurrenceFromEntry(const TaskPlanEntry& entry, double date, int moveDeadline)
+void DataManager::SetDailyRecurrenceFromNode(const TaskPlanEntry& entry, double date, int moveDeadline)
 {
     RecurrenceInfo existing;
     int hadRule = GetRecurrence(entry.GetTaskId(), existing);
-    RecurrenceInfo rule;
-    rule.SetId(entry.GetTaskId());
     double startDate = std::floor(date);
     if (hadRule)
         startDate = existing.GetStartDate();
     else if (startDate == 0)
         startDate = std::floor(GetCurrentDateTime());
+    SetDailyRecurrenceFromEntry(entry, startDate, moveDeadline);
+}
+
+void DataManager::SetDailyRecurrenceFromEntry(const TaskPlanEntry& entry, double startDate, int moveDeadline)
+{
+    RecurrenceInfo rule;
+    rule.SetId(entry.GetTaskId());
     rule.SetStartDate(startDate);
     rule.SetEndType(RecurrenceInfo::NoEnd);
     rule.MoveStart(entry.GetStart());
@@ -1264,6 +653,6 @@ void DataManager::UpdateTaskColor(int taskId, int color)
 
 void DataManager::ResetTaskIfUnplanned(int taskId)
 {
-    if (FindTaskPlanEntryNodes(taskId).empty())
+    if (SelectTaskPlanNodes(taskId).empty())
         SetTaskStatus(*this, taskId, TaskCard::New);
 }

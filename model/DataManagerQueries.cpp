@@ -35,7 +35,7 @@ public:
     PlanSeconds Sum(int taskId)
     {
         PlanSeconds sum;
-        for (const XmlNode& element : m_store.FindTaskPlanEntryNodes(taskId)) {
+        for (const XmlNode& element : m_store.SelectTaskPlanNodes(taskId)) {
             const PlanEntryTimes::Times& times = m_times.Of(m_store.ReadTextAttribute(element, L"STARTTIME"),
                                                             m_store.ReadTextAttribute(element, L"ENDTIME"));
             double moment = DayDateOf(element) + times.start;

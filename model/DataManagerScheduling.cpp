@@ -12,6 +12,7 @@
 #include "kit/ComError.h"
 #include "model/Category.h"
 #include "model/DateHelpers.h"
+#include "model/DayLayout.h"
 #include "model/FilterInfo.h"
 #include "model/HolidayCalendar.h"
 #include "model/RecurrenceInfo.h"
@@ -20,19 +21,11 @@
 
 namespace {
 
-const int kLastMinute = 23 * 60 + 59;
+using day_layout::kLastMinute;
+using day_layout::MinuteOfTime;
+using day_layout::TimeOfMinute;
+
 const double kDaysShown = 42;
-
-// The minute of the day a time falls in (seconds are cut, as in the stored "%H:%M" text).
-int MinuteOf(double time)
-{
-    return static_cast<int>(std::floor(GetTimeOfDay(time) * 1440.0 + 1e-6));
-}
-
-double TimeOfMinute(long long minute)
-{
-    return minute / 1440.0;
-}
 
 // Hours as whole minutes; a length below 0 is none.
 long long MinutesOf(double hours)
@@ -85,7 +78,7 @@ void DataManager::ScheduleTasks(double date, double start, const std::vector<int
                                 double maxHours)
 {
     double day = std::floor(date);
-    long long from = MinuteOf(start);
+    long long from = MinuteOfTime(start);
     for (int taskId : taskIds) {
         TaskCard task;
         GetTaskWithHours(taskId, task);
@@ -195,7 +188,7 @@ void DataManager::CarryOverEntry(const TaskPlanEntry& entry, double date)
     double hours = task.GetRemainingHours();
     if (hours <= 0.09 || hours > 2)
         hours = entry.GetDurationHours();
-    long long begin = MinuteOf(GetDayBeginTime());
+    long long begin = MinuteOfTime(GetDayBeginTime());
     long long end = std::min<long long>(begin + MinutesOf(hours), kLastMinute);
     TaskPlanEntry carried(entry.GetTaskId(), TimeOfMinute(begin), TimeOfMinute(end), entry.GetDescription().c_str(),
                           entry.GetName().c_str(), 0, 0);
@@ -242,7 +235,7 @@ std::vector<XmlNode> DataManager::SelectCategoryPlanEntries(const std::vector<in
     for (int taskId : taskIds) {
         if (!seen.insert(taskId).second)
             continue;
-        std::vector<XmlNode> own = FindTaskPlanEntryNodes(taskId);
+        std::vector<XmlNode> own = SelectTaskPlanNodes(taskId);
         entries.insert(entries.end(), own.begin(), own.end());
     }
     return entries;

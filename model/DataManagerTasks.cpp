@@ -169,6 +169,7 @@ std::vector<int> TaskIdsIn(DataManager& store, const XmlNode& element)
         try {
             ids.push_back(store.ReadIntAttribute(task, L"ID"));
         } catch (const ComError&) {
+            // An ID that is not a number: no record can name that task, so it has none to take along.
         }
     };
     if (IsNamed(element, L"TASK"))

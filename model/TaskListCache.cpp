@@ -117,6 +117,7 @@ void TaskListCache::SetEnabled(bool enabled)
     if (!enabled && m_watching) {
         UnwatchXmlChanges(this);
         m_watching = false;
+        m_watched = XmlDocument();
     }
 }
 
@@ -136,12 +137,17 @@ void TaskListCache::Forget()
     m_dirtyRules.clear();
 }
 
+// The store's document may have been replaced since the last question (a new plan, one loaded into a new
+// document object, one handed over): the memory watches the one it answers for. (Replacing it forgets
+// everything, so nothing it heard of the old one matters.)
 void TaskListCache::Watch()
 {
-    if (!m_watching) {
-        WatchXmlChanges(this);
-        m_watching = true;
-    }
+    XmlDocument document = m_store.GetDocument(false);
+    if (m_watching && m_watched.Get() == document.Get())
+        return;
+    WatchXmlChanges(document, this);
+    m_watched = document;
+    m_watching = true;
 }
 
 // ---- Tasks ---------------------------------------------------------------------------------------------------
@@ -253,8 +259,8 @@ bool TaskListCache::ApplyTaskChanges()
     if (m_cameTasks.empty() && m_wentTasks.empty())
         return true;
 
-    // The tasks that came, by ID, as they stand in this document now. A handle may be of another document, or
-    // may have gone again: the ID is looked up here.
+    // The tasks that came, by ID, as they stand in this document now. A task may have gone again, or have come
+    // from another document that the node was taken out of: the ID is looked up here.
     std::unordered_set<int> cameIds;
     for (const XmlNode& element : m_cameTasks) {
         int id = 0;
@@ -266,7 +272,8 @@ bool TaskListCache::ApplyTaskChanges()
     for (int went : m_wentTasks) {
         if (cameIds.count(went) || !m_taskIndex.count(went))
             continue;
-        // Still in the document: it went from somewhere else (another document, or a duplicate).
+        // Still in the document: what went was a twin of it, or a copy outside the plan (an element made by this
+        // document that stands in no tree of it).
         if (m_store.FindTaskNode(went))
             return false;
         drop.insert(went);
@@ -287,7 +294,7 @@ bool TaskListCache::ApplyTaskChanges()
             continue;
         }
         if (m_taskIndex.count(came) && !m_wentTasks.count(came)) {
-            // A task of the list got a twin, or a task of another document carries an ID of this one.
+            // A task of the list got a twin, or a task brought in from another document carries an ID of this one.
             EString path;
             path.Format(L".//TASK[@ID=\"%d\"]", came);
             if (m_store.GetRootElement().SelectNodes(path.c_str()).GetLength() > 1)
@@ -365,7 +372,7 @@ void TaskListCache::RereadDirtyTasks()
         int id = *m_dirtyTasks.begin();
         auto known = m_taskIndex.find(id);
         if (known == m_taskIndex.end()) {
-            // A task that is not in the list (one of another document, or one given this ID while out).
+            // A task that is not in the list (one given this ID while out of it).
             m_dirtyTasks.erase(m_dirtyTasks.begin());
             continue;
         }
@@ -564,7 +571,7 @@ void TaskListCache::OnXmlChange(Change change, const XmlNode& node, const XmlNod
     try {
         switch (change) {
         case Change::ContentReplaced:
-            // Other documents are loaded all the time (pasted text, stylesheets, reports): only ours counts.
+            // The watched document is the store's unless the store has just taken another, which it then tells.
             if (IsSameObject(node.Get(), m_store.GetDocument(false).Get()))
                 Forget();
             break;

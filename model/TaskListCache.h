@@ -3,8 +3,8 @@
 // (every edit and every filter change asks for it), and reading ten thousand tasks through the DOM takes about
 // half a second; with this memory only what changed since the last refill is read again.
 //
-// How it stays right: it watches every change made through the XML handles (XmlChangeWatcher) and notes what a
-// change can affect, to be read again at the next question:
+// How it stays right: it watches every change made to the store's document through the XML handles
+// (XmlChangeWatcher) and notes what a change can affect, to be read again at the next question:
 // - an attribute or the description of a task, the name of a category above it: that task, by its ID;
 // - tasks put in or taken out (alone or inside a category), a task's ID: the tasks that came are read and put at
 //   their place in document order (found from the task before them), those that went are dropped; past a few
@@ -13,9 +13,8 @@
 // - the times or task of a plan entry, entries put in or taken out of a day: the entries of that day's date;
 // - a rule's pattern or ID, a rule put in or taken out: that task's rule, looked up again by ID;
 // - a load of this document, or a change it cannot place: everything.
-// A handle does not tell which document it belongs to, so changes of other documents (a pasted text being read,
-// a copy) are noted too; they cost a reading, never a wrong answer, since what is read again is read from this
-// document.
+// Changes of other documents (a pasted text being read, a copy for a report, a clipboard being parsed) never
+// reach it, so they cost it nothing.
 // It serves only documents it can follow by ID: when two tasks or two categories share an ID, a task or a
 // category has none, a task's ID is not in the plain form the store writes, a task holds a task, or a plan entry
 // stands outside the DAY elements of DAILY, the part concerned answers "not served" and the store reads the
@@ -117,6 +116,8 @@ private:
     DataManager& m_store;
     bool m_enabled = true;
     bool m_watching = false;
+    // The document watched: the store's as it was at the last question.
+    XmlDocument m_watched;
 
     State m_structure = State::Unknown;
     // Held by pointer: tasks that come and go move pointers, not cards, and a reading that fails half-way leaves

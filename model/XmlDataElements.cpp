@@ -391,7 +391,7 @@ XmlNode XmlDataElements::FindReminderNode(int taskId)
     return FindInSection(m_lookups->reminders, taskId);
 }
 
-std::vector<XmlNode> XmlDataElements::FindTaskPlanEntryNodes(int taskId)
+std::vector<XmlNode> XmlDataElements::SelectTaskPlanNodes(int taskId)
 {
     return m_lookups->taskPlanEntries.Find(GetRootElement(), FormatIdText(taskId));
 }

@@ -94,7 +94,7 @@ public:
     // The PLANENTRY elements whose TASKID is the task's ID, each once, in no particular order: the elements
     // "//PLANENTRY[@TASKID=id]" selects, remembered by task (see ElementGroupIndex), so a task's entries are
     // found without reading the whole document.
-    std::vector<XmlNode> FindTaskPlanEntryNodes(int taskId);
+    std::vector<XmlNode> SelectTaskPlanNodes(int taskId);
     // The same for the records kept under a task's ID: "PLANENTRY" (by TASKID), "REMINDER" and "RECURRENCE"
     // (by ID), wherever they stand (callers check the place); nothing for any other name. IDs match by number.
     std::vector<XmlNode> FindTaskRecordNodes(const wchar_t* elementName, int taskId);
@@ -105,7 +105,7 @@ public:
     // The look-up memory of one element kind ("CATEGORY", "TASK", "PERSON", "PLANENTRY", "MOOD", "RECURRENCE",
     // "REMINDER", "DAILY" and "MOODSDAILY" for their days); null for any other name. For tests and benchmarks.
     const ElementIndex* GetLookupIndex(const wchar_t* kind) const;
-    // The memory of FindTaskPlanEntryNodes. For tests and benchmarks.
+    // The memory of SelectTaskPlanNodes. For tests and benchmarks.
     const ElementGroupIndex& GetTaskPlanEntryLookup() const;
 
     // ---- Day elements -----------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
-// Every change made through the XML handles reaches the watchers, told as the store's memory needs it: an
-// attribute with the text it had, a moved child as taken from its old parent and then added, text replaced and
-// children taken while they are still there.
+// Every change made through the XML handles reaches the watchers of its document, told as the store's memory
+// needs it: an attribute with the text it had, a moved child as taken from its old parent and then added, text
+// replaced and children taken while they are still there. Changes of other documents never reach them.
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
@@ -11,7 +11,7 @@ namespace {
 
 class Recorder : public XmlChangeWatcher {
 public:
-    Recorder() { WatchXmlChanges(this); }
+    explicit Recorder(const XmlDocument& document) { WatchXmlChanges(document, this); }
     ~Recorder() { UnwatchXmlChanges(this); }
 
     void OnXmlChange(Change change, const XmlNode& node, const XmlNode& child, const wchar_t* name,
@@ -104,7 +104,7 @@ TEST(XmlChangeWatcher, EachChangeIsToldAsItHappens)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         XmlDocument document = Sample();
-        Recorder recorder;
+        Recorder recorder(document);
         test.change(document);
         EXPECT_EQ(test.told, recorder.lines);
     }
@@ -115,11 +115,43 @@ TEST(XmlChangeWatcher, NothingIsToldOnceTheWatcherStops)
     XmlDocument document = Sample();
     std::vector<std::wstring> lines;
     {
-        Recorder recorder;
+        Recorder recorder(document);
         Select(document, L"//TASK").AsElement().SetAttribute(L"NAME", Variant(L"y"));
         lines = recorder.lines;
     }
     EXPECT_EQ(1u, lines.size());
     EXPECT_FALSE(xml_detail::AnyXmlWatcher());
     Select(document, L"//TASK").AsElement().SetAttribute(L"NAME", Variant(L"z"));  // nobody to tell
+}
+
+TEST(XmlChangeWatcher, ChangesOfAnotherDocumentAreNotTold)
+{
+    XmlDocument watched = Sample();
+    XmlDocument other = Sample();
+    Recorder recorder(watched);
+    // Every kind of change, made to the other document on the same thread.
+    Select(other, L"//TASK").AsElement().SetAttribute(L"NAME", Variant(L"y"));
+    Select(other, L"//TASK").AsElement().RemoveAttribute(L"NAME");
+    Select(other, L"//A[@ID='2']").AppendChild(Select(other, L"//TASK"));
+    Select(other, L"//A[@ID='2']").AppendChild(XmlNode(other.CreateElement(L"NEW")));
+    Select(other, L"//DESCRIPTION").GetFirstChild().SetNodeValue(Variant(L"new"));
+    Select(other, L"//DESCRIPTION").SetText(L"flat");
+    Select(other, L"//A[@ID='2']").RemoveChild(Select(other, L"//TASK"));
+    XmlElement loose = other.CreateElement(L"LOOSE");
+    loose.SetAttribute(L"ID", Variant(L"3"));
+    other.LoadXml(L"<ROOT/>");
+    EXPECT_TRUE(recorder.lines.empty());
+
+    // The watched one is still heard, also for an element it made that stands nowhere yet.
+    Select(watched, L"//TASK").AsElement().SetAttribute(L"NAME", Variant(L"z"));
+    watched.CreateElement(L"LOOSE").SetAttribute(L"ID", Variant(L"4"));
+    EXPECT_EQ((std::vector<std::wstring>{L"attribute TASK#5 NAME was x", L"attribute LOOSE#4 ID was (none)"}),
+              recorder.lines);
+
+    // Watching another document stops watching the first.
+    recorder.lines.clear();
+    WatchXmlChanges(other, &recorder);
+    Select(watched, L"//TASK").AsElement().SetAttribute(L"NAME", Variant(L"w"));
+    other.GetDocumentElement().SetAttribute(L"ID", Variant(L"9"));
+    EXPECT_EQ(std::vector<std::wstring>{L"attribute ROOT#9 ID was (none)"}, recorder.lines);
 }

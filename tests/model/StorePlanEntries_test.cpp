@@ -566,7 +566,7 @@ TEST_F(StorePlan, LastPlanDateFollowsTheEntriesOfTheTask)
     EXPECT_EQ(kDay + 5, store.GetLastPlanDate(4));
     store.DeletePlanEntry(1);
     EXPECT_EQ(kDay, store.GetLastPlanDate(2));
-    EXPECT_EQ(kDay, store.GetExtremePlanDate(store.FindTaskPlanEntryNodes(2), 0));
+    EXPECT_EQ(kDay, store.GetExtremePlanDate(store.SelectTaskPlanNodes(2), 0));
 }
 
 // ---- The layout's promises after every operation --------------------------------------------------------------
@@ -605,7 +605,7 @@ void CheckPlan(DataManager& store, const std::wstring& step)
         std::wstring id = std::to_wstring(task);
         int count = entriesOfTask[id];
         EXPECT_EQ(count == 0, store.ReadTextAttribute(store.FindTaskNode(task), L"STATUS") == L"0") << task;
-        EXPECT_EQ(static_cast<size_t>(count), store.FindTaskPlanEntryNodes(task).size()) << task;
+        EXPECT_EQ(static_cast<size_t>(count), store.SelectTaskPlanNodes(task).size()) << task;
     }
 }
 
@@ -723,7 +723,7 @@ TEST_F(StorePlan, OperationsFindTheEntriesOfATaskWithoutReadingTheDocument)
         store.DeletePlanEntry(i + 1);
     }
     EXPECT_EQ(builds, lookup.Builds());
-    EXPECT_EQ(40u, store.FindTaskPlanEntryNodes(2).size());
+    EXPECT_EQ(40u, store.SelectTaskPlanNodes(2).size());
     EXPECT_EQ(L"1", Status(2));
 }
 

@@ -404,6 +404,32 @@ TEST(TaskListMemory, OnlyWhatChangedIsReadAgain)
     EXPECT_EQ(reads, memory.TaskReads());
 }
 
+// A paste buffer, a copy for a report or a parsed clipboard holds tasks and entries with the plan's own IDs; their
+// edits are made on the same thread as the plan's, and must cost the memory of the plan nothing.
+TEST(TaskListMemory, EditsOfAnotherDocumentNeverReachIt)
+{
+    Plan plan;
+    TaskListCache& memory = plan.store.GetTaskListMemory();
+    long orders = memory.StructureReads();
+    long reads = memory.TaskReads();
+
+    DataManager copy;
+    copy.LoadXml(plan.store.GetXml());
+    XmlNodeList tasks = copy.GetRootElement().SelectNodes(L"//TASK");
+    for (long i = 0; i < tasks.GetLength(); ++i)
+        tasks.GetItem(i).AsElement().SetAttribute(L"NAME", Variant(L"Changed in the copy"));
+    XmlNode category = copy.GetRootElement().SelectSingleNode(L"//CATEGORY");
+    category.GetParentNode().RemoveChild(category);
+    TaskCard added(L"Added to the copy", L"", 1, 0, 1, 0);
+    copy.AddTask(plan.CategoryIds().back(), added);
+    copy.DeletePlanEntries(plan.EntryIds(PlanDate(3)));
+
+    Plan::List(plan.store);
+    EXPECT_EQ(orders, memory.StructureReads());
+    EXPECT_EQ(reads, memory.TaskReads());
+    plan.ExpectSameAsReading("edits of a copy");
+}
+
 TEST(TaskListMemory, DocumentsItCannotFollowAreReadEveryTime)
 {
     struct Case {
