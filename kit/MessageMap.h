@@ -9,7 +9,7 @@
 //
 //     BEGIN_MSG_MAP(CTaskList)
 //         MESSAGE_HANDLER(WM_CREATE, OnCreate)
-//         COMMAND_ID_HANDLER(32776, OnDelete)
+//         COMMAND_ID_HANDLER(ID_TASK_DELETE, OnDelete)
 //         COMMAND_HANDLER(1026, CBN_SELENDOK, OnStatusFilter)
 //         REFLECTED_NOTIFY_CODE_HANDLER(LVN_ITEMCHANGED, OnItemChanged)
 //         CHAIN_MSG_MAP(CViewBase<CTaskList, CQuorvelantDoc>)

@@ -117,7 +117,7 @@ public:
     kit::CommandBar& GetCommandBar() { return m_commandBar; }
     HWND GetFilterBox(UINT controlId) const;
     HWND GetMoodPicker() const { return m_moodPicker; }
-    // The rebar holder of a band toggle command (59392, 32827, ...); null for other ids.
+    // The rebar holder of a band toggle command (ID_VIEW_TOOLBAR, ID_VIEW_VIEW_BUTTONS, ...); null for other ids.
     HWND BandWindow(UINT command) const;
     bool IsBandShown(UINT command) const;
     HMENU GetRecentMenu() const { return m_recentMenu; }

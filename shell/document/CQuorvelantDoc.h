@@ -36,7 +36,7 @@ public:
     int OnNewDocument() override;
     int OnOpenDocument(const EString& path) override;
     int OnSaveDocument(const EString& path) override;
-    // Reports the transparent-categories command (32815) to the frame: with flag 1 enabled, and checked when
+    // Reports the transparent-categories command (ID_VIEW_TRANSPARENT_CATEGORIES) to the frame: with flag 1 enabled, and checked when
     // the flag is set; with flag 0 disabled and unchecked.
     void UpdateCommandUI(int flag) override;
     EString GetRegistryKey() const override { return L"Software\\Quorvelant\\Quorvelant"; }

@@ -298,7 +298,7 @@ TEST_F(MainFrame, MenuPromptsAndToolTipsComeFromTheLanguageFile)
     EXPECT_EQ(prompt, L"Add a new item to the active list");
     EXPECT_EQ(tip, L"Add");
     // A recent document and a window-menu command have prompts of their own; a command without a text none.
-    EXPECT_TRUE(kit::SplitPromptAndTip(frame->GetCommandText(kit::MapMenuPromptId(57618, 0)), prompt, tip));
+    EXPECT_TRUE(kit::SplitPromptAndTip(frame->GetCommandText(kit::MapMenuPromptId(ID_FILE_MRU_FIRST + 2, 0)), prompt, tip));
     EXPECT_EQ(prompt, L"Open this document");
     EXPECT_TRUE(kit::SplitPromptAndTip(frame->GetCommandText(kit::MapMenuPromptId(SC_CLOSE, MF_SYSMENU)), prompt,
                                        tip));
