@@ -10,6 +10,7 @@
 #include "resources/resource.h"
 #include "shell/document/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
+#include "tests/features/ReportTestSupport.h"
 #include "tests/shell/document/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
@@ -90,21 +91,6 @@ void SetAge(const std::wstring& path, int secondsAgo)
     CloseHandle(file);
 }
 
-std::vector<std::wstring> FolderFiles(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(data.cFileName);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
-}
-
 class PlanDocument : public ::testing::Test {
 protected:
     void SetUp() override
@@ -148,7 +134,7 @@ TEST_F(PlanDocument, OpenAndSaveRoundTripThroughTheStoreLeavingNoTemporaryFile)
     ASSERT_EQ(doc.Save(), 1);
     EXPECT_EQ(doc.IsModified(), 0);
     EXPECT_TRUE(Holds(pathA, "saved"));
-    EXPECT_EQ(FolderFiles(folder).size(), 2u);
+    EXPECT_EQ(report_test::FilesIn(folder).size(), 2u);
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -330,7 +316,7 @@ TEST_F(PlanDocument, OpeningAndSavingClearAKilledSavesTemporaryFile)
     doc.SetModified(1);
     ASSERT_EQ(doc.Save(), 1);
     EXPECT_FALSE(FileExists(stale));
-    EXPECT_EQ(FolderFiles(folder).size(), 2u);
+    EXPECT_EQ(report_test::FilesIn(folder).size(), 2u);
 }
 
 // A file that cannot be written (here a folder stands where the file should be).
@@ -349,7 +335,7 @@ TEST_F(PlanDocument, AFailedSaveReportsOnceAndKeepsTheStar)
     size_t first = log.find("CATCH");
     EXPECT_NE(first, std::string::npos);
     EXPECT_EQ(log.find("CATCH", first + 1), std::string::npos);
-    EXPECT_EQ(FolderFiles(folder).size(), 2u);
+    EXPECT_EQ(report_test::FilesIn(folder).size(), 2u);
 }
 
 TEST_F(PlanDocument, ASaveInterruptedBetweenWriteAndReplaceLeavesTheFileAsItWas)
@@ -368,7 +354,7 @@ TEST_F(PlanDocument, ASaveInterruptedBetweenWriteAndReplaceLeavesTheFileAsItWas)
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     CloseHandle(held);
     EXPECT_EQ(ReadFileBytes(pathA), kPlanA);
-    EXPECT_EQ(FolderFiles(folder).size(), 2u);
+    EXPECT_EQ(report_test::FilesIn(folder).size(), 2u);
     EXPECT_EQ(doc.IsModified(), 1);
     EXPECT_EQ(ui.messages.size(), 1u);
 
