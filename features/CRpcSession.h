@@ -15,7 +15,7 @@ public:
     // The longest session string accepted from the service.
     static constexpr size_t kMaxSessionLength = 4096;
     // Rounds of the slow function behind the check value.
-    static constexpr unsigned long kCheckRounds = 20000;
+    static constexpr unsigned long kCheckRounds = 100000;
 
     CRpcSession() = default;
     virtual ~CRpcSession() = default;
