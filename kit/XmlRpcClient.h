@@ -21,9 +21,9 @@ class XmlRpcClient {
 public:
     // Milliseconds each step may take.
     struct Timeouts {
-        DWORD connect = 15000;
-        DWORD send = 15000;
-        DWORD receive = 30000;
+        DWORD connect = 10000;
+        DWORD send = 10000;
+        DWORD receive = 20000;
     };
 
     explicit XmlRpcClient(std::wstring url);

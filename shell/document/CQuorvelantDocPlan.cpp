@@ -2,6 +2,7 @@
 // recurrence and reminders, people, moods and the stored tree state, and its document commands.
 #include "core/Log.h"
 #include "core/Options.h"
+#include "kit/WaitCursor.h"
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
 #include "model/FilterInfo.h"
@@ -525,7 +526,13 @@ void CQuorvelantDoc::OnLogin()
     int remember = !userName.IsEmpty() && !password.IsEmpty() ? 1 : 0;
     // The dialog comes back with what was typed until the login is accepted or the user works offline.
     while (GetUserInterface().RunLoginDialog(userName, password, remember)) {
-        if (m_session.Login(userName, password, remember))
+        int accepted = 0;
+        {
+            // The exchange keeps the window busy until it ends.
+            kit::WaitCursor wait;
+            accepted = m_session.Login(userName, password, remember);
+        }
+        if (accepted)
             return;
         GetUserInterface().ShowMessage(m_session.GetErrorText(), MB_OK | MB_ICONWARNING);
     }
