@@ -114,8 +114,6 @@ public:
         return m_pos == m_text.size() || Fail();
     }
 
-    Failure failure = Failure::Malformed;
-
 private:
     static bool IsSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
     static bool IsNameStart(char ch)

@@ -2,7 +2,6 @@
 // in the settings, the offline acceptance by the stored check value, the remembered password in its protected and
 // earlier forms, and that no secret reaches the log.
 #include <gtest/gtest.h>
-#include <winsock2.h>
 #include <windows.h>
 #include <string>
 #include "core/Log.h"
@@ -29,22 +28,6 @@ std::string SessionReply(const std::string& value)
                                              value + "</string></value></param></params></methodResponse>");
 }
 
-// A port on the loopback address where nothing listens.
-unsigned short UnusedPort()
-{
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    int length = sizeof(address);
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    closesocket(s);
-    WSACleanup();
-    return ntohs(address.sin_port);
-}
 
 class OnlineSession : public testing::Test {
 protected:
@@ -172,7 +155,7 @@ TEST_F(OnlineSession, EachReplyGivesItsAnswerAndStoresOnlyAnAcceptedLogin)
 
 TEST_F(OnlineSession, AnUnreachableServiceIsJudgedByTheStoredCheckValue)
 {
-    Options::SetServiceAddress((L"http://127.0.0.1:" + std::to_wstring(UnusedPort())).c_str());
+    Options::SetServiceAddress((L"http://127.0.0.1:" + std::to_wstring(TestHttpServer::UnusedPort())).c_str());
     const std::wstring unreachable = FailureText(Failure::Connection);
 
     // A first login: nothing was ever checked, so the user hears why the service did not answer.
@@ -262,7 +245,7 @@ TEST_F(OnlineSession, NoPasswordOrSessionReachesTheLog)
     EXPECT_EQ(0, session.Login(kUser, kPassword, 1));
     server.Answer(SessionReply("SESSION-TOKEN-42"));
     EXPECT_EQ(1, session.Login(kUser, kPassword, 1));
-    Options::SetServiceAddress((L"http://127.0.0.1:" + std::to_wstring(UnusedPort())).c_str());
+    Options::SetServiceAddress((L"http://127.0.0.1:" + std::to_wstring(TestHttpServer::UnusedPort())).c_str());
     EXPECT_EQ(1, session.Login(kUser, kPassword, 1));
 
     std::string log = testing_support::ReadFileBytes(GetLogFilePath());

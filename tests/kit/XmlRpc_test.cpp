@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <winsock2.h>
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -181,22 +180,6 @@ kit::XmlRpcClient::Timeouts ShortTimeouts()
     return timeouts;
 }
 
-// A port on the loopback address where nothing listens.
-unsigned short UnusedPort()
-{
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    int length = sizeof(address);
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    closesocket(s);
-    WSACleanup();
-    return ntohs(address.sin_port);
-}
 
 } // namespace
 
@@ -285,7 +268,7 @@ TEST(XmlRpcClient, ASilentServiceTimesOut)
 
 TEST(XmlRpcClient, NothingListeningCannotBeReached)
 {
-    kit::XmlRpcClient client(L"http://127.0.0.1:" + std::to_wstring(UnusedPort()) + L"/webapi/");
+    kit::XmlRpcClient client(L"http://127.0.0.1:" + std::to_wstring(TestHttpServer::UnusedPort()) + L"/webapi/");
     client.SetTimeouts(ShortTimeouts());
     std::wstring value;
     EXPECT_FALSE(client.Call("login", {L"a", L"b"}, value));

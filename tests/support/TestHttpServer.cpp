@@ -91,6 +91,22 @@ std::string TestHttpServer::Response(int status, std::string_view body, std::str
     return out;
 }
 
+unsigned short TestHttpServer::UnusedPort()
+{
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    int length = sizeof(address);
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    closesocket(s);
+    WSACleanup();
+    return ntohs(address.sin_port);
+}
+
 std::wstring TestHttpServer::Address() const
 {
     return L"http://127.0.0.1:" + std::to_wstring(m_port);

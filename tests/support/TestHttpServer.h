@@ -34,6 +34,9 @@ public:
     // A whole HTTP/1.1 response with the status, the body and a Content-Length that says its size.
     static std::string Response(int status, std::string_view body, std::string_view contentType = "text/xml");
 
+    // A port on the loopback address where nothing listens (for a service that cannot be reached).
+    static unsigned short UnusedPort();
+
     unsigned short Port() const { return m_port; }
     // "http://127.0.0.1:<port>"
     std::wstring Address() const;
