@@ -16,7 +16,7 @@
 //         bool OnApply() { if (!DoDataExchange(true)) return false; Options::SetRegularHours(regularHours); return true; }
 //     };
 //
-//     kit::PropertySheetDialog sheet(Resource::Translate(L"OPTIONS_TITLE"));
+//     kit::PropertySheetDialog sheet(title);
 //     sheet.AddPage(planPage.Page());               // the tab shows the translated caption of the page's resource
 //     sheet.DoModal(frame);
 #pragma once
