@@ -1,6 +1,5 @@
 #include "features/CGoalsDialog.h"
 #include <commctrl.h>
-#include "core/Translator.h"
 #include "kit/ListView.h"
 
 namespace {
@@ -12,21 +11,17 @@ kit::ListView GoalList(HWND dialog)
 
 } // namespace
 
-LRESULT CGoalsDialog::OnInitDialog(kit::Msg&)
+LRESULT CGoalsDialog::OnInitDialog(kit::Msg& m)
 {
     kit::ListView list = GoalList(m_hWnd);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    RECT client = {};
-    ::GetClientRect(list, &client);
-    list.InsertColumn(0, L"", client.right);
+    list.InsertColumn(0, L"", 0);
     // Each row holds the goal's place in the offered list, which stays right even when goals share an ID.
     for (size_t i = 0; i < offered.size(); ++i)
         list.InsertItem(static_cast<int>(i), offered[i].GetName(), static_cast<LPARAM>(i));
     FitColumn();
     ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
-    Translator::TranslateWindow(m_hWnd);
-    DoDataExchange(false);
-    DlgResize_Init(false, true, WS_CLIPCHILDREN);
+    m.handled = false;
     return TRUE;
 }
 
@@ -38,10 +33,12 @@ void CGoalsDialog::FitColumn()
     list.SetColumnWidth(0, client.right - client.left);
 }
 
-LRESULT CGoalsDialog::OnSizeLaidOut(kit::Msg& m)
+LRESULT CGoalsDialog::OnSize(kit::Msg& m)
 {
-    FitColumn();
-    m.handled = false;
+    if (m.wParam != SIZE_MINIMIZED) {
+        DlgResize_UpdateLayout(m.Size().cx, m.Size().cy);
+        FitColumn();
+    }
     return 0;
 }
 
@@ -56,11 +53,12 @@ LRESULT CGoalsDialog::OnItemChanged(kit::Msg& m)
 LRESULT CGoalsDialog::OnDoubleClick(kit::Msg& m)
 {
     if (m.Notify<NMITEMACTIVATE>()->iItem >= 0)
-        OnOK();
+        ::SendMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, IDOK)));
     return 0;
 }
 
-void CGoalsDialog::OnOK()
+bool CGoalsDialog::OnOKSaved()
 {
     kit::ListView list = GoalList(m_hWnd);
     std::vector<Goal> picked;
@@ -69,14 +67,8 @@ void CGoalsDialog::OnOK()
         if (index < offered.size())
             picked.push_back(offered[index]);
     }
-    // Without a choice there is nothing to add: the picker stays open.
     if (picked.empty())
-        return;
+        return false;
     chosen = picked;
-    EndDialog(IDOK);
-}
-
-void CGoalsDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
+    return true;
 }

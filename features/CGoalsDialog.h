@@ -4,28 +4,22 @@
 #pragma once
 #include <windows.h>
 #include <vector>
-#include "kit/DataExchange.h"
-#include "kit/Dialog.h"
-#include "kit/DialogResize.h"
 #include "model/Goal.h"
 #include "resources/resource.h"
+#include "shell/ui/CQuorDialogImpl.h"
 
-class CGoalsDialog : public kit::DialogImpl<CGoalsDialog>,
-                     public kit::DataExchange<CGoalsDialog>,
-                     public kit::DialogResize<CGoalsDialog> {
+class CGoalsDialog : public CQuorDialogImpl<CGoalsDialog> {
 public:
     enum { IDD = IDD_GOALS };
 
-    const wchar_t* GetDialogName() const { return L"GoalDialog"; }
+    const wchar_t* GetDialogName() const override { return L"GoalDialog"; }
 
     BEGIN_MSG_MAP(CGoalsDialog)
         MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+        MESSAGE_HANDLER(WM_SIZE, OnSize)
         NOTIFY_HANDLER(IDC_GOALS_LIST, LVN_ITEMCHANGED, OnItemChanged)
         NOTIFY_HANDLER(IDC_GOALS_LIST, NM_DBLCLK, OnDoubleClick)
-        COMMAND_ID_HANDLER(IDOK, OnOK)
-        COMMAND_ID_HANDLER(IDCANCEL, OnCancel)
-        CHAIN_MSG_MAP(kit::DialogResize<CGoalsDialog>)
-        MESSAGE_HANDLER(WM_SIZE, OnSizeLaidOut)
+        CHAIN_MSG_MAP(CQuorDialogImpl<CGoalsDialog>)
     END_MSG_MAP()
 
     BEGIN_DLGRESIZE_MAP(CGoalsDialog)
@@ -35,13 +29,14 @@ public:
         DLGRESIZE_CONTROL(IDCANCEL, kit::kMoveX)
     END_DLGRESIZE_MAP()
 
+    // Fills the list before the base's opening steps.
     LRESULT OnInitDialog(kit::Msg& m);
+    // Lays the controls out and has the one column span the list.
+    LRESULT OnSize(kit::Msg& m);
     LRESULT OnItemChanged(kit::Msg& m);
     LRESULT OnDoubleClick(kit::Msg& m);
-    // After the controls followed the dialog's size: the one column spans the list.
-    LRESULT OnSizeLaidOut(kit::Msg& m);
-    void OnOK();
-    void OnCancel();
+    // The selected goals in list order; with none the picker stays open.
+    bool OnOKSaved();
 
     std::vector<Goal> offered;
     std::vector<Goal> chosen;

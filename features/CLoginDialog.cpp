@@ -1,7 +1,6 @@
 #include "features/CLoginDialog.h"
 #include <commctrl.h>
 #include "core/Resource.h"
-#include "core/Translator.h"
 #include "features/CRpcSession.h"
 
 namespace {
@@ -13,6 +12,12 @@ void OpenInBrowser(const EString& address)
 }
 
 const wchar_t kBlanks[] = L" \t";
+
+EString Trimmed(EString text)
+{
+    text.Trim(kBlanks);
+    return text;
+}
 
 } // namespace
 
@@ -31,29 +36,34 @@ void CLoginDialog::SetUpLink(int id, const wchar_t* key)
     ::SetDlgItemTextW(m_hWnd, id, (L"<a>" + text + L"</a>").c_str());
 }
 
-LRESULT CLoginDialog::OnInitDialog(kit::Msg&)
+LRESULT CLoginDialog::OnInitDialog(kit::Msg& m)
 {
     SetUpLink(IDC_LOGIN_FORGOT_PASSWORD, L"ForgotPassword");
     SetUpLink(IDC_LOGIN_REGISTER, L"Register");
-    Translator::TranslateWindow(m_hWnd);
-    DoDataExchange(false);
+    LRESULT result = CQuorDialogImpl<CLoginDialog>::OnInitDialog(m);
     UpdateOkButton();
-    DlgResize_Init(false, true, WS_CLIPCHILDREN);
-    return TRUE;
+    // A known user name leaves only the password to type.
+    if (!Trimmed(userName).IsEmpty() && password.IsEmpty()) {
+        ::SetFocus(::GetDlgItem(m_hWnd, IDC_LOGIN_PASSWORD));
+        return FALSE;
+    }
+    return result;
+}
+
+bool CLoginDialog::HasBothTexts() const
+{
+    return !Trimmed(userName).IsEmpty() && !Trimmed(password).IsEmpty();
 }
 
 void CLoginDialog::UpdateOkButton()
 {
-    EString user = userName;
-    EString pass = password;
-    user.Trim(kBlanks);
-    pass.Trim(kBlanks);
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), !user.IsEmpty() && !pass.IsEmpty());
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), HasBothTexts());
 }
 
 LRESULT CLoginDialog::OnTextChange(kit::Msg&)
 {
-    // While the controls are being filled the exchange refuses to run inside itself.
+    // While the controls are being filled the exchange refuses to run inside itself and the members already
+    // hold what is being shown.
     if (DoDataExchange(true)) {
         userName.Trim(kBlanks);
         password.Trim(kBlanks);
@@ -67,18 +77,4 @@ LRESULT CLoginDialog::OnLink(kit::Msg& m)
     openPage(m.NotifyId() == IDC_LOGIN_REGISTER ? CRpcSession::GetRegistrationPageAddress()
                                                 : CRpcSession::GetPasswordPageAddress());
     return 0;
-}
-
-void CLoginDialog::OnOK()
-{
-    // Enter reaches here even while the button is disabled.
-    if (!::IsWindowEnabled(::GetDlgItem(m_hWnd, IDOK)))
-        return;
-    DoDataExchange(true);
-    EndDialog(IDOK);
-}
-
-void CLoginDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
 }

@@ -4,14 +4,10 @@
 #pragma once
 #include <windows.h>
 #include "core/EString.h"
-#include "kit/DataExchange.h"
-#include "kit/Dialog.h"
-#include "kit/DialogResize.h"
 #include "resources/resource.h"
+#include "shell/ui/CQuorDialogImpl.h"
 
-class CLoginDialog : public kit::DialogImpl<CLoginDialog>,
-                     public kit::DataExchange<CLoginDialog>,
-                     public kit::DialogResize<CLoginDialog> {
+class CLoginDialog : public CQuorDialogImpl<CLoginDialog> {
 public:
     enum { IDD = IDD_LOGIN };
     // The longest user name and password the dialog takes.
@@ -19,7 +15,7 @@ public:
 
     CLoginDialog();
 
-    const wchar_t* GetDialogName() const { return L"LoginDialog"; }
+    const wchar_t* GetDialogName() const override { return L"LoginDialog"; }
 
     BEGIN_MSG_MAP(CLoginDialog)
         MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
@@ -29,9 +25,7 @@ public:
         NOTIFY_HANDLER(IDC_LOGIN_FORGOT_PASSWORD, NM_RETURN, OnLink)
         NOTIFY_HANDLER(IDC_LOGIN_REGISTER, NM_CLICK, OnLink)
         NOTIFY_HANDLER(IDC_LOGIN_REGISTER, NM_RETURN, OnLink)
-        COMMAND_ID_HANDLER(IDOK, OnOK)
-        COMMAND_ID_HANDLER(IDCANCEL, OnCancel)
-        CHAIN_MSG_MAP(kit::DialogResize<CLoginDialog>)
+        CHAIN_MSG_MAP(CQuorDialogImpl<CLoginDialog>)
     END_MSG_MAP()
 
     BEGIN_DDX_MAP(CLoginDialog)
@@ -47,11 +41,12 @@ public:
         DLGRESIZE_CONTROL(IDCANCEL, kit::kMoveX)
     END_DLGRESIZE_MAP()
 
+    // Sets up the links, then the base's opening steps, then OK's state and the focus.
     LRESULT OnInitDialog(kit::Msg& m);
     LRESULT OnTextChange(kit::Msg& m);
     LRESULT OnLink(kit::Msg& m);
-    void OnOK();
-    void OnCancel();
+    // OK has read the texts as typed; Enter comes here even while OK is disabled, so the rule is checked again.
+    bool OnOKSaved() const { return HasBothTexts(); }
 
     EString userName;
     EString password;
@@ -63,5 +58,6 @@ public:
 private:
     // The link's translated text, marked up as the link it is.
     void SetUpLink(int id, const wchar_t* key);
+    bool HasBothTexts() const;
     void UpdateOkButton();
 };

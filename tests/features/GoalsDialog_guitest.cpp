@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <string>
 #include <vector>
+#include "core/Options.h"
 #include "core/Resource.h"
 #include "features/CGoalsDialog.h"
 #include "kit/ListView.h"
@@ -113,4 +114,6 @@ TEST_F(GoalsDialog, TheColumnFollowsTheListsWidth)
     EXPECT_EQ(before + 120, after);
     EXPECT_EQ(widthAfter, after);
     EXPECT_TRUE(dialog.chosen.empty());
+    // Its place is kept under its own name.
+    EXPECT_NE(-1, Options::GetKeyDword(L"GoalDialog", L"Right", -1));
 }

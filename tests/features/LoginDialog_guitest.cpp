@@ -110,6 +110,8 @@ TEST_F(LoginDialog, ShowsTheGivenValuesAndWorkOfflineCancels)
     });
     EXPECT_EQ(IDCANCEL, dialog.DoModal(nullptr));
     EXPECT_TRUE(driver.AllRan());
+    // Its place is kept under its own name.
+    EXPECT_NE(-1, Options::GetKeyDword(L"LoginDialog", L"Right", -1));
 }
 
 TEST_F(LoginDialog, TheLinksOpenTheAccountsPages)
@@ -134,4 +136,23 @@ TEST_F(LoginDialog, TheLinksOpenTheAccountsPages)
                                          CRpcSession::GetRegistrationPageAddress()}),
               g_openedPages);
     Options::SetServiceAddress(L"https://www.quorvelant.com");
+}
+
+TEST_F(LoginDialog, AKnownUserNameLeavesThePasswordToType)
+{
+    CLoginDialog dialog;
+    dialog.userName = L"anna";
+    dialog.remember = 0;
+    HWND focus = nullptr, password = nullptr;
+    bool okEnabled = true;
+    testing_support::ModalDriver driver([&](HWND window) {
+        focus = GetFocus();
+        password = GetDlgItem(window, IDC_LOGIN_PASSWORD);
+        okEnabled = IsEnabled(window, IDOK);
+        testing_support::PressButton(window, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal(nullptr));
+    EXPECT_TRUE(driver.AllRan());
+    EXPECT_EQ(password, focus);
+    EXPECT_FALSE(okEnabled);
 }
