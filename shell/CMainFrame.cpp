@@ -13,7 +13,6 @@
 #include "kit/ReBar.h"
 #include "kit/Resources.h"
 #include "resources/resource.h"
-#include "shell/DocumentUI.h"
 #include "shell/HandOver.h"
 
 namespace {
@@ -131,6 +130,8 @@ CMainFrame::~CMainFrame()
     // The views go before the document: it must not call them while they are being destroyed.
     m_document.DetachAll();
     m_document.SetUserInterface(nullptr);
+    // A window that outlives its object (it is detached, not destroyed through its handlers) leaves no icon.
+    RemoveTrayIcon();
     if (m_trayIcon)
         ::DestroyIcon(m_trayIcon);
     if (auto* loop = kit::MessageLoop::Current()) {
