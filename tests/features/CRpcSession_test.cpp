@@ -44,7 +44,7 @@ protected:
         Options::SetResetCookie(0);
         DeleteFileW(GetLogFilePath().c_str());
     }
-    void TearDown() override { Options::SetServiceAddress(L"https://www.quorvelant.com"); }
+    void TearDown() override { Options::SetServiceAddress(L"https://www.quorvelant.example"); }
 
     // A session with short time-outs, so a silent server fails fast.
     CRpcSession MakeSession()

@@ -135,7 +135,7 @@ TEST_F(LoginDialog, TheLinksOpenTheAccountsPages)
     EXPECT_EQ((std::vector<std::wstring>{CRpcSession::GetPasswordPageAddress(),
                                          CRpcSession::GetRegistrationPageAddress()}),
               g_openedPages);
-    Options::SetServiceAddress(L"https://www.quorvelant.com");
+    Options::SetServiceAddress(L"https://www.quorvelant.example");
 }
 
 TEST_F(LoginDialog, AKnownUserNameLeavesThePasswordToType)

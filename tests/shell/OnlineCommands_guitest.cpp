@@ -50,7 +50,7 @@ protected:
     {
         doc.Detach(&observer);
         SetMainWindow(nullptr);
-        Options::SetServiceAddress(L"https://www.quorvelant.com");
+        Options::SetServiceAddress(L"https://www.quorvelant.example");
     }
 
     testing_support::HostWindow host{L"Quorvelant"};
