@@ -19,6 +19,7 @@
 #include "support/Screenshot.h"
 #include "support/TestHttpServer.h"
 #include "support/WindowTest.h"
+#include "tests/shell/MainFrameTestSupport.h"
 
 namespace {
 
@@ -134,4 +135,53 @@ TEST_F(OnlineCommands, TwoDefaultGoalsBecomeTheGoalsCategoryWhichTheViewsSelect)
         store.GetTasks(category.GetId(), tasks, FilterInfo(), 0, 1, 0);
         EXPECT_EQ(1u, tasks.size());
     }
+}
+
+// ---- From the main window ------------------------------------------------------------------------------------------
+
+namespace {
+
+class OnlineFromTheFrame : public main_frame_test::MainFrame {};
+
+UINT MenuFlags(HMENU menu, UINT command)
+{
+    return GetMenuState(menu, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED);
+}
+
+} // namespace
+
+TEST_F(OnlineFromTheFrame, F4AndTheMenuOpenTheRealDialogsOwnedByTheMainWindowWhichCountsThem)
+{
+    ASSERT_EQ(1, Resource::Load(EString(testing_support::ExecutableFolder().c_str()) + L"\\Language\\English.txt"));
+    frame->SetUserInterface(nullptr);
+    HMENU menu = GetMenu(*frame);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        if (HMENU sub = GetSubMenu(menu, i))
+            SendMessageW(*frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(i, FALSE));
+    EXPECT_EQ(0u, MenuFlags(menu, ID_TOOLS_LOGIN));
+    EXPECT_EQ(0u, MenuFlags(menu, ID_TOOLS_FIND_GOALS));
+
+    std::vector<std::wstring> captions;
+    std::vector<HWND> owners;
+    std::vector<bool> counted;
+    auto record = [&](HWND dialog) {
+        captions.push_back(WindowText(dialog));
+        owners.push_back(GetWindow(dialog, GW_OWNER));
+        counted.push_back(frame->IsProgramBoxOpen());
+        testing_support::PressButton(dialog, IDCANCEL);
+    };
+    testing_support::ModalDriver driver(record);
+    driver.Then(record);
+    MSG key{};
+    key.hwnd = frame->GetTaskList();
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_F4;
+    EXPECT_TRUE(frame->PreTranslateMessage(&key));
+    SendMessageW(*frame, WM_COMMAND, ID_TOOLS_LOGIN, 0);
+    EXPECT_TRUE(driver.AllRan());
+    EXPECT_EQ((std::vector<std::wstring>{L"Find Goals", L"Log In"}), captions);
+    EXPECT_EQ((std::vector<HWND>{*frame, *frame}), owners);
+    EXPECT_EQ((std::vector<bool>{true, true}), counted);
+    EXPECT_FALSE(frame->IsProgramBoxOpen());
+    EXPECT_EQ(0, frame->GetDocument().GetDataManager().FindGoalsCategory());
 }
