@@ -4,6 +4,7 @@
 #include <cmath>
 #include "core/DateTime.h"
 #include "core/TimeParser.h"
+#include "model/DayLayout.h"
 #include "model/TimeRange.h"
 
 namespace day_planner {
@@ -11,7 +12,8 @@ namespace day_planner {
 namespace {
 
 const int kMinutesPerDay = 1440;
-const int kLastMinute = kMinutesPerDay - 1;
+// 23:59, the minute the whole-minute day layout ends in.
+const int kLastMinute = day_layout::kLastMinute;
 // The narrowest lane that still draws entries.
 const int kMinimumLaneWidth = 8;
 
@@ -295,7 +297,7 @@ std::optional<long long> HeaderDayAt(const CDaySettings& settings, int x, int wi
 std::optional<GridTime> HeaderClickSlot(const CDaySettings& settings, int x, int width)
 {
     std::optional<long long> day = HeaderDayAt(settings, x, width);
-    if (!day)
+    if (!day || (settings.style & kPlannerReadOnly))
         return std::nullopt;
     return GridTime::At(*day, settings.CurrentSlot().Hour());
 }

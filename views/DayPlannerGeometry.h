@@ -100,7 +100,7 @@ ClickOutcome SelectAtPoint(CDaySettings& settings, POINT content, bool leftButto
 
 // The day of the header column under a control x; none over the ruler and the scroll-bar strip.
 std::optional<long long> HeaderDayAt(const CDaySettings& settings, int x, int width);
-// A header click: that day at the current slot's hour.
+// A header click: that day at the current slot's hour; none for a read-only planner.
 std::optional<GridTime> HeaderClickSlot(const CDaySettings& settings, int x, int width);
 
 // ---- Mouse drags --------------------------------------------------------------------------------------------

@@ -29,11 +29,6 @@ COLORREF MoveToward(COLORREF colour, int percent, int target)
                MoveChannel(GetBValue(colour), percent, target));
 }
 
-bool IsDarkColour(COLORREF colour)
-{
-    return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 444;
-}
-
 SystemColours SystemColours::Current()
 {
     SystemColours colours;
@@ -41,7 +36,6 @@ SystemColours SystemColours::Current()
     colours.infoBack = GetSysColor(COLOR_INFOBK);
     colours.shadow = GetSysColor(COLOR_BTNSHADOW);
     colours.text = GetSysColor(COLOR_BTNTEXT);
-    colours.window = GetSysColor(COLOR_WINDOW);
     return colours;
 }
 
@@ -58,11 +52,6 @@ DayPlannerColours ComputeColours(const SystemColours& system)
     colours.shadow = MoveToward(system.text, 80, 255);
     colours.slotFrame = MoveToward(system.text, 50, 255);
     return colours;
-}
-
-COLORREF TextColourOn(COLORREF fill, const SystemColours& system)
-{
-    return IsDarkColour(fill) ? system.window : system.text;
 }
 
 DayPlannerFonts::~DayPlannerFonts()

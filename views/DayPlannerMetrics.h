@@ -36,8 +36,6 @@ DayPlannerMetrics ComputeMetrics(const PlannerTextMeasures& measures, int slotMi
 // Each channel c of the colour moved percent % toward target: c + percent * (target - c) / 100, integer division
 // truncating toward zero, low 8 bits kept.
 COLORREF MoveToward(COLORREF colour, int percent, int target);
-// Dark: red + green + blue below 444.
-bool IsDarkColour(COLORREF colour);
 
 // The system colours the planner's colours follow.
 struct SystemColours {
@@ -45,7 +43,6 @@ struct SystemColours {
     COLORREF infoBack = RGB(255, 255, 225);  // COLOR_INFOBK
     COLORREF shadow = RGB(128, 128, 128);    // COLOR_BTNSHADOW
     COLORREF text = RGB(0, 0, 0);            // COLOR_BTNTEXT
-    COLORREF window = RGB(255, 255, 255);    // COLOR_WINDOW
     static SystemColours Current();
 };
 
@@ -69,8 +66,7 @@ const COLORREF kTimeArrow = RGB(76, 28, 156);
 const COLORREF kTickMiddle = RGB(0, 153, 0);
 const COLORREF kTickOuter = RGB(102, 204, 51);
 
-// Text on a fill colour: the window colour on a dark fill, else the button-text colour.
-COLORREF TextColourOn(COLORREF fill, const SystemColours& system = SystemColours::Current());
+// Text on an entry's fill: Color::TextOn (views/Color.h), the rule the deadlines calendar shares.
 
 // The planner's fonts: the control font is the stock DEFAULT_GUI_FONT (never deleted); the big font (face
 // "Tahoma", height -23) and the small one ("Arial", -11) are made from its LOGFONT and owned here.

@@ -7,6 +7,7 @@
 #include "core/TimeParser.h"
 #include "model/DateHelpers.h"
 #include "model/TaskPlanEntry.h"
+#include "views/Color.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ PlannerItem MakePlannerItem(const TaskPlanEntry& entry, double date)
     item.length = static_cast<int>(std::max(0LL, seconds / 60));
     TaskCard task = entry.GetTask();
     item.fillColour = static_cast<COLORREF>(task.GetColor());
-    item.textColour = TextColourOn(item.fillColour);
+    item.textColour = Color::TextOn(item.fillColour);
     item.name = entry.GetName();
     item.description = entry.GetDescription();
     item.completed = entry.IsCompleted();

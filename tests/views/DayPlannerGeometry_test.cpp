@@ -6,6 +6,7 @@
 #include "views/DayPlannerGeometry.h"
 
 #include <cmath>
+#include <string>
 
 using namespace day_planner;
 using planner_test::Day;
@@ -19,6 +20,12 @@ namespace {
 double At(int hour, int minute)
 {
     return (hour * 60 + minute) / 1440.0;
+}
+
+std::string Text(const RECT& rect)
+{
+    return "(" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ") - (" + std::to_string(rect.right) +
+           ", " + std::to_string(rect.bottom) + ")";
 }
 
 int MinuteOf(double time)
@@ -318,14 +325,14 @@ TEST_F(DayPlannerHits, ClickSelectsSlotAndEntry)
 TEST_F(DayPlannerHits, CompletedBoxCountsForTheLeftButton)
 {
     // A's painted box 54..246 x 297..329: the completed box is (234, 299) - (244, 309).
-    EXPECT_EQ((RECT{234, 299, 244, 309}), CompletedBox(PaintedBox(*RecordOf(settings, 0))));
+    EXPECT_EQ(Text(RECT{234, 299, 244, 309}), Text(CompletedBox(PaintedBox(*RecordOf(settings, 0)))));
     EXPECT_TRUE(SelectAtPoint(settings, POINT{238, 303}, true).completedBox);
     EXPECT_EQ(0, settings.SelectedIndex());
     EXPECT_FALSE(SelectAtPoint(settings, POINT{238, 303}, false).completedBox);
     EXPECT_FALSE(SelectAtPoint(settings, POINT{230, 303}, true).completedBox);
 
     // A box shorter than the completed box keeps it inside.
-    EXPECT_EQ((RECT{88, 12, 98, 15}), CompletedBox(RECT{10, 10, 100, 15}));
+    EXPECT_EQ(Text(RECT{88, 12, 98, 15}), Text(CompletedBox(RECT{10, 10, 100, 15})));
 }
 
 TEST_F(DayPlannerHits, EdgeZonesInOrderTopBottomLeftRight)
@@ -373,6 +380,8 @@ TEST_F(DayPlannerHits, HeaderClickTakesTheColumnsDayAtTheCurrentHour)
     EXPECT_EQ(GridTime::At(day + 4, 14), HeaderClickSlot(settings, kOneDayWidth - 1, kOneDayWidth));
     EXPECT_FALSE(HeaderClickSlot(settings, 20, kOneDayWidth).has_value());
     EXPECT_FALSE(HeaderClickSlot(settings, kOneDayWidth, kOneDayWidth).has_value());
+    settings.style = kPlannerReadOnly;
+    EXPECT_FALSE(HeaderClickSlot(settings, 50 + 2 * 80 + 5, kOneDayWidth).has_value());
 }
 
 // ---- Drags and drops ------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/Options.h"
 #include "support/Screenshot.h"
 #include "tests/views/DayPlannerTestSupport.h"
+#include "views/Color.h"
 #include "views/DayPlannerGeometry.h"
 #include "views/DayPlannerPainter.h"
 
@@ -93,7 +94,7 @@ PlannerItem Entry(long long day, int hour, int minute, int length, int id, COLOR
 {
     PlannerItem item = planner_test::Item(day, hour, minute, length, id);
     item.fillColour = fill;
-    item.textColour = TextColourOn(fill);
+    item.textColour = Color::TextOn(fill);
     item.name = name;
     item.completed = completed;
     return item;

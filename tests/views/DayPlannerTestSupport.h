@@ -7,16 +7,6 @@
 #include "views/DayPlannerGeometry.h"
 #include "views/DaySettings.h"
 
-// Rectangles compared and printed in the tables.
-inline bool operator==(const RECT& a, const RECT& b)
-{
-    return EqualRect(&a, &b) != FALSE;
-}
-inline void PrintTo(const RECT& rect, std::ostream* out)
-{
-    *out << "(" << rect.left << ", " << rect.top << ") - (" << rect.right << ", " << rect.bottom << ")";
-}
-
 inline void PrintTo(const GridTime& time, std::ostream* out)
 {
     *out << "day " << time.day << " " << time.Hour() << ":" << time.Minute() << ":" << time.second % 60;

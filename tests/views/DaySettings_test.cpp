@@ -94,17 +94,6 @@ TEST(DayPlannerColours, MixedFromTheSystemColours)
     EXPECT_EQ(RGB(127, 127, 127), colours.slotFrame); // 50 %
 }
 
-TEST(DayPlannerColours, TextOnDarkFillsIsTheWindowColour)
-{
-    SystemColours system;
-    system.text = RGB(1, 2, 3);
-    system.window = RGB(250, 251, 252);
-    EXPECT_EQ(system.window, TextColourOn(RGB(148, 148, 147), system)); // 443
-    EXPECT_EQ(system.text, TextColourOn(RGB(148, 148, 148), system));   // 444
-    EXPECT_EQ(system.window, TextColourOn(RGB(0, 0, 128), system));
-    EXPECT_EQ(system.text, TextColourOn(RGB(255, 255, 200), system));
-}
-
 TEST(DayPlannerFonts, OwnedAndReplacedWithoutLeaks)
 {
     HFONT big = nullptr;
