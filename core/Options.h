@@ -124,4 +124,16 @@ public:
     static void SetRecentExportType(int value);
     static int GetRecentImportType();
     static void SetRecentImportType(int value);
+
+    // The program's web pages of the Help menu. A stored address counts only when IsWebAddress accepts it; any
+    // other text gives the built-in address, so no setting can make the shell start a program or open a file.
+    static EString GetHomePageAddress();
+    static void SetHomePageAddress(const wchar_t* address);
+    static EString GetHomePageMirrorAddress();
+    static void SetHomePageMirrorAddress(const wchar_t* address);
+    static EString GetBlogAddress();
+    static void SetBlogAddress(const wchar_t* address);
+    // An http or https address with something after the scheme and no blank, control character or quotation
+    // mark in it.
+    static bool IsWebAddress(const EString& text);
 };

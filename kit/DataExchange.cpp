@@ -34,6 +34,17 @@ void Complain(HWND dialog, int id)
         ::SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
+void LimitText(HWND dialog, int id, size_t characters)
+{
+    HWND control = ::GetDlgItem(dialog, id);
+    if (!control)
+        return;
+    WCHAR className[16] = {};
+    ::GetClassNameW(control, className, 16);
+    UINT message = ::lstrcmpiW(className, L"ComboBox") == 0 ? CB_LIMITTEXT : EM_LIMITTEXT;
+    ::SendMessageW(control, message, static_cast<WPARAM>(characters), 0);
+}
+
 bool GetInt(HWND dialog, int id, long long& value, bool isSigned)
 {
     std::wstring text = GetText(dialog, id);

@@ -14,9 +14,13 @@
 // Failures call the dialog's OnDataExchangeError / OnDataValidateError (a beep and the focus on the control);
 // a dialog may declare its own. Exchanges of the program's own kinds are member functions of a class derived
 // from DataExchange<T>, put in the map with DDX_ENTRY(id, DDX_Something(id, member, save)).
+//
+// A text's limit bounds what the user types, not what the dialog was given: a loaded text longer than the limit
+// is shown whole, the edit takes the longer of the two as its limit, and saving it back does not fail.
 #pragma once
 #include <windows.h>
 #include <limits>
+#include <map>
 #include <string>
 
 namespace kit {
@@ -27,6 +31,8 @@ std::wstring GetText(HWND dialog, int id);
 bool SetText(HWND dialog, int id, const std::wstring& text);
 // Beeps and gives the control the focus (selecting an edit's text).
 void Complain(HWND dialog, int id);
+// The most characters the user may type into an edit or a combo box's edit.
+void LimitText(HWND dialog, int id, size_t characters);
 // Reads a whole number; false when the text holds none.
 bool GetInt(HWND dialog, int id, long long& value, bool isSigned);
 // The index of the checked button of the radio group that starts at id (-1 when none is checked), and
@@ -61,7 +67,8 @@ public:
     void OnDataExchangeError(UINT id, bool /*save*/) { ddx::Complain(Dialog(), static_cast<int>(id)); }
     void OnDataValidateError(UINT id, bool /*save*/) { ddx::Complain(Dialog(), static_cast<int>(id)); }
 
-    // Text; with maxLength > 0 a longer text is still stored in full but the exchange fails.
+    // Text; with maxLength > 0 a typed text longer than the limit (and than the text last loaded) is still
+    // stored in full but the exchange fails.
     template <class String>
     bool DDX_Text(UINT id, String& value, bool save, int maxLength = 0)
     {
@@ -70,12 +77,13 @@ public:
                 Self()->OnDataExchangeError(id, save);
                 return false;
             }
+            m_givenTextLengths[id] = value.size();
             if (maxLength > 0)
-                ::SendDlgItemMessageW(Dialog(), static_cast<int>(id), EM_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
+                ddx::LimitText(Dialog(), static_cast<int>(id), AllowedTextLength(id, maxLength));
             return true;
         }
         value = String(ddx::GetText(Dialog(), static_cast<int>(id)));
-        if (maxLength > 0 && static_cast<int>(value.size()) > maxLength) {
+        if (maxLength > 0 && value.size() > AllowedTextLength(id, maxLength)) {
             Self()->OnDataValidateError(id, save);
             return false;
         }
@@ -155,6 +163,17 @@ public:
 protected:
     T* Self() { return static_cast<T*>(this); }
     HWND Dialog() { return Self()->m_hWnd; }
+
+private:
+    size_t AllowedTextLength(UINT id, int maxLength) const
+    {
+        auto given = m_givenTextLengths.find(id);
+        size_t limit = static_cast<size_t>(maxLength);
+        return given != m_givenTextLengths.end() && given->second > limit ? given->second : limit;
+    }
+
+    // The length of the text each control was last loaded with.
+    std::map<UINT, size_t> m_givenTextLengths;
 };
 
 } // namespace kit

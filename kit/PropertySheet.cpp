@@ -10,11 +10,12 @@ void PropertyPageBase::SetModified(bool changed)
         ::SendMessageW(sheet, changed ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
 }
 
-HPROPSHEETPAGE PropertyPageBase::MakePage(LPCWSTR resource)
+HPROPSHEETPAGE PropertyPageBase::MakePage(LPCWSTR resource, const wchar_t* title)
 {
     PROPSHEETPAGEW page = {};
     page.dwSize = sizeof(page);
-    page.dwFlags = PSP_DEFAULT;
+    page.dwFlags = title ? PSP_USETITLE : PSP_DEFAULT;
+    page.pszTitle = title;
     page.hInstance = kit::ResourceInstance();
     page.pszTemplate = resource;
     page.pfnDlgProc = PageProc;

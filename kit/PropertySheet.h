@@ -35,7 +35,8 @@ public:
     HPROPSHEETPAGE PageFromTemplate(const DLGTEMPLATE* dialogTemplate);
 
 protected:
-    HPROPSHEETPAGE MakePage(LPCWSTR resource);
+    // title, when given, is the page's tab text in place of its resource caption.
+    HPROPSHEETPAGE MakePage(LPCWSTR resource, const wchar_t* title = nullptr);
 };
 
 template <class T>

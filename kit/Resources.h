@@ -3,11 +3,14 @@
 // passes a real handle.
 #pragma once
 #include <windows.h>
+#include <string>
 
 namespace kit {
 
 HINSTANCE ResourceInstance();
 // A 16 x 16 (or other size) icon of the program's resources; null when there is none.
 HICON LoadIconResource(int id, int cx = 16, int cy = 16);
+// The caption a dialog resource gives its dialog; empty when there is no such resource or it has none.
+std::wstring DialogCaption(LPCWSTR resource);
 
 } // namespace kit
