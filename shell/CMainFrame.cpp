@@ -188,7 +188,7 @@ LRESULT CMainFrame::OnCreate(kit::Msg& m)
     LoadAcceleratorTable(IDR_MAINFRAME);
 
     CreateBars();
-    m_taskList.Create(m_hWnd);
+    static_cast<ICreatableWindow&>(m_taskList).Create(m_hWnd);
     m_hWndClient = m_taskList;
     UIAddToolBar(m_standardBar);
     UIAddToolBar(m_viewBar);
@@ -296,7 +296,7 @@ void CMainFrame::CreateFilterBox(IconToolBar& holder, UINT controlId, const wcha
 void CMainFrame::CreatePanes()
 {
     struct PaneSpec {
-        kit::WindowImplBase* view;
+        ICreatableWindow* view;
         const wchar_t* captionKey;
         int side;
         bool pinned;
@@ -315,16 +315,7 @@ void CMainFrame::CreatePanes()
             continue;
         }
         int index = DockPaneAt(pane, spec.side, kPaneRequestedSize);
-        HWND view = nullptr;
-        if (spec.view == &m_calendar)
-            view = m_calendar.Create(*pane);
-        else if (spec.view == &m_categoryTree)
-            view = m_categoryTree.Create(*pane);
-        else if (spec.view == &m_dailyPlan)
-            view = m_dailyPlan.Create(*pane);
-        else
-            view = m_people.Create(*pane);
-        pane->SetClient(view);
+        pane->SetClient(spec.view->Create(*pane));
         if (spec.pinned)
             PinUp(index);
     }
