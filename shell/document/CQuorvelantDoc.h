@@ -7,6 +7,7 @@
 #include "core/CommandLine.h"
 #include "core/PlanEntryFinder.h"
 #include "core/SearchResults.h"
+#include "features/IFindTarget.h"
 #include "kit/ComError.h"
 #include "kit/CommandUIState.h"
 #include "kit/MessageLoop.h"
@@ -18,7 +19,7 @@
 #include "model/TaskPlanEntry.h"
 #include "shell/document/CDocument.h"
 
-class CQuorvelantDoc : public CDocument {
+class CQuorvelantDoc : public CDocument, public IFindTarget {
 public:
     CQuorvelantDoc();
     ~CQuorvelantDoc() override;
@@ -258,7 +259,7 @@ public:
     void OnFind();
     // Searches the plan from the current category and the first selected task with the text and the flags;
     // a hit notifies HintFindHit (the views read it from GetSearchResults). Reports.
-    void FindText(const EString& text, int forward, int matchCase, int wholeWord, int regularExpression);
+    void FindText(const EString& text, int forward, int matchCase, int wholeWord, int regularExpression) override;
     // Command 32814: the last search again, taking the plan, filter, selection and sort afresh; the find window
     // when nothing was searched yet.
     void OnFindNext();
