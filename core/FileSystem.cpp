@@ -400,7 +400,12 @@ void FileSystem::ReplaceFileWith(const EString& tempPath, const EString& targetP
     // Another program (a virus scanner, a backup tool, an editor) may hold the target for a moment.
     const int attempts = 10;
     DWORD error = 0;
-    for (int i = 0; i < attempts; ++i) {
+    // A file the user marked read-only is never written over; not every platform's move refuses it.
+    DWORD attributes = GetFileAttributesW(targetPath.c_str());
+    bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (readOnly)
+        error = ERROR_ACCESS_DENIED;
+    for (int i = 0; i < attempts && !readOnly; ++i) {
         if (MoveFileExW(tempPath.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return;
         error = GetLastError();
@@ -481,7 +486,10 @@ DWORD FileSystem::RunProgram(const EString& program, const std::vector<EString>&
 
 bool FileSystem::ShellOpen(const EString& file, const EString& parameters, bool wait)
 {
-    EString folder = GetDirectory(file);
+    // A web address has no folder to start in: what would split off as one is part of the address, and a
+    // browser started in a folder that does not exist fails to start.
+    bool address = file.find(L"://") != EString::npos;
+    EString folder = address ? EString() : GetDirectory(file);
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;

@@ -48,7 +48,8 @@ public:
     static EString GetNewerFile(const EString& a, const EString& b);
 
     // Whole-file replacement: write a sibling temporary file, then ReplaceFileWith moves it over the target in
-    // one step, so a failed or interrupted write leaves the previous file as it was.
+    // one step, so a failed or interrupted write leaves the previous file as it was. A read-only target is never
+    // replaced.
     // The name is the target's title, "~", then the writing process's ID, the tick count and a counter in
     // hexadecimal, and ".tmp" (plan~1f4-2a3b-1.tmp beside plan.qrv).
     static EString MakeSiblingTempPath(const EString& target);
@@ -70,6 +71,7 @@ public:
     static DWORD RunCommand(const EString& commandLine, bool wait);
     // Starts the program at its full path with each argument quoted; see RunCommand.
     static DWORD RunProgram(const EString& program, const std::vector<EString>& arguments, bool wait);
-    // The shell's "open" verb; false when the shell cannot open the file.
+    // The shell's "open" verb (a file, started in its own folder, or a web address); false when the shell cannot
+    // open it.
     static bool ShellOpen(const EString& file, const EString& parameters, bool wait);
 };

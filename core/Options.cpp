@@ -248,5 +248,36 @@ QUOR_DWORD_OPTION(TrackingStayOnTop, 1)
 QUOR_DWORD_OPTION(TransparentCategories, 1)
 QUOR_DWORD_OPTION(UiLanguage, 0)
 QUOR_STRING_OPTION(UserName, L"")
+QUOR_STRING_OPTION(ServiceAddress, L"https://www.quorvelant.example")
+QUOR_STRING_OPTION(LoginCheckText, L"Quorvelant online account check")
 QUOR_DWORD_OPTION(RecentExportType, 1)
 QUOR_DWORD_OPTION(RecentImportType, 1)
+
+// The web pages: a stored text that is no web address falls back to the built-in one.
+
+bool Options::IsWebAddress(const EString& text)
+{
+    size_t schemeLength = 0;
+    if (_wcsnicmp(text.c_str(), L"https://", 8) == 0)
+        schemeLength = 8;
+    else if (_wcsnicmp(text.c_str(), L"http://", 7) == 0)
+        schemeLength = 7;
+    if (schemeLength == 0 || text.size() <= schemeLength)
+        return false;
+    for (wchar_t c : text)
+        if (c <= L' ' || c == 0x7F || c == L'"')
+            return false;
+    return true;
+}
+
+#define QUOR_WEB_ADDRESS_OPTION(Name, defaultValue)                                                               \
+    EString Options::Get##Name()                                                                                  \
+    {                                                                                                             \
+        EString address = GetString(L## #Name, defaultValue);                                                     \
+        return IsWebAddress(address) ? address : EString(defaultValue);                                           \
+    }                                                                                                             \
+    void Options::Set##Name(const wchar_t* address) { SetString(L## #Name, address); }
+
+QUOR_WEB_ADDRESS_OPTION(HomePageAddress, L"https://www.quorvelant.example/")
+QUOR_WEB_ADDRESS_OPTION(HomePageMirrorAddress, L"https://mirror.quorvelant.example/")
+QUOR_WEB_ADDRESS_OPTION(BlogAddress, L"https://blog.quorvelant.example/")

@@ -119,9 +119,27 @@ public:
     static void SetUiLanguage(int languageId);
     static EString GetUserName();
     static void SetUserName(const wchar_t* name);
+    // The online service: its address (scheme, host and port; the login endpoint and the account pages lie
+    // below it) and the text of the program's own that the login's check value mixes in.
+    static EString GetServiceAddress();
+    static void SetServiceAddress(const wchar_t* address);
+    static EString GetLoginCheckText();
+    static void SetLoginCheckText(const wchar_t* text);
     // 1-based index of the file type last chosen in the export and the import dialog.
     static int GetRecentExportType();
     static void SetRecentExportType(int value);
     static int GetRecentImportType();
     static void SetRecentImportType(int value);
+
+    // The program's web pages of the Help menu. A stored address counts only when IsWebAddress accepts it; any
+    // other text gives the built-in address, so no setting can make the shell start a program or open a file.
+    static EString GetHomePageAddress();
+    static void SetHomePageAddress(const wchar_t* address);
+    static EString GetHomePageMirrorAddress();
+    static void SetHomePageMirrorAddress(const wchar_t* address);
+    static EString GetBlogAddress();
+    static void SetBlogAddress(const wchar_t* address);
+    // An http or https address with something after the scheme and no blank, control character or quotation
+    // mark in it.
+    static bool IsWebAddress(const EString& text);
 };

@@ -61,7 +61,42 @@ void FillToolTip(NMHDR* header, const std::wstring& tip)
 bool FrameCore::LoadAcceleratorTable(int resourceId)
 {
     m_accelerators = ::LoadAcceleratorsW(kit::ResourceInstance(), MAKEINTRESOURCEW(resourceId));
+    m_acceleratorEntries.clear();
+    if (m_accelerators) {
+        int count = ::CopyAcceleratorTableW(m_accelerators, nullptr, 0);
+        m_acceleratorEntries.resize(static_cast<size_t>(count > 0 ? count : 0));
+        if (count > 0)
+            ::CopyAcceleratorTableW(m_accelerators, m_acceleratorEntries.data(), count);
+    }
     return m_accelerators != nullptr;
+}
+
+UINT FrameCore::AcceleratorCommand(const MSG* msg) const
+{
+    if (!msg)
+        return 0;
+    bool virtualKey = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    bool character = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
+    if (!virtualKey && !character)
+        return 0;
+    bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    bool control = ::GetKeyState(VK_CONTROL) < 0;
+    // The system key messages carry the alt key in their context bit.
+    bool alt = ::GetKeyState(VK_MENU) < 0 ||
+               ((msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSCHAR) && (msg->lParam & (1 << 29)));
+    for (const ACCEL& entry : m_acceleratorEntries) {
+        if (entry.key != static_cast<WORD>(msg->wParam))
+            continue;
+        if (entry.fVirt & FVIRTKEY) {
+            if (!virtualKey || shift != ((entry.fVirt & FSHIFT) != 0) || control != ((entry.fVirt & FCONTROL) != 0) ||
+                alt != ((entry.fVirt & FALT) != 0))
+                continue;
+        } else if (!character || alt != ((entry.fVirt & FALT) != 0)) {
+            continue;
+        }
+        return entry.cmd;
+    }
+    return 0;
 }
 
 bool FrameCore::TranslateAccelerators(HWND frame, MSG* msg) const

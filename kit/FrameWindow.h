@@ -17,6 +17,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <string>
+#include <vector>
 #include "kit/StatusBar.h"
 #include "kit/WindowImpl.h"
 
@@ -43,9 +44,16 @@ public:
 
     bool LoadAcceleratorTable(int resourceId);
     bool TranslateAccelerators(HWND frame, MSG* msg) const;
+    // The command the accelerator table gives a key message (WM_KEYDOWN and WM_SYSKEYDOWN for virtual-key
+    // entries, WM_CHAR and WM_SYSCHAR for character entries) with the shift, control and alt keys as they are
+    // now; 0 when no entry matches. Lets a frame look at the command before it runs it.
+    UINT AcceleratorCommand(const MSG* msg) const;
     // The rectangle left for the client after the rebar and the status bar (both resized first).
     RECT LayoutBars(HWND frame);
     bool IsStatusBarVisible() const;
+
+private:
+    std::vector<ACCEL> m_acceleratorEntries;
 };
 
 template <class T>

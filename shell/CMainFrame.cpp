@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include "core/DateTime.h"
+#include "core/FileSystem.h"
 #include "core/Locale.h"
 #include "core/Log.h"
 #include "core/MsxmlSetup.h"
@@ -12,7 +13,6 @@
 #include "kit/ReBar.h"
 #include "kit/Resources.h"
 #include "resources/resource.h"
-#include "shell/DocumentUI.h"
 #include "shell/HandOver.h"
 
 namespace {
@@ -78,6 +78,14 @@ const UINT kBandCommands[] = {
     ID_VIEW_TOOLBAR,       ID_VIEW_VIEW_BUTTONS,    ID_VIEW_SEARCH_BUTTONS,  ID_VIEW_MOOD_PICKER,
     ID_VIEW_STATUS_FILTER, ID_VIEW_DEADLINE_FILTER, ID_VIEW_PRIORITY_FILTER,
 };
+// The daily plan's commands whose states the frame reports, in the order it reports them.
+const UINT kDailyPlanCommands[] = {
+    ID_DAY_RECURRING_TASKS, ID_DAY_RESCHEDULE_TOMORROW, ID_DAY_HOLIDAY, ID_DAY_SHOW_LIST,
+    ID_DAY_SHOW_GRID,       ID_DAY_ZOOM_OUT,            ID_DAY_ZOOM_IN,
+};
+// The help file's topics of the Help menu.
+const wchar_t kHintsAndTipsTopic[] = L"::/HintsAndTips.htm";
+const wchar_t kTutorialTopic[] = L"::/quortutorial/index.htm";
 constexpr int kSummaryPane = 1;
 constexpr int kClockPane = 2;
 
@@ -110,7 +118,8 @@ HFONT GuiFont()
 
 CMainFrame::CMainFrame()
 {
-    m_document.SetUserInterface(&DocumentUI::Instance());
+    // Every question of the document passes the frame, which counts the boxes that are up.
+    m_document.SetUserInterface(&m_documentUI);
     m_previousErrorSink =
         kit::SetHandlerErrorSink([this](const kit::HandlerError& report) { OnHandlerError(report); });
 }
@@ -120,6 +129,11 @@ CMainFrame::~CMainFrame()
     kit::SetHandlerErrorSink(std::move(m_previousErrorSink));
     // The views go before the document: it must not call them while they are being destroyed.
     m_document.DetachAll();
+    m_document.SetUserInterface(nullptr);
+    // A window that outlives its object (it is detached, not destroyed through its handlers) leaves no icon.
+    RemoveTrayIcon();
+    if (m_trayIcon)
+        ::DestroyIcon(m_trayIcon);
     if (auto* loop = kit::MessageLoop::Current()) {
         if (loop->GetMessageFilter() == this)
             loop->SetMessageFilter(nullptr);
@@ -185,15 +199,22 @@ LRESULT CMainFrame::OnCreate(kit::Msg& m)
         loop->SetIdleHandler(this);
     }
 
-    m_document.Attach(&m_taskList);
+    AddView(&m_taskList);
     CreatePanes();
-    m_document.Attach(&m_categoryTree);
-    m_document.Attach(&m_dailyPlan);
-    m_document.Attach(&m_calendar);
-    m_document.Attach(&m_people);
+    AddView(&m_categoryTree);
+    AddView(&m_dailyPlan);
+    AddView(&m_calendar);
+    AddView(&m_people);
 
     ArmAutoSave();
     ShowClock();
+    EString product;
+    product.LoadString(IDS_PRODUCT_NAME);
+    int iconSize = ::GetSystemMetrics(SM_CXSMICON);
+    m_trayIcon = static_cast<HICON>(::LoadImageW(kit::ResourceInstance(), MAKEINTRESOURCEW(IDI_TRAY), IMAGE_ICON,
+                                                 iconSize, iconSize, LR_DEFAULTCOLOR));
+    // A shell that refuses the icon leaves the program without it: the close box then really closes.
+    InstallTrayIcon(product.c_str(), m_trayIcon, IDR_TRAY_MENU);
     Post(UM_RESTORE_LAYOUT);
     Post(UM_STARTUP_OPEN, reinterpret_cast<WPARAM>(m_recentMenu));
     m.handled = false;
@@ -251,6 +272,9 @@ void CMainFrame::CreateBars()
     for (UINT id : kBandCommands)
         UIAddElement(id, kit::kUIMenuPopup);
     UIAddElement(ID_VIEW_STATUS_BAR, kit::kUIMenuPopup);
+    // The frame reports these itself; as its own elements they keep their states when a view becomes active.
+    for (UINT id : kDailyPlanCommands)
+        UIAddElement(id, kit::kUIMenuPopup | kit::kUIToolBar);
     UIAddElement(ID_TASK_TRACK_NOW_NAME_LATER, kit::kUIMenuPopup | kit::kUIToolBar);
 }
 
@@ -344,8 +368,8 @@ LRESULT CMainFrame::OnTimer(kit::Msg& m)
 void CMainFrame::ArmAutoSave()
 {
     int minutes = Options::GetAutoSave();
-    if (minutes > 0)
-        SetTimer(IDT_AUTOSAVE, static_cast<UINT>(minutes) * 60000u);
+    if (minutes > 0 && m_hWnd)
+        SetTimer(IDT_AUTOSAVE, static_cast<UINT>(minutes) * m_autoSaveMinuteMs);
 }
 
 void CMainFrame::ShowClock()
@@ -377,21 +401,108 @@ LRESULT CMainFrame::OnStartupOpen(kit::Msg& m)
     return 0;
 }
 
+bool CMainFrame::IsProgramBoxOpen() const
+{
+    // The counted ones cover the moment a box appears, when its owner is still enabled.
+    return m_openBoxes > 0 || (m_hWnd && !::IsWindowEnabled(m_hWnd));
+}
+
+void CMainFrame::BringOpenBoxToFront()
+{
+    HWND popup = ::GetLastActivePopup(m_hWnd);
+    if (popup && popup != m_hWnd && ::IsWindowVisible(popup))
+        ::SetForegroundWindow(popup);
+}
+
 LRESULT CMainFrame::OnClose(kit::Msg& m)
 {
-    // The layout is stored while the window shows it; the document then asks about unsaved changes and may
-    // stop the close.
+    // One close at a time, and none under a box or dialog of the program (the tray menu and a second start's
+    // "exit" still reach the window): a second save prompt would stack on the first, and answering it would
+    // destroy the window under the first box and under the dialog's caller.
+    if (m_closing || m_closeConfirmed || IsProgramBoxOpen()) {
+        BringOpenBoxToFront();
+        return 0;
+    }
+    // The layout is stored while the window shows it.
     if (IsVisible())
         SaveLayout(HKEY_CURRENT_USER, m_document.GetRegistryKey());
+    // The close box hides the window to the tray, but only while the icon is there to bring it back.
+    bool forced = m.wParam != 0;
+    if (!forced && Options::GetMinimizeToTrayIcon() && IsTrayIconInstalled()) {
+        Show(SW_HIDE);
+        return 0;
+    }
+    {
+        BoolSwitch closing(&m_closing);
+        // Unsaved changes first; "RestorePath" is cleared only once the close goes ahead, so a crash after
+        // Cancel still recovers.
+        if (!m_document.QueryClose())
+            return 0;
+        m_closeConfirmed = true;
+    }
+    DestroyWindow(m_hWnd);
+    return 0;
+}
+
+LRESULT CMainFrame::OnDestroy(kit::Msg& m)
+{
+    RemoveTrayIcon();
+    KillTimer(IDT_AUTOSAVE);
+    KillTimer(IDT_CLOCK);
     m.handled = false;
     return 0;
 }
 
 LRESULT CMainFrame::OnQueryEndSession(kit::Msg& m)
 {
+    // Silent and guarded by the document: no box may hold up the end of the session, even under an open one.
     m_document.SaveToDefaultPath();
     m.handled = false;
     return 0;
+}
+
+bool CMainFrame::IsOtherProgramWindow(HWND window)
+{
+    DWORD process = 0;
+    return window && ::GetWindowThreadProcessId(window, &process) && process != ::GetCurrentProcessId();
+}
+
+LRESULT CMainFrame::OnActivate(kit::Msg& m)
+{
+    m.handled = false;
+    HWND other = reinterpret_cast<HWND>(m.lParam);
+    if (LOWORD(m.wParam) != WA_INACTIVE) {
+        m_focusLostSaved = false;
+        return 0;
+    }
+    // Activation goes to another program, or away from the minimised window. A deactivation that names no
+    // window says nothing of where the focus went (the window's own destruction sends one): no save.
+    bool minimised = HIWORD(m.wParam) != 0 || ::IsIconic(m_hWnd);
+    if (IsOtherProgramWindow(other) || (minimised && !other))
+        SaveOnFocusLost();
+    return 0;
+}
+
+LRESULT CMainFrame::OnActivateApp(kit::Msg& m)
+{
+    m.handled = false;
+    // Sent when activation moves to a window of another program, even where WM_ACTIVATE does not name it.
+    if (!m.wParam)
+        SaveOnFocusLost();
+    return 0;
+}
+
+void CMainFrame::SaveOnFocusLost()
+{
+    // Never for or under a box or dialog of the program, never once a close went ahead (the user may have
+    // just refused the changes), never inside another such save (its error box deactivates the window again),
+    // once per loss of the focus, and only for a document that has a file.
+    if (!Options::GetSaveOnFocusLost() || m_focusLostSaved || m_savingOnFocusLost || m_closing ||
+        m_closeConfirmed || m_destroying || IsProgramBoxOpen() || m_document.GetPathName().IsEmpty())
+        return;
+    m_focusLostSaved = true;
+    BoolSwitch saving(&m_savingOnFocusLost);
+    m_document.DoSave();
 }
 
 LRESULT CMainFrame::OnForcedExit(kit::Msg&)
@@ -408,7 +519,111 @@ void CMainFrame::OnExit()
 void CMainFrame::OnRestore()
 {
     Show(::IsIconic(m_hWnd) ? SW_RESTORE : SW_SHOW);
-    ::SetForegroundWindow(m_hWnd);
+    // A box of the program that is up comes to the front with the window.
+    HWND popup = ::GetLastActivePopup(m_hWnd);
+    ::SetForegroundWindow(popup ? popup : m_hWnd);
+}
+
+HWND CMainFrame::ActiveOwner() const
+{
+    HWND active = ::GetActiveWindow();
+    return active ? active : m_hWnd;
+}
+
+void CMainFrame::OnAbout()
+{
+    OpenBoxScope box(m_openBoxes);
+    m_frameUI->ShowAbout(ActiveOwner());
+}
+
+void CMainFrame::OnTipOfTheDay()
+{
+    OpenBoxScope box(m_openBoxes);
+    m_frameUI->ShowTipOfTheDay(ActiveOwner());
+}
+
+void CMainFrame::OnOptions()
+{
+    {
+        OpenBoxScope box(m_openBoxes);
+        m_frameUI->RunOptions(m_hWnd);
+    }
+    // OK or Cancel: the views read their settings again and the autosave follows the current minutes.
+    m_document.Notify(nullptr, HintTasksChanged);
+    ArmAutoSave();
+}
+
+LRESULT CMainFrame::OnCustomize(kit::Msg& m)
+{
+    IFrameUI::Customize which = IFrameUI::Customize::Reports;
+    switch (m.Id()) {
+    case ID_TOOLS_CUSTOMIZE_TEMPLATES: which = IFrameUI::Customize::Templates; break;
+    case ID_TOOLS_CUSTOMIZE_EXPORTS: which = IFrameUI::Customize::Exports; break;
+    case ID_TOOLS_CUSTOMIZE_IMPORTS: which = IFrameUI::Customize::Imports; break;
+    default: break;
+    }
+    OpenBoxScope box(m_openBoxes);
+    m_frameUI->RunCustomize(which, m_hWnd);
+    return 0;
+}
+
+EString CMainFrame::GetHelpFilePath() const
+{
+    EString product;
+    product.LoadString(IDS_PRODUCT_NAME);
+    EString name;
+    name.Format(L"%s.chm", product.c_str());
+    return FileSystem::GetProgramPath(name);
+}
+
+LRESULT CMainFrame::OnHelp(kit::Msg& m)
+{
+    EString file = GetHelpFilePath();
+    EString target = file;
+    if (m.Id() == ID_HELP_HINTS_AND_TIPS)
+        target += kHintsAndTipsTopic;
+    else if (m.Id() == ID_HELP_TUTORIAL)
+        target += kTutorialTopic;
+    // The help window is modeless: it is not counted as a box.
+    if (!m_frameUI->ShowHelp(m_hWnd, target))
+        ReportCannotOpen(UI_KEY(L"HELP_CANNOT_OPEN"), file);
+    return 0;
+}
+
+LRESULT CMainFrame::OnWebPage(kit::Msg& m)
+{
+    EString address = m.Id() == ID_HELP_HOME_PAGE          ? Options::GetHomePageAddress()
+                      : m.Id() == ID_HELP_HOME_PAGE_MIRROR ? Options::GetHomePageMirrorAddress()
+                                                           : Options::GetBlogAddress();
+    if (!m_frameUI->OpenWebPage(address))
+        ReportCannotOpen(UI_KEY(L"WEB_PAGE_CANNOT_OPEN"), address);
+    return 0;
+}
+
+void CMainFrame::ReportCannotOpen(const wchar_t* key, const EString& what)
+{
+    m_documentUI.ShowMessage(Translated(key) + L"\r\n" + what, MB_OK | MB_ICONERROR);
+}
+
+void CMainFrame::OnBackToAllTasks()
+{
+    if (m_categoryTree.m_hWnd)
+        m_categoryTree.SelectRootItem();
+}
+
+LRESULT CMainFrame::OnDailyPlanCommand(kit::Msg& m)
+{
+    // The daily plan's handler runs whichever view is active.
+    if (m_dailyPlan.m_hWnd)
+        m_dailyPlan.Send(WM_COMMAND, MAKEWPARAM(m.Id(), 0), 0);
+    return 0;
+}
+
+LRESULT CMainFrame::OnTaskListCommand(kit::Msg& m)
+{
+    if (m_taskList.m_hWnd)
+        m_taskList.Send(WM_COMMAND, MAKEWPARAM(m.Id(), 0), 0);
+    return 0;
 }
 
 LRESULT CMainFrame::OnCopyData(kit::Msg& m)
@@ -432,9 +647,9 @@ LRESULT CMainFrame::OnOpenHandedOver(kit::Msg&)
 {
     if (m_handOvers.empty() || !m_startupOpenDone)
         return 0;
-    if (!IsEnabled()) {
-        // A modal window (a dialog, a save prompt) is up; the document must not change under it. The idle
-        // handler asks again once it is gone.
+    if (IsProgramBoxOpen() || m_closing) {
+        // A box or dialog (a save prompt) is up; the document must not change under it. The idle handler asks
+        // again once it is gone.
         m_handOverWaiting = true;
         return 0;
     }
@@ -552,13 +767,27 @@ LRESULT CMainFrame::OnTogglePane(kit::Msg& m)
 
 void CMainFrame::UpdateCommandUI(int flag)
 {
-    for (UINT id : kBandCommands) {
-        UIEnable(id, flag != 0);
-        UISetCheck(id, flag && IsBandShown(id) ? 1 : 0);
+    // Sent to the frame itself like a view's records, so each goes the same way into the menus and toolbars.
+    auto report = [&](UINT id, int enabled, int check) {
+        CommandUIState state(static_cast<int>(id));
+        state.SetEnabled(flag && enabled ? 1 : 0);
+        state.SetCheck(flag ? check : 0);
+        Send(UM_COMMAND_STATE, 0, reinterpret_cast<LPARAM>(&state));
+    };
+    report(ID_VIEW_TOOLBAR, 1, IsBandShown(ID_VIEW_TOOLBAR));
+    report(ID_VIEW_STATUS_BAR, 1, IsStatusBarVisible());
+    for (UINT id : {ID_VIEW_STATUS_FILTER, ID_VIEW_DEADLINE_FILTER, ID_VIEW_PRIORITY_FILTER, ID_VIEW_VIEW_BUTTONS,
+                    ID_VIEW_SEARCH_BUTTONS, ID_VIEW_MOOD_PICKER})
+        report(id, 1, IsBandShown(id));
+    for (UINT id : kDailyPlanCommands) {
+        // Enabled and unchecked while there is no daily plan to ask.
+        CommandUIState state(static_cast<int>(id));
+        state.SetEnabled(1);
+        if (m_dailyPlan.m_hWnd)
+            m_dailyPlan.GetFrameCommandState(state);
+        report(id, state.enabled, state.check);
     }
-    UIEnable(ID_VIEW_STATUS_BAR, flag != 0);
-    UISetCheck(ID_VIEW_STATUS_BAR, flag && IsStatusBarVisible() ? 1 : 0);
-    UIEnable(ID_TASK_TRACK_NOW_NAME_LATER, flag != 0);
+    report(ID_TASK_TRACK_NOW_NAME_LATER, 1, 0);
 }
 
 std::wstring CMainFrame::GetCommandText(UINT id)
@@ -569,12 +798,28 @@ std::wstring CMainFrame::GetCommandText(UINT id)
     return Resource::Translate(key.c_str());
 }
 
+bool CMainFrame::RunAccelerator(MSG* msg)
+{
+    UINT command = AcceleratorCommand(msg);
+    if (!command)
+        return TranslateAccelerators(m_hWnd, msg);
+    // The command's current state decides, not the menu item's, which is brought up to date only when its menu
+    // opens: a command a view disabled never runs from the keyboard, and one it enabled always does. Commands
+    // without a state record (Select All, the file commands) always run.
+    if (const kit::UpdateUI::Element* element = UIFind(command); element && !element->enabled)
+        return true;
+    if (!IsEnabled())
+        return false;
+    Send(WM_COMMAND, MAKEWPARAM(command, 1), 0);
+    return true;
+}
+
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 {
     if (!msg || !m_hWnd)
         return FALSE;
     bool forFrame = msg->hwnd == m_hWnd;
-    if (forFrame && TranslateAccelerators(m_hWnd, msg))
+    if (forFrame && RunAccelerator(msg))
         return TRUE;
     if (msg->message >= WM_KEYFIRST && msg->message <= WM_SYSDEADCHAR) {
         if (m_document.PreTranslateMessage(msg))
@@ -584,7 +829,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
         if (m_taskList.m_hWnd && m_taskList.HoldsFocus() && m_taskList.PreTranslateMessage(msg))
             return TRUE;
     }
-    return !forFrame && TranslateAccelerators(m_hWnd, msg);
+    return !forFrame && RunAccelerator(msg);
 }
 
 BOOL CMainFrame::OnIdle()
@@ -601,7 +846,7 @@ BOOL CMainFrame::OnIdle()
         UISetCheck(id, IsPaneVisible(i) ? 1 : 0);
     }
     RefreshCaptions();
-    if (m_handOverWaiting && IsEnabled()) {
+    if (m_handOverWaiting && !IsProgramBoxOpen() && !m_closing) {
         m_handOverWaiting = false;
         Post(UM_OPEN_HANDED_OVER);
     }

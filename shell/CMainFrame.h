@@ -1,12 +1,17 @@
 // The main window: the menu with its icons, a rebar of four toolbars, the mood picker and three filter boxes,
 // a status bar with the summary and the clock, the task list as the client and four docking panes around it,
-// one view in each. It is the message loop's filter and idle handler, restores and stores the layout, and
-// takes a document path handed over by a second start of the program.
+// one view in each. It is the message loop's filter and idle handler, restores and stores the layout, takes a
+// document path handed over by a second start of the program, lives in the notification area as well (hidden
+// there by its close box), and runs the autosave and the clock.
 //
 //     CMainFrame frame;
 //     frame.GetDocument().ChooseStartupDocument(commandLine);
 //     frame.CreateMainWindow();      // hidden; the layout restore posted at creation shows it
 //     loop.Run();
+//
+// A close runs one at a time and never under a box or dialog of the program: every question of the document
+// and every dialog of the frame's commands goes through the frame (SetUserInterface, SetFrameUI), which counts
+// them while they are up.
 #pragma once
 #include <windows.h>
 #include <deque>
@@ -15,6 +20,9 @@
 #include "kit/ToolBar.h"
 #include "resources/resource.h"
 #include "shell/CSdiFrame.h"
+#include "shell/CTrayIconImpl.h"
+#include "shell/FrameDocumentUI.h"
+#include "shell/FrameUI.h"
 #include "shell/document/CQuorvelantDoc.h"
 #include "views/CCalendarView.h"
 #include "views/CCategoryTree.h"
@@ -25,7 +33,7 @@
 // The pane that hosts one view: docked at a side with a caption, pin and close button, or pinned away.
 using CTabbedAutoHideDockingWindow = kit::DockPane;
 
-class CMainFrame : public CSdiFrame<CMainFrame, CQuorvelantDoc> {
+class CMainFrame : public CSdiFrame<CMainFrame, CQuorvelantDoc>, public CTrayIconImpl<CMainFrame> {
 public:
     DECLARE_FRAME_WND_CLASS(L"QuorvelantMainWndClass", IDR_MAINFRAME)
 
@@ -33,6 +41,7 @@ public:
     static constexpr int kRecentMenuPosition = 8;
 
     static constexpr UINT kClockPeriodMs = 15000;
+    static constexpr UINT kMinuteMs = 60000;
     // Paths handed over and not opened yet; more are refused until these are done.
     static constexpr size_t kMaxPendingHandOvers = 8;
 
@@ -45,12 +54,26 @@ public:
     // Creates the window, hidden, at a size fitted to the screen; null when that fails.
     HWND CreateMainWindow();
 
+    // Who answers the document's questions (null: the real boxes and dialogs) and the frame's dialogs, help
+    // and web pages (null: FrameUI). Tests give their own.
+    void SetUserInterface(IDocumentUI* ui) { m_documentUI.SetInner(ui); }
+    void SetFrameUI(IFrameUI* ui) { m_frameUI = ui ? ui : &FrameUI::Instance(); }
+    // The length of one "AutoSave" minute; tests shorten it to see the timer fire.
+    void SetAutoSaveMinute(UINT milliseconds) { m_autoSaveMinuteMs = milliseconds; }
+    // A box or dialog of the program is up: one the frame counts, or a modal window that disabled the frame.
+    bool IsProgramBoxOpen() const;
+    // A close is asking about unsaved changes.
+    bool IsClosing() const { return m_closing != 0; }
+
     BEGIN_MSG_MAP(CMainFrame)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(WM_SIZE, OnSize)
         MESSAGE_HANDLER(WM_TIMER, OnTimer)
         MESSAGE_HANDLER(WM_CLOSE, OnClose)
+        MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
         MESSAGE_HANDLER(WM_QUERYENDSESSION, OnQueryEndSession)
+        MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
+        MESSAGE_HANDLER(WM_ACTIVATEAPP, OnActivateApp)
         MESSAGE_HANDLER(WM_COPYDATA, OnCopyData)
         MESSAGE_HANDLER(UM_OPEN_HANDED_OVER, OnOpenHandedOver)
         MESSAGE_HANDLER(UM_STARTUP_OPEN, OnStartupOpen)
@@ -60,6 +83,7 @@ public:
         MESSAGE_HANDLER(UM_DOCUMENT_LOADED, OnDocumentLoaded)
         MESSAGE_HANDLER(UM_FORCED_EXIT, OnForcedExit)
         COMMAND_ID_HANDLER(ID_APP_EXIT, OnExit)
+        COMMAND_ID_HANDLER(ID_TRAY_EXIT, OnExit)
         COMMAND_ID_HANDLER(ID_TRAY_RESTORE, OnRestore)
         COMMAND_ID_HANDLER(ID_VIEW_STATUS_BAR, OnToggleStatusBar)
         COMMAND_ID_HANDLER(ID_VIEW_TOOLBAR, OnToggleBand)
@@ -69,19 +93,42 @@ public:
         COMMAND_ID_HANDLER(ID_VIEW_DEADLINE_FILTER, OnToggleBand)
         COMMAND_ID_HANDLER(ID_VIEW_PRIORITY_FILTER, OnToggleBand)
         COMMAND_ID_HANDLER(ID_VIEW_MOOD_PICKER, OnToggleBand)
+        COMMAND_ID_HANDLER(ID_APP_ABOUT, OnAbout)
+        COMMAND_ID_HANDLER(ID_TOOLS_OPTIONS, OnOptions)
+        COMMAND_ID_HANDLER(ID_HELP_HOME_PAGE, OnWebPage)
+        COMMAND_ID_HANDLER(ID_HELP_HOME_PAGE_MIRROR, OnWebPage)
+        COMMAND_ID_HANDLER(ID_HELP_BLOG, OnWebPage)
+        COMMAND_ID_HANDLER(ID_TOOLS_CUSTOMIZE_REPORTS, OnCustomize)
+        COMMAND_ID_HANDLER(ID_TOOLS_CUSTOMIZE_TEMPLATES, OnCustomize)
+        COMMAND_ID_HANDLER(ID_TOOLS_CUSTOMIZE_EXPORTS, OnCustomize)
+        COMMAND_ID_HANDLER(ID_TOOLS_CUSTOMIZE_IMPORTS, OnCustomize)
+        COMMAND_ID_HANDLER(ID_HELP_TOPICS, OnHelp)
+        COMMAND_ID_HANDLER(ID_HELP_HINTS_AND_TIPS, OnHelp)
+        COMMAND_ID_HANDLER(ID_HELP_TUTORIAL, OnHelp)
+        COMMAND_ID_HANDLER(ID_HELP_TIP_OF_THE_DAY, OnTipOfTheDay)
+        COMMAND_ID_HANDLER(ID_VIEW_BACK_TO_ALL_TASKS, OnBackToAllTasks)
+        COMMAND_ID_HANDLER(ID_DAY_RECURRING_TASKS, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_DAY_RESCHEDULE_TOMORROW, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_DAY_SHOW_LIST, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_DAY_SHOW_GRID, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_TASK_TRACK_NOW_NAME_LATER, OnTaskListCommand)
         COMMAND_RANGE_HANDLER(ID_VIEW_CALENDAR_PANE, ID_VIEW_PEOPLE_PANE, OnTogglePane)
         COMMAND_HANDLER(IDC_STATUS_FILTER, CBN_SELENDOK, OnFilterChosen)
         COMMAND_HANDLER(IDC_DEADLINE_FILTER, CBN_SELENDOK, OnFilterChosen)
         COMMAND_HANDLER(IDC_PRIORITY_FILTER, CBN_SELENDOK, OnFilterChosen)
         CHAIN_MSG_MAP_MEMBER(m_commandBar)
         CHAIN_MSG_MAP(CSdiFrame)
+        CHAIN_MSG_MAP(CTrayIconImpl<CMainFrame>)
     END_MSG_MAP()
 
     LRESULT OnCreate(kit::Msg& m);
     LRESULT OnSize(kit::Msg& m);
     LRESULT OnTimer(kit::Msg& m);
     LRESULT OnClose(kit::Msg& m);
+    LRESULT OnDestroy(kit::Msg& m);
     LRESULT OnQueryEndSession(kit::Msg& m);
+    LRESULT OnActivate(kit::Msg& m);
+    LRESULT OnActivateApp(kit::Msg& m);
     LRESULT OnCopyData(kit::Msg& m);
     LRESULT OnOpenHandedOver(kit::Msg& m);
     LRESULT OnStartupOpen(kit::Msg& m);
@@ -96,14 +143,25 @@ public:
     LRESULT OnToggleBand(kit::Msg& m);
     LRESULT OnTogglePane(kit::Msg& m);
     LRESULT OnFilterChosen(kit::Msg& m);
+    void OnAbout();
+    void OnTipOfTheDay();
+    void OnOptions();
+    LRESULT OnCustomize(kit::Msg& m);
+    LRESULT OnHelp(kit::Msg& m);
+    LRESULT OnWebPage(kit::Msg& m);
+    void OnBackToAllTasks();
+    LRESULT OnDailyPlanCommand(kit::Msg& m);
+    LRESULT OnTaskListCommand(kit::Msg& m);
 
-    // The frame's own command states: the band and status-bar toggles checked while shown.
+    // The frame's own command states, one record (UM_COMMAND_STATE) each in a fixed order: the band and
+    // status-bar toggles checked while shown, the daily plan's own commands as it reports them, "track now, name
+    // later". With flag 0 every one is disabled.
     void UpdateCommandUI(int flag);
     // The translated text of a command ("prompt\ntip"), for menu prompts and toolbar tooltips.
     std::wstring GetCommandText(UINT id);
 
     // kit::MessageFilter: the accelerators, then for keys the document's modeless windows, the pane holding
-    // the focus and the task list.
+    // the focus and the task list. An accelerator whose command a view reported disabled is swallowed.
     BOOL PreTranslateMessage(MSG* msg) override;
     // kit::IdleHandler: toolbar and status-bar states, the pane toggles, the pane captions.
     BOOL OnIdle() override;
@@ -123,10 +181,26 @@ public:
     HMENU GetRecentMenu() const { return m_recentMenu; }
     // Shows the current time in the clock pane and arms the clock timer again.
     void ShowClock();
-    // Arms the autosave timer with the current "AutoSave" minutes; nothing when they are 0 or less.
+    // Arms the autosave timer with the current "AutoSave" minutes; nothing when they are 0 or less (a timer
+    // already running is not stopped).
     void ArmAutoSave();
+    // The help file beside the program ("Quorvelant.chm").
+    EString GetHelpFilePath() const;
 
 private:
+    // Runs the accelerator of a key message, unless its command's state record says disabled; true when the
+    // key was an accelerator (run or swallowed).
+    bool RunAccelerator(MSG* msg);
+    // A window of another process; null and the program's own windows are not.
+    static bool IsOtherProgramWindow(HWND window);
+    // The save of "SaveOnFocusLost", once per loss of the focus, under the guards in the definition.
+    void SaveOnFocusLost();
+    void BringOpenBoxToFront();
+    // The owner of the About box and the tip of the day: the active window, else the frame.
+    HWND ActiveOwner() const;
+    // A message box that says what could not be shown (a language key) and names it.
+    void ReportCannotOpen(const wchar_t* key, const EString& what);
+
     // Errors of window handlers that the kit kept inside the program (see kit::SetHandlerErrorSink).
     void OnHandlerError(const kit::HandlerError& report);
     kit::HandlerErrorSink m_previousErrorSink;
@@ -166,4 +240,17 @@ private:
     // Paths handed over by second starts, opened one at a time while no modal window is up.
     std::deque<EString> m_handOvers;
     bool m_handOverWaiting = false;
+
+    // Boxes and dialogs of the program up now (the document's questions and the frame's dialogs).
+    int m_openBoxes = 0;
+    FrameDocumentUI m_documentUI{m_openBoxes};
+    IFrameUI* m_frameUI = &FrameUI::Instance();
+    // A close is asking about unsaved changes; a close went ahead (the window is going).
+    int m_closing = 0;
+    bool m_closeConfirmed = false;
+    // The focus-lost save runs now; it ran since the window was last active.
+    int m_savingOnFocusLost = 0;
+    bool m_focusLostSaved = false;
+    HICON m_trayIcon = nullptr;
+    UINT m_autoSaveMinuteMs = kMinuteMs;
 };

@@ -1,5 +1,5 @@
-// The frame base of the main window: a docking frame that owns the one document and routes what the frame
-// itself does not take.
+// The frame base of the main window: a docking frame that owns the one document and the tab-order provider, and
+// routes what the frame itself does not take.
 //
 //     class CMainFrame : public CSdiFrame<CMainFrame, CQuorvelantDoc> {
 //         BEGIN_MSG_MAP(CMainFrame)
@@ -8,11 +8,13 @@
 //         END_MSG_MAP()
 //         void UpdateCommandUI(int flag);     // the frame's own command states, on UM_REFRESH_UI
 //     };
+//     AddView(&taskList);                     // the document tells it of changes; it gets the provider
 //
 // Order of the chain: a command goes first to the document's active view (WM_FORWARDMSG; views answer 0 from
-// their command handlers, so a command a view handled still goes on), then to the document's maps (file
-// commands, WM_CLOSE, the start-up open), then to the update-UI layer (command states of views), and last to
-// the docking frame and the frame window beneath it.
+// their command handlers, so a command a view handled still goes on, and only a non-zero answer ends it), then
+// to the document's maps (its own commands, then the file commands of the document base), then to the tab-order
+// provider (which ends the edit commands and "next pane"), then to the update-UI layer (command states of views),
+// and last to the docking frame and the frame window beneath it.
 #pragma once
 #include <windows.h>
 #include "core/MessageBox.h"
@@ -20,6 +22,8 @@
 #include "kit/MessageLoop.h"
 #include "kit/PrivateMessages.h"
 #include "kit/UpdateUI.h"
+#include "shell/document/Observer.h"
+#include "shell/ui/TabOrderProvider.h"
 
 template <class T, class TDoc>
 class CSdiFrame : public kit::DockingFrameImpl<T>, public kit::CUpdateUIEx, public kit::MessageFilter,
@@ -30,13 +34,25 @@ public:
 
     TDoc& GetDocument() { return m_document; }
     const TDoc& GetDocument() const { return m_document; }
+    TabOrderProvider& GetTabOrderProvider() { return m_tabOrder; }
     bool IsDestroying() const { return m_destroying != 0; }
+
+    // Registers a view: the document tells it of every change (in the order views are added), and it is handed
+    // the tab-order provider.
+    void AddView(IObserver* view)
+    {
+        if (!view)
+            return;
+        m_document.Attach(view);
+        view->SetTabOrderProvider(&m_tabOrder);
+    }
 
     BEGIN_MSG_MAP(CSdiFrame)
         MESSAGE_HANDLER(UM_REFRESH_UI, OnRefreshUI)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
         MESSAGE_HANDLER(WM_COMMAND, OnCommandToView)
         CHAIN_MSG_MAP_MEMBER(m_document)
+        CHAIN_MSG_MAP_MEMBER(m_tabOrder)
         CHAIN_MSG_MAP(kit::CUpdateUIEx)
         CHAIN_MSG_MAP(kit::DockingFrameImpl<T>)
     END_MSG_MAP()
@@ -87,6 +103,7 @@ protected:
     }
 
     TDoc m_document;
+    TabOrderProvider m_tabOrder;
     int m_destroying = 0;
 
 private:

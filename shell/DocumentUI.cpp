@@ -4,10 +4,12 @@
 #include "core/MessageBox.h"
 #include "features/CDocPropertiesDialog.h"
 #include "features/CFindDialog.h"
+#include "features/CGoalsDialog.h"
+#include "features/CLoginDialog.h"
 #include "features/Template.h"
+#include "kit/StatusBar.h"
 #include "model/DocProperties.h"
 #include "shell/document/CQuorvelantDoc.h"
-#include "kit/StatusBar.h"
 #include "shell/ui/ChooseFile.h"
 #include <vector>
 
@@ -115,6 +117,30 @@ bool DocumentUI::RunPropertiesDialog(DocProperties& properties)
     properties.SetManager(dialog.manager);
     properties.SetAddress(dialog.address);
     properties.SetTitle(dialog.title);
+    return true;
+}
+
+bool DocumentUI::RunLoginDialog(EString& userName, EString& password, int& remember)
+{
+    CLoginDialog dialog;
+    dialog.userName = userName;
+    dialog.password = password;
+    dialog.remember = remember;
+    if (dialog.DoModal(GetActiveWindow()) != IDOK)
+        return false;
+    userName = dialog.userName;
+    password = dialog.password;
+    remember = dialog.remember;
+    return true;
+}
+
+bool DocumentUI::RunGoalsDialog(const std::vector<Goal>& offered, std::vector<Goal>& chosen)
+{
+    CGoalsDialog dialog;
+    dialog.offered = offered;
+    if (dialog.DoModal(GetActiveWindow()) != IDOK)
+        return false;
+    chosen = dialog.chosen;
     return true;
 }
 

@@ -14,6 +14,8 @@ public:
     bool ChooseNewDocumentTemplate(EString& path) override;
     void SetStatusText(int pane, const EString& text) override;
     bool AskCompleteCategory(const EString& question, bool& doNotAskAgain) override;
+    bool RunLoginDialog(EString& userName, EString& password, int& remember) override;
+    bool RunGoalsDialog(const std::vector<Goal>& offered, std::vector<Goal>& chosen) override;
     // The find window of the document: made on the first find, owned by the main window and registered with
     // the document for its keys; afterwards shown again with what was typed. A document of its own (a new main
     // window) gets a new window.

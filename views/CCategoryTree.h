@@ -22,6 +22,8 @@ public:
     HWND Create(HWND parent) { return WindowImpl::Create(parent); }
 
     void OnUpdate(ISubject* subject, int hint) override;
+    // Selects the first root item, the whole document ("Back to all tasks").
+    void SelectRootItem();
 
     BEGIN_MSG_MAP(CCategoryTree)
         MESSAGE_HANDLER(WM_FORWARDMSG, OnForwardMsg)

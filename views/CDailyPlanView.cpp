@@ -8,3 +8,9 @@ LRESULT CDailyPlanView::OnForwardMsg(kit::Msg& m)
 {
     return RunThroughMap(reinterpret_cast<const MSG*>(m.lParam)) ? 1 : 0;
 }
+
+void CDailyPlanView::GetFrameCommandState(CommandUIState& state) const
+{
+    state.SetEnabled(1);
+    state.SetCheck(0);
+}

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include "kit/CommandUIState.h"
 #include "kit/WindowImpl.h"
 #include "resources/resource.h"
 #include "shell/document/Observer.h"
@@ -21,10 +22,24 @@ public:
     HWND Create(HWND parent) { return WindowImpl::Create(parent); }
 
     void OnUpdate(ISubject* subject, int hint) override;
+    // The state of a command of the daily plan that the frame reports with its own (recurring tasks, reschedule
+    // to tomorrow, holiday, list or grid, zoom): enabled and unchecked until the presentations exist.
+    void GetFrameCommandState(CommandUIState& state) const;
 
     BEGIN_MSG_MAP(CDailyPlanView)
         MESSAGE_HANDLER(WM_FORWARDMSG, OnForwardMsg)
+        COMMAND_ID_HANDLER(ID_DAY_RECURRING_TASKS, OnRecurringTasks)
+        COMMAND_ID_HANDLER(ID_DAY_RESCHEDULE_TOMORROW, OnRescheduleTomorrow)
+        COMMAND_ID_HANDLER(ID_DAY_SHOW_LIST, OnShowList)
+        COMMAND_ID_HANDLER(ID_DAY_SHOW_GRID, OnShowGrid)
     END_MSG_MAP()
+
+    // The commands the frame passes here whichever view is active; they do nothing until the day's
+    // presentations exist.
+    void OnRecurringTasks() {}
+    void OnRescheduleTomorrow() {}
+    void OnShowList() {}
+    void OnShowGrid() {}
 
     // Keys and commands the frame forwards run through this map; non-zero only when a handler took one and
     // said so.

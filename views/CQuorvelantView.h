@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include "kit/PrivateMessages.h"
 #include "kit/WindowImpl.h"
+#include "resources/resource.h"
 #include "shell/document/Observer.h"
 
 class CQuorvelantView : public kit::WindowImpl<CQuorvelantView>, public IObserver {
@@ -31,7 +32,12 @@ public:
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(UM_INITIAL_UPDATE, OnInitialUpdate)
         MESSAGE_HANDLER(WM_FORWARDMSG, OnForwardMsg)
+        COMMAND_ID_HANDLER(ID_TASK_TRACK_NOW_NAME_LATER, OnTrackNowNameLater)
     END_MSG_MAP()
+
+    // "Track now, name later", which the frame passes here whichever view is active; nothing until tracking
+    // exists.
+    void OnTrackNowNameLater() {}
 
     LRESULT OnCreate(kit::Msg& m);
     // Once the window exists: the columns with their translated headers.

@@ -105,6 +105,8 @@ const StringOption kStringOptions[] = {
     {L"RestorePath", Options::GetRestorePath, Options::SetRestorePath, L""},
     {L"ScriptEditor", Options::GetScriptEditor, Options::SetScriptEditor, L"notepad.exe"},
     {L"UserName", Options::GetUserName, Options::SetUserName, L""},
+    {L"ServiceAddress", Options::GetServiceAddress, Options::SetServiceAddress, L"https://www.quorvelant.example"},
+    {L"LoginCheckText", Options::GetLoginCheckText, Options::SetLoginCheckText, L"Quorvelant online account check"},
 };
 
 TEST_F(OptionsTest, EmptyRegistryAnswersEveryDefault)
@@ -222,6 +224,50 @@ TEST_F(OptionsTest, KeyValuesLiveUnderTheirOwnSubKey)
     auto raw = ReadRaw(L"Software\\Quorvelant\\Quorvelant\\TaskList", L"Width0");
     EXPECT_EQ(static_cast<DWORD>(REG_DWORD), raw.first);
     EXPECT_EQ(-3, Options::GetDword(L"Width0", -3)) << "not mixed up with the Options sub-key";
+}
+
+TEST_F(OptionsTest, WebPagesTakeOnlyHttpAndHttpsAddresses)
+{
+    struct Page {
+        const wchar_t* name;
+        EString (*get)();
+        void (*set)(const wchar_t*);
+    };
+    const Page pages[] = {
+        {L"HomePageAddress", Options::GetHomePageAddress, Options::SetHomePageAddress},
+        {L"HomePageMirrorAddress", Options::GetHomePageMirrorAddress, Options::SetHomePageMirrorAddress},
+        {L"BlogAddress", Options::GetBlogAddress, Options::SetBlogAddress},
+    };
+    struct Case {
+        const wchar_t* stored;
+        bool taken;
+    };
+    const Case cases[] = {
+        {L"https://plans.example.org/home", true},
+        {L"HTTP://plans.example.org/?page=1&x=2", true},
+        {L"https://", false},                           // a scheme and nothing else
+        {L"file:///C:/Windows/notepad.exe", false},
+        {L"C:\\Windows\\notepad.exe", false},
+        {L"notepad.exe", false},
+        {L"javascript:alert(1)", false},
+        {L"ftp://plans.example.org/", false},
+        {L"https://plans.example.org/a b", false},      // would reach the shell as two arguments
+        {L"https://plans.example.org/\"x", false},
+        {L" https://plans.example.org/", false},
+        {L"", false},
+    };
+    for (const Page& page : pages) {
+        EString builtIn = page.get();
+        EXPECT_TRUE(Options::IsWebAddress(builtIn)) << testing::PrintToString(std::wstring(page.name));
+        for (const Case& c : cases) {
+            page.set(c.stored);
+            EXPECT_EQ(std::wstring(c.taken ? EString(c.stored) : builtIn), std::wstring(page.get()))
+                << testing::PrintToString(std::wstring(page.name)) << " "
+                << testing::PrintToString(std::wstring(c.stored));
+            EXPECT_EQ(c.taken, Options::IsWebAddress(c.stored)) << testing::PrintToString(std::wstring(c.stored));
+        }
+    }
+    EXPECT_NE(Options::GetHomePageAddress(), Options::GetBlogAddress());
 }
 
 } // namespace

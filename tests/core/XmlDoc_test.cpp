@@ -277,6 +277,13 @@ TEST(XmlDoc, FailedSaveLeavesThePreviousFileAndNoTemporaryFile)
     EXPECT_EQ(original, ReadFileBytes(path));
     EXPECT_EQ(std::vector<std::wstring>{L"plan.qrv"}, FilesIn(folder));
 
+    // A target the user marked read-only is kept, as Windows keeps it, wherever the program runs.
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_THROW(doc.Save(path), ComError);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(original, ReadFileBytes(path));
+    EXPECT_EQ(std::vector<std::wstring>{L"plan.qrv"}, FilesIn(folder));
+
     // A target whose folder is missing fails while writing and creates nothing.
     std::wstring nowhere = folder + L"\\missing\\plan.qrv";
     EXPECT_THROW(doc.Save(nowhere), ComError);

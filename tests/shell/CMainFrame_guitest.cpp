@@ -20,7 +20,7 @@
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
-#include "tests/shell/document/DocumentTestSupport.h"
+#include "tests/shell/MainFrameTestSupport.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ using testing_support::PumpFor;
 using testing_support::PumpUntil;
 using testing_support::WindowText;
 
-const wchar_t kProductKey[] = L"Software\\Quorvelant\\Quorvelant";
+using main_frame_test::CopyPlan;
+using main_frame_test::MainFrame;
 
 std::wstring MenuText(HMENU menu, int position)
 {
@@ -70,55 +71,15 @@ std::vector<int> ButtonCommands(HWND toolbar)
     return commands;
 }
 
-// A copy of the hand-written plan under a name of the test's choosing.
-std::wstring CopyPlan(const std::wstring& folder, const wchar_t* name)
-{
-    std::wstring target = folder + L"\\" + name;
-    std::wstring source = testing_support::ExecutableFolder() + L"\\fixtures\\HandWrittenPlan.qrv";
-    EXPECT_TRUE(CopyFileW(source.c_str(), target.c_str(), FALSE)) << "the plan fixture is beside the tests";
-    return target;
-}
-
-class MainFrame : public ::testing::Test {
+// The frame with a test's helpers for handing paths over.
+class MainFrameHandOver : public main_frame_test::MainFrame {
 protected:
-    void SetUp() override
-    {
-        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_LISTVIEW_CLASSES |
-                                                  ICC_TREEVIEW_CLASSES};
-        InitCommonControlsEx(&icc);
-        RegDeleteTreeW(HKEY_CURRENT_USER, kProductKey);
-        Options::SetFilterField(2);
-        Options::SetDeadlineFilterField(3);
-        Options::SetPriorityFilterField(1);
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_NE(frame->CreateMainWindow(), nullptr);
-        // Every question the document asks (a template for the new document, unsaved changes) is answered by
-        // the test, never by a box on the screen.
-        ui.mainWindow = *frame;
-        frame->GetDocument().SetUserInterface(&ui);
-        // The loop must never end this test process.
-        frame->SetQuitOnDestroy(-1);
-        ASSERT_TRUE(PumpUntil([&] { return frame->IsVisible() && WindowText(*frame) == L"Untitled - Quorvelant"; }))
-            << "the layout restore shows the window and the start-up open makes a new document";
-    }
-    void TearDown() override
-    {
-        if (frame && frame->m_hWnd)
-            DestroyWindow(*frame);
-        frame.reset();
-        RegDeleteTreeW(HKEY_CURRENT_USER, kProductKey);
-    }
-
     LRESULT HandOverPath(const std::wstring& path)
     {
         HandOver record(path);
         return SendMessageW(*frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record.Record()));
     }
     bool TitleNames(const std::wstring& path) { return WindowText(*frame).find(path) == 0; }
-
-    kit::MessageLoop loop;
-    document_test::ScriptedUI ui;
-    std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(MainFrame, CreationBuildsTheMenuBarsFiltersStatusBarAndPanes)
@@ -342,7 +303,7 @@ TEST_F(MainFrame, AcceleratorsWorkForTheFrameAndItsChildrenAndOnlyForKeys)
     SetKeyboardState(keys);
 }
 
-TEST_F(MainFrame, AHandedOverPathIsOpenedAfterTheSavePromptAndNotUnderAModalWindow)
+TEST_F(MainFrameHandOver, AHandedOverPathIsOpenedAfterTheSavePromptAndNotUnderAModalWindow)
 {
     std::wstring folder = testing_support::MakeTempFolder(L"handover");
     std::wstring first = CopyPlan(folder, L"First plan.qrv");

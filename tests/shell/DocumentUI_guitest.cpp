@@ -23,6 +23,7 @@
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
+#include "tests/shell/MainFrameTestSupport.h"
 #include "tests/shell/document/DocumentTestSupport.h"
 
 namespace {
@@ -32,8 +33,6 @@ using testing_support::PressButton;
 using testing_support::PumpFor;
 using testing_support::PumpUntil;
 using testing_support::WindowText;
-
-const wchar_t kProductKey[] = L"Software\\Quorvelant\\Quorvelant";
 
 // The scripted answers of the document tests, with the real find and properties windows.
 class RealDialogsUI : public document_test::ScriptedUI {
@@ -67,39 +66,32 @@ private:
     CQuorvelantDoc& m_doc;
 };
 
-class DocumentWindows : public testing::Test {
+class DocumentWindows : public main_frame_test::MainFrame {
 protected:
     void SetUp() override
     {
-        INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES | ICC_COOL_CLASSES | ICC_LISTVIEW_CLASSES |
-                                                  ICC_TREEVIEW_CLASSES | ICC_DATE_CLASSES};
-        InitCommonControlsEx(&icc);
-        RegDeleteTreeW(HKEY_CURRENT_USER, kProductKey);
+        main_frame_test::MainFrame::SetUp();
         folder = testing_support::MakeTempFolder(L"docwindows");
         plan = folder + L"\\Plan.qrv";
         ASSERT_TRUE(CopyFileW((testing_support::ExecutableFolder() + L"\\fixtures\\HandWrittenPlan.qrv").c_str(),
                               plan.c_str(), FALSE));
-        MakeFrame();
+        OpenPlan();
     }
     void TearDown() override
     {
         DestroyFrame();
-        RegDeleteTreeW(HKEY_CURRENT_USER, kProductKey);
+        main_frame_test::MainFrame::TearDown();
     }
 
-    void MakeFrame()
+    // The plan in the frame, with the real find and properties windows and the views' answer to a hit.
+    void OpenPlan()
     {
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_NE(frame->CreateMainWindow(), nullptr);
-        ui.mainWindow = *frame;
-        frame->GetDocument().SetUserInterface(&ui);
-        frame->SetQuitOnDestroy(-1);
-        // The start opens a new document, or in a later run the plan as the last document used.
-        ASSERT_TRUE(PumpUntil([&] {
-            std::wstring title = WindowText(*frame);
-            return frame->IsVisible() && (title == L"Untitled - Quorvelant" || title == plan + L" - Quorvelant");
-        }));
+        ASSERT_NE(frame, nullptr);
+        real.mainWindow = *frame;
+        frame->SetUserInterface(&real);
         ASSERT_EQ(frame->GetDocument().OpenDocument(plan), 1);
+        // Every task and category counts, whatever the fixture's filter boxes say.
+        frame->GetDocument().SetStatusFilter(0);
         follower = std::make_unique<HitFollower>(frame->GetDocument());
         frame->GetDocument().Attach(follower.get());
     }
@@ -132,9 +124,7 @@ protected:
         PumpFor(150);
     }
 
-    kit::MessageLoop loop;
-    RealDialogsUI ui;
-    std::unique_ptr<CMainFrame> frame;
+    RealDialogsUI real;
     std::unique_ptr<HitFollower> follower;
     std::wstring folder;
     std::wstring plan;
@@ -234,7 +224,8 @@ TEST_F(DocumentWindows, FindWindowOpensWhereTheUserLeftItInTheNextRun)
 
     DestroyFrame();
     EXPECT_FALSE(IsWindow(find)) << "the window goes with its owner";
-    MakeFrame();
+    frame = MakeFrame();
+    OpenPlan();
     Command(ID_EDIT_FIND);
     HWND again = FindWindow();
     ASSERT_TRUE(PumpUntil([&] { return again && IsWindowVisible(again); }));

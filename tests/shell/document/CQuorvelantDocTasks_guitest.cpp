@@ -46,7 +46,7 @@ TEST(DocumentSummaryOnScreen, SummaryGoesToTheStatusBarAndTheRootEnablesTheFilte
     ASSERT_NE(frame->CreateMainWindow(), nullptr);
     ui.mainWindow = *frame;
     CQuorvelantDoc& doc = frame->GetDocument();
-    doc.SetUserInterface(&ui);
+    frame->SetUserInterface(&ui);
     frame->SetQuitOnDestroy(-1);
     // The start-up open makes a new document before the test loads its own plan.
     ASSERT_TRUE(testing_support::PumpUntil([&] {

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     bool completeCategoryAnswer = false;
     bool doNotAskAgain = false;
 
+    // Runs while a message box is "up", before it answers: what arrives at the program meanwhile (a tray
+    // command, a deactivation) is sent or pumped here.
+    std::function<void(const std::wstring& text)> whileMessageUp;
+
     std::vector<std::wstring> messages;
     std::vector<std::wstring> completionQuestions;
     // The texts set in the status bar, by pane.
@@ -42,6 +47,8 @@ public:
     {
         messages.push_back(text);
         styles.push_back(style);
+        if (whileMessageUp)
+            whileMessageUp(text);
         if (answers.empty())
             return IDOK;
         int answer = answers.front();
