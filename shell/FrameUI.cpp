@@ -1,6 +1,8 @@
 #include "shell/FrameUI.h"
 #include "core/FileSystem.h"
 #include "features/Report.h"
+#include "shell/ui/CAboutDlg.h"
+#include "shell/ui/CTipDialog.h"
 
 namespace {
 
@@ -19,6 +21,19 @@ HtmlHelpFunction FindHtmlHelp()
 }
 
 } // namespace
+
+void FrameUI::ShowAbout(HWND owner)
+{
+    CAboutDlg().DoModal(owner);
+}
+
+void FrameUI::ShowTipOfTheDay(HWND owner)
+{
+    // The tip opens where its resource puts it every time (its place is still written when it closes).
+    CTipDialog tip;
+    tip.restorePlacement = false;
+    tip.DoModal(owner);
+}
 
 bool FrameUI::ShowHelp(HWND owner, const EString& target)
 {
