@@ -241,6 +241,15 @@
 #define IDI_DAY_AS_GRID 717
 // The check of the plan entry that holds the current time (every 120 s, through the pane's window).
 #define IDT_CURRENT_ENTRY 0xFFFF0002
+// The list's row icons (not started, running, over; the tracked entry shows IDI_TRACK_TIME), its check boxes
+// and the sort arrows of its header.
+#define IDI_ENTRY_NOT_STARTED 137
+#define IDI_ENTRY_RUNNING 138
+#define IDI_ENTRY_OVER 139
+#define IDI_CHECK_CLEAR 171
+#define IDI_CHECK_TICKED 172
+#define IDI_SORT_ASCENDING 187
+#define IDI_SORT_DESCENDING 188
 
 // ---- Deadlines calendar --------------------------------------------------------------------------------------------
 
@@ -249,6 +258,31 @@
 // ---- Task, batch, recurrence and reminder-settings dialogs ---------------------------------------------------------
 
 // ---- Plan-entry dialogs and the deadline-arrangement settings ------------------------------------------------------
+// The plan-entry window (IDD_PLAN_ENTRY).
+#define IDC_PLAN_TASK 1011
+#define IDC_PLAN_START 1013
+#define IDC_PLAN_FINISH 1014
+#define IDC_PLAN_DURATION 1031
+#define IDC_PLAN_DURATION_SPIN 1137
+#define IDC_PLAN_START_NOW 1123
+#define IDC_PLAN_FINISH_NOW 1125
+#define IDC_PLAN_DAILY 1135
+#define IDC_PLAN_FIXED_TIME 1136
+#define IDC_PLAN_COMPLETED 1016
+#define IDC_PLAN_COLOR 1001
+#define IDC_PLAN_SWATCH 1002
+#define IDC_PLAN_COMMENTS 1124
+// Several tasks scheduled at once (IDD_MANY_PLAN_ENTRIES).
+#define IDC_MANY_START 1131
+#define IDC_MANY_NOW 1133
+#define IDC_MANY_MIN_DURATION 1032
+#define IDC_MANY_MAX_DURATION 1031
+// The deadline arrangement settings (IDD_ARRANGE_DEADLINES).
+#define IDC_ARRANGE_START 1042
+#define IDC_ARRANGE_PRESENCE 1043
+#define IDC_ARRANGE_PRESENCE_SPIN 1146
+#define IDC_ARRANGE_HOURS 1076
+#define IDC_ARRANGE_HOURS_SPIN 1145
 
 // ---- Reminder and tracking windows, the tray popup -----------------------------------------------------------------
 

@@ -651,6 +651,74 @@ def icon_day_as_grid():
     return i
 
 
+# A darker grey for marks that must read on white.
+SLATE = ((128, 136, 150), (128, 136, 150), (72, 78, 90))
+
+
+def entry_status(icon, family, mark):
+    """A plan entry's clock face in the family's colour, with a mark: a play head, a tick or nothing."""
+    icon.shape(ellipse(8, 8, 7.5, 7.5), family, solid=True)
+    icon.shape(ellipse(8, 8, 5.2, 5.2), PAPER, outline=False, gradient=False)
+    if mark == "play":
+        icon.shape(polygon([(6, 4.5), (11.5, 8), (6, 11.5)]), GREEN, gradient=False)
+    elif mark == "tick":
+        icon.shape(thick_line(5, 8, 7.2, 10.5, 1.8) | thick_line(7.2, 10.5, 11.2, 5.2, 1.8), SLATE, outline=False,
+                   gradient=False)
+    else:
+        icon.line(8, 8, 8, 4, INK)
+        icon.line(8, 8, 10, 8, INK)
+        icon.put(8, 8, RED[1])
+
+
+def icon_entry_not_started():
+    i = Icon()
+    entry_status(i, BLUE, None)
+    return i
+
+
+def icon_entry_running():
+    i = Icon()
+    entry_status(i, GREEN, "play")
+    return i
+
+
+def icon_entry_over():
+    i = Icon()
+    entry_status(i, GREY, "tick")
+    return i
+
+
+def check_box(icon, ticked):
+    icon.shape(rect(2, 2, 13, 13), PAPER, solid=True)
+    if ticked:
+        icon.shape(thick_line(4.5, 8, 7, 11, 2.0) | thick_line(7, 11, 11.8, 4.5, 2.0), GREEN, outline=False,
+                   gradient=False)
+
+
+def icon_check_clear():
+    i = Icon()
+    check_box(i, False)
+    return i
+
+
+def icon_check_ticked():
+    i = Icon()
+    check_box(i, True)
+    return i
+
+
+def icon_sort_ascending():
+    i = Icon()
+    i.shape(polygon([(3, 11), (8, 4.5), (13, 11)]), SLATE, gradient=False, solid=True)
+    return i
+
+
+def icon_sort_descending():
+    i = Icon()
+    i.shape(polygon([(3, 5), (13, 5), (8, 11.5)]), SLATE, gradient=False, solid=True)
+    return i
+
+
 ICONS = [
     (132, "new", icon_new),
     (133, "open", icon_open),
@@ -690,6 +758,13 @@ ICONS = [
     (260, "zoom-out", icon_zoom_out),
     (716, "day-as-list", icon_day_as_list),
     (717, "day-as-grid", icon_day_as_grid),
+    (137, "entry-not-started", icon_entry_not_started),
+    (138, "entry-running", icon_entry_running),
+    (139, "entry-over", icon_entry_over),
+    (171, "check-clear", icon_check_clear),
+    (172, "check-ticked", icon_check_ticked),
+    (187, "sort-ascending", icon_sort_ascending),
+    (188, "sort-descending", icon_sort_descending),
 ]
 
 
