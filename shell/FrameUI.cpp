@@ -1,5 +1,6 @@
 #include "shell/FrameUI.h"
 #include "core/FileSystem.h"
+#include "features/COptionsSheet.h"
 #include "features/Report.h"
 
 namespace {
@@ -19,6 +20,12 @@ HtmlHelpFunction FindHtmlHelp()
 }
 
 } // namespace
+
+bool FrameUI::RunOptions(HWND owner)
+{
+    COptionsSheet sheet;
+    return sheet.Run(owner);
+}
 
 bool FrameUI::ShowHelp(HWND owner, const EString& target)
 {
