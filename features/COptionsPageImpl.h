@@ -124,8 +124,6 @@ protected:
         LoadControls(controlId);
     }
 
-    bool IsLoading() const { return m_loading; }
-
 private:
     class LoadingScope {
     public:
