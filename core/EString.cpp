@@ -178,3 +178,19 @@ double CTimeGridCalc::SnapToGrid(double time, int step)
     int q = static_cast<int>(std::floor(static_cast<double>(minute) / step + 0.5));
     return static_cast<double>(q * step) / 60.0 / 24.0;
 }
+
+double CTimeGridCalc::SnapWithinDay(double time, int step)
+{
+    const int lastMinute = 24 * 60 - 1;
+    if (step <= 0)
+        step = 1;
+    // Outside the day the snap would mirror a time before midnight and wrap one after it.
+    if (!(time > 0.0))
+        time = 0.0;
+    if (time > lastMinute / 1440.0)
+        time = lastMinute / 1440.0;
+    double snapped = SnapToGrid(time, step);
+    if (std::llround(snapped * 1440.0) >= 1440)
+        snapped = (lastMinute / step * step) / 1440.0;
+    return snapped;
+}

@@ -80,4 +80,7 @@ public:
     // The time of day of an OLE date-time rounded to the nearest multiple of step minutes, as a pure time
     // (date part 0); halves round up and a time near midnight can become 1.0 (24:00).
     static double SnapToGrid(double time, int step);
+    // A time of day (a fraction of a day, not a date) held within 00:00..23:59, then snapped; a snap that
+    // reaches midnight gives the day's last step instead. A step of 0 or less counts as one minute.
+    static double SnapWithinDay(double time, int step);
 };

@@ -248,6 +248,8 @@ QUOR_DWORD_OPTION(TrackingStayOnTop, 1)
 QUOR_DWORD_OPTION(TransparentCategories, 1)
 QUOR_DWORD_OPTION(UiLanguage, 0)
 QUOR_STRING_OPTION(UserName, L"")
+QUOR_STRING_OPTION(ServiceAddress, L"https://www.quorvelant.example")
+QUOR_STRING_OPTION(LoginCheckText, L"Quorvelant online account check")
 QUOR_DWORD_OPTION(RecentExportType, 1)
 QUOR_DWORD_OPTION(RecentImportType, 1)
 

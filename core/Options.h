@@ -119,6 +119,12 @@ public:
     static void SetUiLanguage(int languageId);
     static EString GetUserName();
     static void SetUserName(const wchar_t* name);
+    // The online service: its address (scheme, host and port; the login endpoint and the account pages lie
+    // below it) and the text of the program's own that the login's check value mixes in.
+    static EString GetServiceAddress();
+    static void SetServiceAddress(const wchar_t* address);
+    static EString GetLoginCheckText();
+    static void SetLoginCheckText(const wchar_t* text);
     // 1-based index of the file type last chosen in the export and the import dialog.
     static int GetRecentExportType();
     static void SetRecentExportType(int value);

@@ -280,6 +280,19 @@
 // ---- Colour picker, tip of the day, About box ----------------------------------------------------------------------
 
 // ---- Online login and goals ----------------------------------------------------------------------------------------
+// Labels that nothing addresses.
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+// The login dialog (IDD_LOGIN).
+#define IDC_LOGIN_USER_NAME 1159
+#define IDC_LOGIN_PASSWORD 1203
+#define IDC_LOGIN_SAVE_PASSWORD 1151
+#define IDC_LOGIN_FORGOT_PASSWORD 1205
+#define IDC_LOGIN_REGISTER 1207
+// The goal picker (IDD_GOALS).
+#define IDC_GOALS_LIST 569
+#define IDC_GOALS_ADD_YOURS 1079
 
 // ---- Import and export file dialog ---------------------------------------------------------------------------------
 // The check box of the strip the import file dialog adds below its controls (IDD_IMPORT_OPTIONS).

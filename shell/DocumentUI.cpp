@@ -2,6 +2,8 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include "core/MessageBox.h"
+#include "features/CGoalsDialog.h"
+#include "features/CLoginDialog.h"
 #include "features/Template.h"
 #include "kit/StatusBar.h"
 #include <vector>
@@ -72,6 +74,30 @@ bool DocumentUI::AskCompleteCategory(const EString& question, bool& doNotAskAgai
     // A plain question until the category tree's own dialog, which adds the do-not-ask-again box, is here.
     doNotAskAgain = false;
     return ShowMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool DocumentUI::RunLoginDialog(EString& userName, EString& password, int& remember)
+{
+    CLoginDialog dialog;
+    dialog.userName = userName;
+    dialog.password = password;
+    dialog.remember = remember;
+    if (dialog.DoModal(GetActiveWindow()) != IDOK)
+        return false;
+    userName = dialog.userName;
+    password = dialog.password;
+    remember = dialog.remember;
+    return true;
+}
+
+bool DocumentUI::RunGoalsDialog(const std::vector<Goal>& offered, std::vector<Goal>& chosen)
+{
+    CGoalsDialog dialog;
+    dialog.offered = offered;
+    if (dialog.DoModal(GetActiveWindow()) != IDOK)
+        return false;
+    chosen = dialog.chosen;
+    return true;
 }
 
 DocumentUI& DocumentUI::Instance()

@@ -11,6 +11,8 @@ public:
     bool ChooseNewDocumentTemplate(EString& path) override;
     void SetStatusText(int pane, const EString& text) override;
     bool AskCompleteCategory(const EString& question, bool& doNotAskAgain) override;
+    bool RunLoginDialog(EString& userName, EString& password, int& remember) override;
+    bool RunGoalsDialog(const std::vector<Goal>& offered, std::vector<Goal>& chosen) override;
 
     // The one instance: the main frame gives it to its document.
     static DocumentUI& Instance();

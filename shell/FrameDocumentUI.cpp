@@ -51,3 +51,15 @@ bool FrameDocumentUI::RunPropertiesDialog(DocProperties& properties)
     OpenBoxScope box(m_openBoxes);
     return m_inner->RunPropertiesDialog(properties);
 }
+
+bool FrameDocumentUI::RunLoginDialog(EString& userName, EString& password, int& remember)
+{
+    OpenBoxScope box(m_openBoxes);
+    return m_inner->RunLoginDialog(userName, password, remember);
+}
+
+bool FrameDocumentUI::RunGoalsDialog(const std::vector<Goal>& offered, std::vector<Goal>& chosen)
+{
+    OpenBoxScope box(m_openBoxes);
+    return m_inner->RunGoalsDialog(offered, chosen);
+}

@@ -39,6 +39,8 @@ public:
     void ShowFindDialog(CQuorvelantDoc& document) override { m_inner->ShowFindDialog(document); }
     bool RunArrangeDeadlinesDialog(double& startDate, float& hoursPerDay) override;
     bool RunPropertiesDialog(DocProperties& properties) override;
+    bool RunLoginDialog(EString& userName, EString& password, int& remember) override;
+    bool RunGoalsDialog(const std::vector<Goal>& offered, std::vector<Goal>& chosen) override;
 
 private:
     int& m_openBoxes;

@@ -7,10 +7,13 @@
 #include "core/CommandLine.h"
 #include "core/PlanEntryFinder.h"
 #include "core/SearchResults.h"
+#include "features/CRpcSession.h"
+#include "features/CSyncQueue.h"
 #include "kit/ComError.h"
 #include "kit/CommandUIState.h"
 #include "kit/MessageLoop.h"
 #include "model/DataManager.h"
+#include "model/Goal.h"
 #include "model/MoodItem.h"
 #include "model/Person.h"
 #include "model/RecurrenceInfo.h"
@@ -30,6 +33,8 @@ public:
         COMMAND_ID_HANDLER(ID_EDIT_FIND, OnFind)
         COMMAND_ID_HANDLER(ID_EDIT_FIND_NEXT, OnFindNext)
         COMMAND_ID_HANDLER(ID_TASK_ARRANGE_DEADLINES, OnArrangeDeadlines)
+        COMMAND_ID_HANDLER(ID_TOOLS_LOGIN, OnLogin)
+        COMMAND_ID_HANDLER(ID_TOOLS_FIND_GOALS, OnFindGoals)
         CHAIN_MSG_MAP(CDocument)
     END_MSG_MAP()
 
@@ -300,6 +305,9 @@ public:
     // Appends the group's people. A document without any gets the default people first (and is modified).
     void GetPeople(int parentId, std::vector<Person>& people);
 
+    // The queue that hands changes to people to the online session; made on first use.
+    CSyncQueue& GetSyncQueue();
+
     // -- Moods (each reports; every change notifies HintMoodsChanged, failed or not, so the picker refills) --
     // Adds the mood and makes it current.
     void AddMood(MoodItem& mood);
@@ -337,6 +345,20 @@ public:
     void OnPrepareReport();
     // Command 32787: the properties dialog; on OK the five texts are stored and the document is modified.
     void OnProperties();
+
+    // -- The online account and goals --
+    // Command 32879: the login dialog with the last user name and the remembered password, until the session
+    // accepts the login or the user works offline; each refusal is shown and the dialog opens again with what
+    // was typed.
+    void OnLogin();
+    // Command 568: the goal picker with the document's goals (the default ones when it has none); the chosen
+    // ones become tasks.
+    void OnFindGoals();
+    // Each goal becomes a category under "Goals" holding one task; the views are told the ID of "Goals", so the
+    // category tree selects it. Reports.
+    void AddGoalsAsTasks(const std::vector<Goal>& goals);
+    // The online session; it lives as long as the document.
+    CRpcSession& GetSession() { return m_session; }
 
 protected:
     int OpenStartupPath() override;
@@ -408,6 +430,9 @@ private:
     int m_trackingFlag = 0;
     // Read from the document on first use; replaced only by SetCurrentMood.
     int m_currentMood = 0;
+
+    CRpcSession m_session;
+    std::unique_ptr<CSyncQueue> m_syncQueue;
 };
 
 template <typename Operation> bool CQuorvelantDoc::CallStore(Operation operation)

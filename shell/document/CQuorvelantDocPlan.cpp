@@ -2,6 +2,7 @@
 // recurrence and reminders, people, moods and the stored tree state, and its document commands.
 #include "core/Log.h"
 #include "core/Options.h"
+#include "kit/WaitCursor.h"
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
 #include "model/FilterInfo.h"
@@ -320,21 +321,36 @@ void CQuorvelantDoc::GetReminders(std::vector<ReminderInfo>& reminders)
 
 // ---- People ----------------------------------------------------------------------------------------------------
 
+CSyncQueue& CQuorvelantDoc::GetSyncQueue()
+{
+    if (!m_syncQueue)
+        m_syncQueue = std::make_unique<CSyncQueue>(m_session, GetDataManager());
+    return *m_syncQueue;
+}
+
 int CQuorvelantDoc::AddPerson(int parentId, Person& person)
 {
     SetModified(1);
-    return CallStore([&](DataManager& store) { store.AddPerson(parentId, person); }) ? 1 : 0;
+    if (!CallStore([&](DataManager& store) { store.AddPerson(parentId, person); }))
+        return 0;
+    // The queue never fails a people operation.
+    CallStoreSilently([&](DataManager&) { GetSyncQueue().PersonChanged(person.GetId()); });
+    return 1;
 }
 
 int CQuorvelantDoc::UpdatePerson(Person& person)
 {
     SetModified(1);
-    return CallStore([&](DataManager& store) { store.UpdatePerson(person); }) ? 1 : 0;
+    if (!CallStore([&](DataManager& store) { store.UpdatePerson(person); }))
+        return 0;
+    CallStoreSilently([&](DataManager&) { GetSyncQueue().PersonChanged(person.GetId()); });
+    return 1;
 }
 
 void CQuorvelantDoc::DeletePerson(int id)
 {
     SetModified(1);
+    CallStoreSilently([&](DataManager&) { GetSyncQueue().PersonDeleted(id); });
     CallStore([&](DataManager& store) { store.DeletePerson(id); });
 }
 
@@ -499,4 +515,47 @@ void CQuorvelantDoc::OnProperties()
         store.SetProperties(properties);
         SetModified(1);
     });
+}
+
+// ---- The online account and goals --------------------------------------------------------------------------------
+
+void CQuorvelantDoc::OnLogin()
+{
+    EString userName = Options::GetUserName();
+    EString password = m_session.GetSavedPassword();
+    int remember = !userName.IsEmpty() && !password.IsEmpty() ? 1 : 0;
+    // The dialog comes back with what was typed until the login is accepted or the user works offline.
+    while (GetUserInterface().RunLoginDialog(userName, password, remember)) {
+        int accepted = 0;
+        {
+            // The exchange keeps the window busy until it ends.
+            kit::WaitCursor wait;
+            accepted = m_session.Login(userName, password, remember);
+        }
+        if (accepted)
+            return;
+        GetUserInterface().ShowMessage(m_session.GetErrorText(), MB_OK | MB_ICONWARNING);
+    }
+}
+
+void CQuorvelantDoc::OnFindGoals()
+{
+    std::vector<Goal> offered;
+    if (!CallStore([&](DataManager& store) { store.GetGoals(offered); }))
+        return;
+    std::vector<Goal> chosen;
+    if (!GetUserInterface().RunGoalsDialog(offered, chosen) || chosen.empty())
+        return;
+    AddGoalsAsTasks(chosen);
+}
+
+void CQuorvelantDoc::AddGoalsAsTasks(const std::vector<Goal>& goals)
+{
+    SetModified(1);
+    int goalsCategory = 0;
+    if (CallStore([&](DataManager& store) {
+            store.AddGoalsAsTasks(goals);
+            goalsCategory = store.FindGoalsCategory();
+        }))
+        Notify(nullptr, goalsCategory);
 }

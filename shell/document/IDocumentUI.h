@@ -2,10 +2,12 @@
 // interface, so its file life cycle runs (and is tested) without any window; DocumentUI is the real one.
 #pragma once
 #include <windows.h>
+#include <vector>
 #include "core/EString.h"
 
 class CQuorvelantDoc;
 class DocProperties;
+class Goal;
 
 class IDocumentUI {
 public:
@@ -41,6 +43,12 @@ public:
     virtual bool RunArrangeDeadlinesDialog(double& /*startDate*/, float& /*hoursPerDay*/) { return false; }
     // The document's five properties, filled by the caller and read back after OK; false when cancelled.
     virtual bool RunPropertiesDialog(DocProperties& /*properties*/) { return false; }
+    // The login to the online account: the user name, the password and the remember box, filled by the caller
+    // and read back after OK; false when the user chose to work offline.
+    virtual bool RunLoginDialog(EString& /*userName*/, EString& /*password*/, int& /*remember*/) { return false; }
+    // The goal picker: the goals on offer; after OK chosen holds the picked ones, in list order. False when
+    // cancelled.
+    virtual bool RunGoalsDialog(const std::vector<Goal>& /*offered*/, std::vector<Goal>& /*chosen*/) { return false; }
 };
 
 // What a document answers before the program gives it its windows: no window, every question cancelled.

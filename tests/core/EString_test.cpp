@@ -145,6 +145,27 @@ TEST(CTimeGridCalc, SnapsToTheNearestStep)
         EXPECT_DOUBLE_EQ(minute / 1440.0, CTimeGridCalc::SnapToGrid(44000 + minute / 1440.0, 5)) << minute;
 }
 
+TEST(CTimeGridCalc, SnapsWithinTheDay)
+{
+    struct Case {
+        double time;
+        int step;
+        double snapped;
+    } cases[] = {
+        {Time(14, 20), 15, Time(14, 15)},
+        {-Time(1, 30), 15, 0.0},        // above the first row: not mirrored to 01:30
+        {-0.5, 30, 0.0},
+        {Time(23, 53), 15, Time(23, 45)},  // never 24:00, which is 00:00 of the same day
+        {1.2, 15, Time(23, 45)},           // below the last row: not wrapped
+        {1.2, 1, Time(23, 59)},
+        {1.2, 5, Time(23, 55)},
+        {Time(9, 7), 0, Time(9, 7)},
+        {Time(9, 7), -5, Time(9, 7)},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(c.snapped, CTimeGridCalc::SnapWithinDay(c.time, c.step)) << c.time << " " << c.step;
+}
+
 TEST(BoolSwitch, NestedGuardsLeaveTheFlagClear)
 {
     int flag = 0;

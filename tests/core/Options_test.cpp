@@ -105,6 +105,8 @@ const StringOption kStringOptions[] = {
     {L"RestorePath", Options::GetRestorePath, Options::SetRestorePath, L""},
     {L"ScriptEditor", Options::GetScriptEditor, Options::SetScriptEditor, L"notepad.exe"},
     {L"UserName", Options::GetUserName, Options::SetUserName, L""},
+    {L"ServiceAddress", Options::GetServiceAddress, Options::SetServiceAddress, L"https://www.quorvelant.example"},
+    {L"LoginCheckText", Options::GetLoginCheckText, Options::SetLoginCheckText, L"Quorvelant online account check"},
 };
 
 TEST_F(OptionsTest, EmptyRegistryAnswersEveryDefault)
