@@ -278,6 +278,14 @@
 // ---- Find, date range, properties ----------------------------------------------------------------------------------
 
 // ---- Colour picker, tip of the day, About box ----------------------------------------------------------------------
+// The tip of the day (IDD_TIP): the placeholder the painted panel replaces, "Next", "show at start-up"; the
+// panel's icon beside the tip.
+#define IDC_TIP_PANEL 1000
+#define IDC_TIP_NEXT 1003
+#define IDC_TIP_SHOW_ON_STARTUP 1004
+#define IDI_TIP 131
+// The About box (IDD_ABOUT): the product line the version is appended to.
+#define IDC_ABOUT_VERSION 106
 
 // ---- Online login and goals ----------------------------------------------------------------------------------------
 // Labels that nothing addresses.

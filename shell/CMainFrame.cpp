@@ -188,7 +188,7 @@ LRESULT CMainFrame::OnCreate(kit::Msg& m)
     LoadAcceleratorTable(IDR_MAINFRAME);
 
     CreateBars();
-    m_taskList.Create(m_hWnd);
+    static_cast<ICreatableWindow&>(m_taskList).Create(m_hWnd);
     m_hWndClient = m_taskList;
     UIAddToolBar(m_standardBar);
     UIAddToolBar(m_viewBar);
@@ -235,10 +235,8 @@ void CMainFrame::CreateBars()
     m_itemBar.AddButtons(kItemButtons, static_cast<int>(std::size(kItemButtons)));
 
     m_moodHolder.Create(m_hWndToolBar, RECT{0, 0, kMoodHolderSize.cx, kMoodHolderSize.cy});
-    m_moodPicker = ::CreateWindowExW(0, WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 1,
-                                     kMoodPickerSize.cx, kMoodPickerSize.cy, m_moodHolder,
-                                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_MOOD_PICKER)),
-                                     ::GetModuleHandleW(nullptr), nullptr);
+    m_moodPicker.Create(m_moodHolder, RECT{0, 1, kMoodPickerSize.cx, 1 + kMoodPickerSize.cy}, nullptr, 0, 0,
+                        IDC_MOOD_PICKER);
     CreateFilterBox(m_statusFilterHolder, IDC_STATUS_FILTER, kStatusFilterKeys,
                     static_cast<int>(std::size(kStatusFilterKeys)), Options::GetFilterField());
     CreateFilterBox(m_deadlineFilterHolder, IDC_DEADLINE_FILTER, kDeadlineFilterKeys,
@@ -298,7 +296,7 @@ void CMainFrame::CreateFilterBox(IconToolBar& holder, UINT controlId, const wcha
 void CMainFrame::CreatePanes()
 {
     struct PaneSpec {
-        kit::WindowImplBase* view;
+        ICreatableWindow* view;
         const wchar_t* captionKey;
         int side;
         bool pinned;
@@ -317,16 +315,7 @@ void CMainFrame::CreatePanes()
             continue;
         }
         int index = DockPaneAt(pane, spec.side, kPaneRequestedSize);
-        HWND view = nullptr;
-        if (spec.view == &m_calendar)
-            view = m_calendar.Create(*pane);
-        else if (spec.view == &m_categoryTree)
-            view = m_categoryTree.Create(*pane);
-        else if (spec.view == &m_dailyPlan)
-            view = m_dailyPlan.Create(*pane);
-        else
-            view = m_people.Create(*pane);
-        pane->SetClient(view);
+        pane->SetClient(spec.view->Create(*pane));
         if (spec.pinned)
             PinUp(index);
     }
@@ -385,6 +374,9 @@ LRESULT CMainFrame::OnRestoreLayout(kit::Msg&)
     UpdateLayout();
     kit::rebar::MaximizeBands(m_hWndToolBar);
     UpdateCommandUI(1);
+    // The start-up open, posted after this message, runs while the tip is up.
+    if (Options::GetShowTipOnSturtup())
+        OnTipOfTheDay();
     if (m_taskList.m_hWnd) {
         m_taskList.SetFocus();
         m_taskList.Post(UM_ACTIVATE_VIEW);
@@ -681,7 +673,24 @@ LRESULT CMainFrame::OnDocumentLoaded(kit::Msg&)
 
 void CMainFrame::RefillMoodPicker()
 {
-    // The picker shows the document's moods once the document offers them; until then it stays empty.
+    if (!m_moodPicker.IsWindow())
+        return;
+    m_moodPicker.ClearItems();
+    // A plan without moods is given the default ones to show. Only that the user acts on them (a choice) is a
+    // change of the plan: a document just opened or made stays unmodified.
+    bool wasModified = m_document.IsModified() != 0;
+    std::vector<MoodItem> moods;
+    m_document.GetMoods(moods);
+    if (!wasModified && m_document.IsModified())
+        m_document.SetModified(0);
+    for (const MoodItem& mood : moods)
+        m_moodPicker.AddItem(mood.GetName(), static_cast<COLORREF>(mood.GetColor()), mood.GetId());
+    m_moodPicker.SelectData(m_document.GetCurrentMood());
+}
+
+void CMainFrame::OnMoodChosen()
+{
+    m_document.SetCurrentMood(m_moodPicker.GetSelectedData());
 }
 
 LRESULT CMainFrame::OnFilterChosen(kit::Msg& m)
@@ -817,6 +826,9 @@ bool CMainFrame::RunAccelerator(MSG* msg)
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 {
     if (!msg || !m_hWnd)
+        return FALSE;
+    // Keys typed into the open mood list are the list's (Delete there must not delete a task).
+    if (m_moodPicker.IsInDropDown(msg->hwnd))
         return FALSE;
     bool forFrame = msg->hwnd == m_hWnd;
     if (forFrame && RunAccelerator(msg))

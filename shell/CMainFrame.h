@@ -24,6 +24,7 @@
 #include "shell/FrameDocumentUI.h"
 #include "shell/FrameUI.h"
 #include "shell/document/CQuorvelantDoc.h"
+#include "shell/ui/CPsyColorButton.h"
 #include "views/CCalendarView.h"
 #include "views/CCategoryTree.h"
 #include "views/CDailyPlanView.h"
@@ -116,6 +117,8 @@ public:
         COMMAND_HANDLER(IDC_STATUS_FILTER, CBN_SELENDOK, OnFilterChosen)
         COMMAND_HANDLER(IDC_DEADLINE_FILTER, CBN_SELENDOK, OnFilterChosen)
         COMMAND_HANDLER(IDC_PRIORITY_FILTER, CBN_SELENDOK, OnFilterChosen)
+        CHAIN_COMMAND_ID_MEMBER(IDC_MOOD_PICKER, m_moodPicker)
+        COMMAND_HANDLER(IDC_MOOD_PICKER, CPsyColorButton::kColorChosen, OnMoodChosen)
         CHAIN_MSG_MAP_MEMBER(m_commandBar)
         CHAIN_MSG_MAP(CSdiFrame)
         CHAIN_MSG_MAP(CTrayIconImpl<CMainFrame>)
@@ -143,6 +146,8 @@ public:
     LRESULT OnToggleBand(kit::Msg& m);
     LRESULT OnTogglePane(kit::Msg& m);
     LRESULT OnFilterChosen(kit::Msg& m);
+    // A mood chosen in the picker becomes the current one.
+    void OnMoodChosen();
     void OnAbout();
     void OnTipOfTheDay();
     void OnOptions();
@@ -161,7 +166,8 @@ public:
     std::wstring GetCommandText(UINT id);
 
     // kit::MessageFilter: the accelerators, then for keys the document's modeless windows, the pane holding
-    // the focus and the task list. An accelerator whose command a view reported disabled is swallowed.
+    // the focus and the task list. An accelerator whose command a view reported disabled is swallowed. The
+    // open mood list keeps its keys.
     BOOL PreTranslateMessage(MSG* msg) override;
     // kit::IdleHandler: toolbar and status-bar states, the pane toggles, the pane captions.
     BOOL OnIdle() override;
@@ -174,7 +180,8 @@ public:
     CPeopleTreeView& GetPeople() { return m_people; }
     kit::CommandBar& GetCommandBar() { return m_commandBar; }
     HWND GetFilterBox(UINT controlId) const;
-    HWND GetMoodPicker() const { return m_moodPicker; }
+    HWND GetMoodPicker() const { return m_moodPicker.m_hWnd; }
+    CPsyColorButton& MoodPicker() { return m_moodPicker; }
     // The rebar holder of a band toggle command (ID_VIEW_TOOLBAR, ID_VIEW_VIEW_BUTTONS, ...); null for other ids.
     HWND BandWindow(UINT command) const;
     bool IsBandShown(UINT command) const;
@@ -209,7 +216,7 @@ private:
     void CreateFilterBox(IconToolBar& holder, UINT controlId, const wchar_t* const* keys, int count, int value);
     void CreatePanes();
     void AddPane(kit::WindowImplBase& view, const wchar_t* captionKey, int side, bool pinned);
-    // Refills the mood picker from the document's moods (after every load).
+    // Refills the mood picker from the document's moods and selects the current one (after every load).
     void RefillMoodPicker();
 
     // The views: the task list is the client, the other four live in the panes.
@@ -229,7 +236,7 @@ private:
     IconToolBar m_deadlineFilterHolder;
     IconToolBar m_priorityFilterHolder;
     IconToolBar m_moodHolder;
-    HWND m_moodPicker = nullptr;
+    CPsyColorButton m_moodPicker;
     HWND m_statusFilterBox = nullptr;
     HWND m_deadlineFilterBox = nullptr;
     HWND m_priorityFilterBox = nullptr;

@@ -2,6 +2,8 @@
 #include "core/FileSystem.h"
 #include "features/COptionsSheet.h"
 #include "features/Report.h"
+#include "shell/ui/CAboutDlg.h"
+#include "shell/ui/CTipDialog.h"
 
 namespace {
 
@@ -20,6 +22,19 @@ HtmlHelpFunction FindHtmlHelp()
 }
 
 } // namespace
+
+void FrameUI::ShowAbout(HWND owner)
+{
+    CAboutDlg().DoModal(owner);
+}
+
+void FrameUI::ShowTipOfTheDay(HWND owner)
+{
+    // The tip opens where its resource puts it every time (its place is still written when it closes).
+    CTipDialog tip;
+    tip.restorePlacement = false;
+    tip.DoModal(owner);
+}
 
 bool FrameUI::RunOptions(HWND owner)
 {

@@ -1,13 +1,9 @@
 #include "views/CCategoryTree.h"
 #include "kit/TreeView.h"
 
-void CCategoryTree::OnUpdate(ISubject* /*subject*/, int /*hint*/)
+void CCategoryTree::OnUpdate(ISubject* subject, int hint)
 {
-}
-
-LRESULT CCategoryTree::OnForwardMsg(kit::Msg& m)
-{
-    return RunThroughMap(reinterpret_cast<const MSG*>(m.lParam)) ? 1 : 0;
+    CViewBase::OnUpdate(subject, hint);
 }
 
 void CCategoryTree::SelectRootItem()

@@ -2,11 +2,11 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
-#include "kit/WindowImpl.h"
 #include "resources/resource.h"
-#include "shell/document/Observer.h"
+#include "shell/document/CQuorvelantDoc.h"
+#include "views/CViewBase.h"
 
-class CCategoryTree : public kit::WindowImpl<CCategoryTree>, public IObserver {
+class CCategoryTree : public CViewBase<CCategoryTree, CQuorvelantDoc> {
 public:
     // The class icon is what the view's docking pane shows in its caption and tab.
     static kit::WndClassInfo& GetWndClassInfo()
@@ -19,17 +19,15 @@ public:
     static constexpr DWORD kExStyle = WS_EX_CLIENTEDGE;
 
     // Created inside its docking pane, which sizes it.
-    HWND Create(HWND parent) { return WindowImpl::Create(parent); }
+    HWND Create(HWND parent) override { return WindowImpl::Create(parent); }
 
     void OnUpdate(ISubject* subject, int hint) override;
+    // The pane's commands, none so far.
+    void UpdateUI(int /*flag*/) override {}
     // Selects the first root item, the whole document ("Back to all tasks").
     void SelectRootItem();
 
     BEGIN_MSG_MAP(CCategoryTree)
-        MESSAGE_HANDLER(WM_FORWARDMSG, OnForwardMsg)
+        CHAIN_MSG_MAP(CViewBase)
     END_MSG_MAP()
-
-    // Keys and commands the frame forwards run through this map; non-zero only when a handler took one and
-    // said so.
-    LRESULT OnForwardMsg(kit::Msg& m);
 };

@@ -1,12 +1,8 @@
 #include "views/CDailyPlanView.h"
 
-void CDailyPlanView::OnUpdate(ISubject* /*subject*/, int /*hint*/)
+void CDailyPlanView::OnUpdate(ISubject* subject, int hint)
 {
-}
-
-LRESULT CDailyPlanView::OnForwardMsg(kit::Msg& m)
-{
-    return RunThroughMap(reinterpret_cast<const MSG*>(m.lParam)) ? 1 : 0;
+    CViewBase::OnUpdate(subject, hint);
 }
 
 void CDailyPlanView::GetFrameCommandState(CommandUIState& state) const

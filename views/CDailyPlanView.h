@@ -3,11 +3,11 @@
 #include <windows.h>
 #include <commctrl.h>
 #include "kit/CommandUIState.h"
-#include "kit/WindowImpl.h"
 #include "resources/resource.h"
-#include "shell/document/Observer.h"
+#include "shell/document/CQuorvelantDoc.h"
+#include "views/CViewBase.h"
 
-class CDailyPlanView : public kit::WindowImpl<CDailyPlanView>, public IObserver {
+class CDailyPlanView : public CViewBase<CDailyPlanView, CQuorvelantDoc> {
 public:
     // The class icon is what the view's docking pane shows in its caption and tab.
     static kit::WndClassInfo& GetWndClassInfo()
@@ -19,19 +19,21 @@ public:
     static constexpr DWORD kExStyle = 0;
 
     // Created inside its docking pane, which sizes it.
-    HWND Create(HWND parent) { return WindowImpl::Create(parent); }
+    HWND Create(HWND parent) override { return WindowImpl::Create(parent); }
 
     void OnUpdate(ISubject* subject, int hint) override;
+    // The pane's commands, none so far.
+    void UpdateUI(int /*flag*/) override {}
     // The state of a command of the daily plan that the frame reports with its own (recurring tasks, reschedule
     // to tomorrow, holiday, list or grid, zoom): enabled and unchecked until the presentations exist.
     void GetFrameCommandState(CommandUIState& state) const;
 
     BEGIN_MSG_MAP(CDailyPlanView)
-        MESSAGE_HANDLER(WM_FORWARDMSG, OnForwardMsg)
         COMMAND_ID_HANDLER(ID_DAY_RECURRING_TASKS, OnRecurringTasks)
         COMMAND_ID_HANDLER(ID_DAY_RESCHEDULE_TOMORROW, OnRescheduleTomorrow)
         COMMAND_ID_HANDLER(ID_DAY_SHOW_LIST, OnShowList)
         COMMAND_ID_HANDLER(ID_DAY_SHOW_GRID, OnShowGrid)
+        CHAIN_MSG_MAP(CViewBase)
     END_MSG_MAP()
 
     // The commands the frame passes here whichever view is active; they do nothing until the day's
@@ -40,8 +42,4 @@ public:
     void OnRescheduleTomorrow() {}
     void OnShowList() {}
     void OnShowGrid() {}
-
-    // Keys and commands the frame forwards run through this map; non-zero only when a handler took one and
-    // said so.
-    LRESULT OnForwardMsg(kit::Msg& m);
 };

@@ -45,11 +45,7 @@ BOOL CQuorvelantView::PreTranslateMessage(MSG* /*msg*/)
     return FALSE;
 }
 
-void CQuorvelantView::OnUpdate(ISubject* /*subject*/, int /*hint*/)
+void CQuorvelantView::OnUpdate(ISubject* subject, int hint)
 {
-}
-
-LRESULT CQuorvelantView::OnForwardMsg(kit::Msg& m)
-{
-    return RunThroughMap(reinterpret_cast<const MSG*>(m.lParam)) ? 1 : 0;
+    CViewBase::OnUpdate(subject, hint);
 }

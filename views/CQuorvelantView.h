@@ -5,11 +5,11 @@
 #include <windows.h>
 #include <commctrl.h>
 #include "kit/PrivateMessages.h"
-#include "kit/WindowImpl.h"
 #include "resources/resource.h"
-#include "shell/document/Observer.h"
+#include "shell/document/CQuorvelantDoc.h"
+#include "views/CViewBase.h"
 
-class CQuorvelantView : public kit::WindowImpl<CQuorvelantView>, public IObserver {
+class CQuorvelantView : public CViewBase<CQuorvelantView, CQuorvelantDoc> {
 public:
     static kit::WndClassInfo& GetWndClassInfo()
     {
@@ -21,18 +21,20 @@ public:
     static constexpr DWORD kExStyle = WS_EX_CLIENTEDGE;
 
     // The frame lays the list out, so it starts with an empty rectangle.
-    HWND Create(HWND parent) { return WindowImpl::Create(parent); }
+    HWND Create(HWND parent) override { return WindowImpl::Create(parent); }
 
     // Keys the list must handle before the frame's accelerators see them; 1 when it took the message.
     BOOL PreTranslateMessage(MSG* msg);
 
     void OnUpdate(ISubject* subject, int hint) override;
+    // The list's commands, none so far.
+    void UpdateUI(int /*flag*/) override {}
 
     BEGIN_MSG_MAP(CQuorvelantView)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(UM_INITIAL_UPDATE, OnInitialUpdate)
-        MESSAGE_HANDLER(WM_FORWARDMSG, OnForwardMsg)
         COMMAND_ID_HANDLER(ID_TASK_TRACK_NOW_NAME_LATER, OnTrackNowNameLater)
+        CHAIN_MSG_MAP(CViewBase)
     END_MSG_MAP()
 
     // "Track now, name later", which the frame passes here whichever view is active; nothing until tracking
@@ -42,7 +44,4 @@ public:
     LRESULT OnCreate(kit::Msg& m);
     // Once the window exists: the columns with their translated headers.
     LRESULT OnInitialUpdate(kit::Msg& m);
-
-    // A command the frame forwards runs through this map; non-zero only when a handler took it and said so.
-    LRESULT OnForwardMsg(kit::Msg& m);
 };

@@ -201,6 +201,8 @@ int CQuorvelantDoc::OnSaveDocument(const EString& path)
 void CQuorvelantDoc::OnDocumentLoaded(bool countersReset)
 {
     m_currentCategory = 0;
+    // The current mood is the loaded plan's, not the one chosen in the plan before.
+    m_currentMood = 0;
     m_transparentCategories = Options::GetTransparentCategories();
     ShowSummary();
     // The reset reads the whole plan; after a load it has just been done, and nothing since has made an ID.

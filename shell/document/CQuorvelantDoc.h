@@ -320,7 +320,7 @@ public:
     void AddMoodState(double dateTime, int moodId);
     // The mood chosen now; it is remembered as the current one.
     void SetCurrentMood(int moodId);
-    // The current mood, read from the document the first time and remembered.
+    // The current mood, read from the document the first time after each load and remembered.
     int GetCurrentMood();
 
     // -- The stored tree state (each reports) --
@@ -428,7 +428,7 @@ private:
     int m_selectedPlanEntry = 0;
     int m_trackedEntryId = 0;
     int m_trackingFlag = 0;
-    // Read from the document on first use; replaced only by SetCurrentMood.
+    // Read from the document on first use; replaced by SetCurrentMood, forgotten when a plan is loaded.
     int m_currentMood = 0;
 
     CRpcSession m_session;

@@ -186,6 +186,8 @@ protected:
         Options::SetFilterField(2);
         Options::SetDeadlineFilterField(3);
         Options::SetPriorityFilterField(1);
+        // No tip of the day at start: a test that wants it turns it on before it makes its own frame.
+        Options::SetShowTipOnSturtup(0);
         // The test display has no taskbar: the icon's calls are recorded and answered here.
         previousTray = SetTrayNotifyFunction([this](DWORD message, NOTIFYICONDATAW* record) {
             trayCalls.push_back(TrayCall{message, *record});
@@ -204,8 +206,9 @@ protected:
     }
 
     // A frame on the screen with a new untitled document; every question it asks is answered by the test,
-    // never by a box on the screen, and its loop never ends the test process.
-    std::unique_ptr<CMainFrame> MakeFrame()
+    // never by a box on the screen, and its loop never ends the test process. Its own dialogs are recorded, or
+    // with realDialogs they open (a test then drives them).
+    std::unique_ptr<CMainFrame> MakeFrame(bool realDialogs = false)
     {
         // Without recent documents the start makes a new one.
         RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(kProductKey) + L"\\Recent Document List").c_str());
@@ -216,7 +219,7 @@ protected:
         }
         ui.mainWindow = *made;
         made->SetUserInterface(&ui);
-        made->SetFrameUI(&frameUI);
+        made->SetFrameUI(realDialogs ? nullptr : &frameUI);
         made->SetQuitOnDestroy(-1);
         CMainFrame* f = made.get();
         EXPECT_TRUE(testing_support::PumpUntil(

@@ -76,6 +76,11 @@ protected:
         userKey = OpenRealUserKey();
         ASSERT_NE(userKey, nullptr);
         SHDeleteKeyW(userKey, kProductKey);
+        // No tip of the day at start: nothing here answers its modal dialog.
+        DWORD off = 0;
+        ASSERT_EQ(RegSetKeyValueW(userKey, (std::wstring(kProductKey) + L"\\Options").c_str(), L"ShowTipOnSturtup",
+                                  REG_DWORD, &off, sizeof(off)),
+                  ERROR_SUCCESS);
         ASSERT_TRUE(MainWindows().empty()) << "no other instance may run during these tests";
         folder = testing_support::MakeTempFolder(L"program");
         first = CopyPlan(L"First plan.qrv");

@@ -40,6 +40,7 @@ TEST(DocumentSummaryOnScreen, SummaryGoesToTheStatusBarAndTheRootEnablesTheFilte
     InitCommonControlsEx(&icc);
     RegDeleteTreeW(HKEY_CURRENT_USER, kProductKey);
     Options::SetRegularHours(8);
+    Options::SetShowTipOnSturtup(0);
     kit::MessageLoop loop;
     StatusBarUI ui;
     auto frame = std::make_unique<CMainFrame>();
