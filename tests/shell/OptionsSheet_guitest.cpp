@@ -396,28 +396,47 @@ TEST_F(OptionsSheet, ADeadlinePeriodOutOfRangeHoldsTheSheetAndWritesNothing)
 
 TEST_F(OptionsSheet, AFieldThatCannotBeTakenOnAHiddenPageStopsOKBeforeAnyPageWrites)
 {
-    Options::SetMinimizeToTrayIcon(1);
-    Options::SetDeadlinePeriod(2);
-    Options::SetReportEditor(L"xsl.exe");
-    RunOptions([](HWND sheet) {
-        HWND plan = ShowPage(sheet, kPlan);
-        HWND templates = ShowPage(sheet, kTemplates);
-        HWND general = ShowPage(sheet, kGeneral);
-        Click(general, IDC_OPTIONS_MINIMIZE_TO_TRAY);
-        Type(templates, IDC_OPTIONS_REPORT_EDITOR, L"xml.exe");
-        // Changed behind the page's back, as no user can.
-        SetWindowTextW(GetDlgItem(plan, IDC_OPTIONS_DEADLINE_PERIOD), L"-11");
+    // Each put in behind the page's back, as no user can type it: the fields limit what is typed.
+    const std::wstring tooLong(MAX_PATH + 1, L'x');
+    struct Case {
+        PageIndex page;
+        int field;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {kPlan, IDC_OPTIONS_DEADLINE_PERIOD, L"-11"},
+        {kPlan, IDC_OPTIONS_PLAN_SOUND, tooLong},
+        {kTemplates, IDC_OPTIONS_SCRIPT_EDITOR, tooLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Options::SetMinimizeToTrayIcon(1);
+        Options::SetDeadlinePeriod(2);
+        Options::SetPlanSound(L"");
+        Options::SetReportEditor(L"xsl.exe");
+        Options::SetScriptEditor(L"notepad.exe");
+        RunOptions([&](HWND sheet) {
+            HWND plan = ShowPage(sheet, kPlan);
+            HWND templates = ShowPage(sheet, kTemplates);
+            HWND general = ShowPage(sheet, kGeneral);
+            HWND failing = c.page == kPlan ? plan : templates;
+            Click(general, IDC_OPTIONS_MINIMIZE_TO_TRAY);
+            Type(templates, IDC_OPTIONS_REPORT_EDITOR, L"xml.exe");
+            SetWindowTextW(GetDlgItem(failing, c.field), c.text.c_str());
 
-        Press(sheet, PSBTN_OK);
-        ASSERT_TRUE(IsWindow(sheet) && IsWindowVisible(sheet)) << "OK refused";
-        EXPECT_EQ(CurrentPage(sheet), plan) << "brought to the front";
-        EXPECT_EQ(GetFocus(), GetDlgItem(plan, IDC_OPTIONS_DEADLINE_PERIOD));
-        EXPECT_EQ(Options::GetMinimizeToTrayIcon(), 1) << "the general page comes first and wrote nothing";
-        EXPECT_EQ(std::wstring(Options::GetReportEditor()), L"xsl.exe");
-        Press(sheet, PSBTN_CANCEL);
-    });
-    EXPECT_EQ(Options::GetMinimizeToTrayIcon(), 1);
-    EXPECT_EQ(Options::GetDeadlinePeriod(), 2);
+            Press(sheet, PSBTN_OK);
+            ASSERT_TRUE(IsWindow(sheet) && IsWindowVisible(sheet)) << "OK refused";
+            EXPECT_EQ(CurrentPage(sheet), failing) << "brought to the front";
+            EXPECT_EQ(GetFocus(), GetDlgItem(failing, c.field));
+            EXPECT_EQ(Options::GetMinimizeToTrayIcon(), 1) << "the general page comes first and wrote nothing";
+            EXPECT_EQ(std::wstring(Options::GetReportEditor()), L"xsl.exe");
+            Press(sheet, PSBTN_CANCEL);
+        });
+        EXPECT_EQ(Options::GetMinimizeToTrayIcon(), 1);
+        EXPECT_EQ(Options::GetDeadlinePeriod(), 2);
+        EXPECT_EQ(std::wstring(Options::GetPlanSound()), L"");
+        EXPECT_EQ(std::wstring(Options::GetScriptEditor()), L"notepad.exe");
+    }
 }
 
 TEST_F(OptionsSheet, LeavingAFieldTidiesOnlyThatField)
@@ -428,7 +447,9 @@ TEST_F(OptionsSheet, LeavingAFieldTidiesOnlyThatField)
         HWND plan = ShowPage(sheet, kPlan);
         Type(plan, IDC_OPTIONS_DEADLINE_PERIOD, L"500");
         Type(plan, IDC_OPTIONS_REGULAR_HOURS, L"6");
-        SetFocus(GetDlgItem(plan, IDC_OPTIONS_PLAN_SOUND));
+        // Tab: the sheet moves the focus on to the next field.
+        SendMessageW(sheet, WM_NEXTDLGCTL, 0, FALSE);
+        EXPECT_EQ(GetFocus(), GetDlgItem(plan, IDC_OPTIONS_PLAN_SOUND));
         EXPECT_EQ(TextOf(plan, IDC_OPTIONS_REGULAR_HOURS), L"6") << "the hours just typed are kept";
         EXPECT_EQ(TextOf(plan, IDC_OPTIONS_DEADLINE_PERIOD), L"500") << "as typed";
 
