@@ -1,9 +1,10 @@
 #include "features/CPlanOptionsPage.h"
+#include <iterator>
 #include "core/Locale.h"
 #include "core/Options.h"
 #include "core/TimeParser.h"
-#include "features/OptionsFileChoice.h"
 #include "kit/UpDown.h"
+#include "shell/ui/ChooseFile.h"
 
 void CPlanOptionsPage::OnOpening()
 {
@@ -22,7 +23,8 @@ void CPlanOptionsPage::OnOpening()
 
 void CPlanOptionsPage::OnBrowseSound()
 {
-    EString chosen = ChooseOptionsFile(L"Wave Files (*.wav)\0*.wav\0", m_hWnd);
+    static const wchar_t filter[] = L"Wave Files (*.wav)\0*.wav\0";
+    EString chosen = ChooseFile(EString(filter, std::size(filter) - 1), m_hWnd);
     if (chosen.IsEmpty())
         return;
     planSound = chosen;

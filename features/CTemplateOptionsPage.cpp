@@ -1,6 +1,7 @@
 #include "features/CTemplateOptionsPage.h"
+#include <iterator>
 #include "core/Options.h"
-#include "features/OptionsFileChoice.h"
+#include "shell/ui/ChooseFile.h"
 
 void CTemplateOptionsPage::OnOpening()
 {
@@ -10,7 +11,8 @@ void CTemplateOptionsPage::OnOpening()
 
 void CTemplateOptionsPage::Browse(UINT field, EString& editor)
 {
-    EString chosen = ChooseOptionsFile(L"Executable Files (*.exe)\0*.exe\0", m_hWnd);
+    static const wchar_t filter[] = L"Executable Files (*.exe)\0*.exe\0";
+    EString chosen = ChooseFile(EString(filter, std::size(filter) - 1), m_hWnd);
     if (chosen.IsEmpty())
         return;
     editor = chosen;

@@ -501,8 +501,12 @@ TEST_F(OptionsSheet, TheBrowseButtonsFillTheirOwnFieldOnly)
     Options::SetDeadlinePeriod(2);
     Options::SetScriptEditor(L"notepad.exe");
 
-    auto choose = [](const std::wstring& file) {
-        return [file](HWND dialog) {
+    // The chooser offers the page's kind of file; the user types the file's path and presses OK.
+    auto choose = [](const std::wstring& kind, const std::wstring& file) {
+        return [kind, file](HWND dialog) {
+            kit::ComboBox types(GetDlgItem(dialog, cmb1));
+            EXPECT_EQ(types.Count(), 1);
+            EXPECT_EQ(types.ItemText(0), kind);
             SendMessageW(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(file.c_str()));
             SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(file.c_str()));
             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
@@ -524,7 +528,7 @@ TEST_F(OptionsSheet, TheBrowseButtonsFillTheirOwnFieldOnly)
         EXPECT_EQ(TextOf(templates, IDC_OPTIONS_SCRIPT_EDITOR), L"vim.exe");
         Press(sheet, PSBTN_OK);
     });
-    driver.Then(choose(sound)).Then(choose(editor));
+    driver.Then(choose(L"Wave Files (*.wav)", sound)).Then(choose(L"Executable Files (*.exe)", editor));
     SendMessageW(*frame, WM_COMMAND, ID_TOOLS_OPTIONS, 0);
     EXPECT_TRUE(driver.AllRan());
     EXPECT_FALSE(driver.TimedOut());
