@@ -218,16 +218,17 @@ void CListViewDay::OnColumnClicked(int column)
 
 void CListViewDay::ShowSortArrow()
 {
-    for (int i = 0; i < DayListRules::ColumnCount; ++i) {
-        LVCOLUMNW column{};
-        column.mask = LVCF_FMT | LVCF_IMAGE;
-        column.fmt = LVCFMT_LEFT;
-        column.iImage = 0;
+    // Set on the header itself: Wine's list does not pass a column's image on to its header item.
+    kit::HeaderCtrl header(kit::ListView(m_list).Header());
+    for (int i = 0, count = header.ItemCount(); i < count; ++i) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT | HDI_IMAGE;
+        item.fmt = header.ItemFormat(i).value_or(HDF_LEFT | HDF_STRING) & ~(HDF_IMAGE | HDF_BITMAP_ON_RIGHT);
         if (i == m_sortColumn) {
-            column.fmt |= LVCFMT_IMAGE | LVCFMT_BITMAP_ON_RIGHT;
-            column.iImage = m_sortDirection ? 0 : 1;
+            item.fmt |= HDF_IMAGE | HDF_BITMAP_ON_RIGHT;
+            item.iImage = m_sortDirection ? 0 : 1;
         }
-        ::SendMessageW(m_list, LVM_SETCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+        ::SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
     }
 }
 

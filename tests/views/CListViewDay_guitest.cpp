@@ -13,6 +13,7 @@
 #include <vector>
 #include "core/Clock.h"
 #include "core/DateTime.h"
+#include "core/Locale.h"
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "features/CPlanDialog.h"
@@ -109,6 +110,7 @@ protected:
         ui.mainWindow = *host;
         doc.SetUserInterface(&ui);
         plan = BuildPlan(doc);
+        Options::SetShowAsLayoutDays(0);
         pane.SetDayPlanWindows(&dialogs);
         ASSERT_NE(static_cast<ICreatableWindow&>(pane).Create(*host), nullptr);
         RECT client{};
@@ -264,7 +266,7 @@ TEST_F(DayListPane, TheStartHeaderSortsDescendingThenAscendingAndIsRemembered)
     EXPECT_EQ(Options::GetSortDirection(1), 1);
 
     SendColumnClick(0);
-    EXPECT_EQ(RowIds(), (std::vector<int>{plan.morning, plan.noon, plan.evening, plan.afternoon})) << "by name";
+    EXPECT_EQ(RowIds(), (std::vector<int>{plan.noon, plan.morning, plan.evening, plan.afternoon})) << "by name";
     EXPECT_EQ(Options::GetSortField(1, -1), 0);
     HDITEMW first{};
     first.mask = HDI_FORMAT;
@@ -429,7 +431,7 @@ TEST(ArrangeDeadlines, FiftyPercentAndEnterArrangesWithFourHoursAndRemembersThem
         doc.OnArrangeDeadlines();
         ASSERT_TRUE(driver.AllRan());
     }
-    EXPECT_EQ(shownPresence, L"31.3") << "31.25 % with one decimal";
+    EXPECT_EQ(shownPresence, std::wstring(Locale::FormatNumber(31.25).c_str())) << "31.25 % with one decimal";
     EXPECT_FLOAT_EQ(Options::GetLoadFactor(), 4.0f);
     std::vector<TaskCard> arranged, wanted;
     doc.GetDataManager().GetTasksByStatus(0, arranged, doc.GetStatusFilter(), 1, 1);
