@@ -224,6 +224,23 @@
 // ---- Category tree and the category dialogs ------------------------------------------------------------------------
 
 // ---- Daily plan and its presentations ------------------------------------------------------------------------------
+// The band above the presentations: the date picker, the day toolbar, the layout toolbar (it has no id of its
+// own), the number of days the grid shows and the minutes it aligns to.
+#define IDC_DAY_PICKER 10114
+#define IDC_DAY_TOOLBAR 122
+#define IDC_LAYOUT_TOOLBAR 0
+#define IDC_LAYOUT_DAYS 715
+#define IDC_ALIGN_MINUTES 718
+// The controls of the time grid and of the list.
+#define IDC_DAY_PLANNER 1210
+#define IDC_DAY_LIST 10115
+// Icons of the day toolbar and the layout toolbar.
+#define IDI_ZOOM_OUT 260
+#define IDI_ZOOM_IN 261
+#define IDI_DAY_AS_LIST 716
+#define IDI_DAY_AS_GRID 717
+// The check of the plan entry that holds the current time (every 120 s, through the pane's window).
+#define IDT_CURRENT_ENTRY 0xFFFF0002
 
 // ---- Deadlines calendar --------------------------------------------------------------------------------------------
 
