@@ -14,6 +14,7 @@
 #include "core/Resource.h"
 #include "features/ExternalTaskLoader.h"
 #include "kit/ListView.h"
+#include "model/Category.h"
 #include "model/IdList.h"
 #include "shell/ui/CAtlDropSource.h"
 #include "shell/ui/Clipboard.h"
