@@ -651,6 +651,30 @@ def icon_day_as_grid():
     return i
 
 
+def icon_report_file():
+    """A report stylesheet: a page of markup, its angle brackets in blue."""
+    i = Icon()
+    paper(i, lines=False)
+    i.cells({(5, 7), (4, 8), (5, 9), (6, 6), (6, 10), (6, 7), (5, 8), (6, 9)}, BLUE[2])
+    i.cells({(10, 7), (11, 8), (10, 9), (9, 6), (9, 10), (9, 7), (10, 8), (9, 9)}, BLUE[2])
+    i.hline(4, 11, 3, LINE)
+    i.hline(4, 11, 12, LINE)
+    return i
+
+
+def icon_template_file():
+    """A new-document template: a page holding a small category tree, a star for a starting point."""
+    i = Icon()
+    paper(i, lines=False)
+    i.shape(rect(4, 4, 7, 6), YELLOW, gradient=False)
+    i.cells({(5, y) for y in range(7, 13)}, LINE)
+    i.hline(6, 11, 9, LINE)
+    i.hline(6, 11, 12, LINE)
+    i.shape(rect(9, 8, 11, 10), GREEN, gradient=False)
+    i.shape(rect(9, 11, 11, 13), GREEN, gradient=False)
+    return i
+
+
 ICONS = [
     (132, "new", icon_new),
     (133, "open", icon_open),
@@ -690,6 +714,8 @@ ICONS = [
     (260, "zoom-out", icon_zoom_out),
     (716, "day-as-list", icon_day_as_list),
     (717, "day-as-grid", icon_day_as_grid),
+    (150, "report-file", icon_report_file),
+    (149, "template-file", icon_template_file),
 ]
 
 
