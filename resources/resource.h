@@ -226,8 +226,6 @@
 #define IDI_TASK_IN_PROGRESS 141
 #define IDI_TASK_COMPLETED 142
 #define IDI_TASK_RECURRING 262
-#define IDI_TASK_SPARE_1 187
-#define IDI_TASK_SPARE_2 188
 
 // ---- Category tree and the category dialogs ------------------------------------------------------------------------
 
@@ -333,6 +331,26 @@
 #define IDC_OPTIONS_BROWSE_SCRIPT_EDITOR 1087
 
 // ---- Customise, reports and templates dialogs ----------------------------------------------------------------------
+// The file list of the three dialogs (IDD_CUSTOMIZE, IDD_REPORTS, IDD_TEMPLATES).
+#define IDC_FILE_LIST 1021
+// The customise dialog's buttons (IDD_CUSTOMIZE).
+#define IDC_CUSTOMIZE_ADD 1079
+#define IDC_CUSTOMIZE_REMOVE 1080
+#define IDC_CUSTOMIZE_COPY 1081
+#define IDC_CUSTOMIZE_EDIT 1082
+// The reports dialog (IDD_REPORTS): the category, the period and the output file.
+#define IDC_REPORT_OUTPUT 1028
+#define IDC_REPORT_CATEGORY 1029
+#define IDC_REPORT_BROWSE_OUTPUT 1030
+#define IDC_REPORT_BROWSE_CATEGORY 1031
+#define IDC_REPORT_PERIOD 1072
+#define IDC_REPORT_CATEGORY_LABEL 1074
+#define IDC_REPORT_PERIOD_LABEL 1075
+#define IDC_REPORT_OUTPUT_LABEL 1156
+// The icons of the listed files: a report stylesheet, a new-document template (scripts use IDI_EXPORT and
+// IDI_IMPORT).
+#define IDI_REPORT_FILE 150
+#define IDI_TEMPLATE_FILE 149
 
 // ---- Find, date range, properties ----------------------------------------------------------------------------------
 // The find window (IDD_FIND).

@@ -636,22 +636,6 @@ def icon_task_recurring():
     return i
 
 
-def icon_task_spare_1():
-    i = Icon()
-    task_card(i)
-    i.shape(rect(11, 7, 11, 15), GREY, outline=False)
-    i.shape(polygon([(12, 7), (16, 9), (12, 11)]), RED, gradient=False)
-    return i
-
-
-def icon_task_spare_2():
-    i = Icon()
-    task_card(i)
-    i.shape(ellipse(12, 12, 3.6, 3.6), RED, solid=True)
-    i.cells({(12, 10), (12, 11), (12, 13)}, (255, 255, 255))
-    return i
-
-
 def lens_badge(icon, plus):
     """A magnifier over a time grid; a plus or a minus in the lens."""
     icon.shape(rect(0, 0, 11, 11), PAPER)
@@ -772,6 +756,30 @@ def icon_sort_descending():
     return i
 
 
+def icon_report_file():
+    """A report stylesheet: a page of markup, its angle brackets in blue."""
+    i = Icon()
+    paper(i, lines=False)
+    i.cells({(5, 7), (4, 8), (5, 9), (6, 6), (6, 10), (6, 7), (5, 8), (6, 9)}, BLUE[2])
+    i.cells({(10, 7), (11, 8), (10, 9), (9, 6), (9, 10), (9, 7), (10, 8), (9, 9)}, BLUE[2])
+    i.hline(4, 11, 3, LINE)
+    i.hline(4, 11, 12, LINE)
+    return i
+
+
+def icon_template_file():
+    """A new-document template: a page holding a small category tree, a star for a starting point."""
+    i = Icon()
+    paper(i, lines=False)
+    i.shape(rect(4, 4, 7, 6), YELLOW, gradient=False)
+    i.cells({(5, y) for y in range(7, 13)}, LINE)
+    i.hline(6, 11, 9, LINE)
+    i.hline(6, 11, 12, LINE)
+    i.shape(rect(9, 8, 11, 10), GREEN, gradient=False)
+    i.shape(rect(9, 11, 11, 13), GREEN, gradient=False)
+    return i
+
+
 ICONS = [
     (132, "new", icon_new),
     (133, "open", icon_open),
@@ -811,8 +819,6 @@ ICONS = [
     (141, "task-in-progress", icon_task_in_progress),
     (142, "task-completed", icon_task_completed),
     (262, "task-recurring", icon_task_recurring),
-    (187, "task-spare-1", icon_task_spare_1),
-    (188, "task-spare-2", icon_task_spare_2),
     (261, "zoom-in", icon_zoom_in),
     (260, "zoom-out", icon_zoom_out),
     (716, "day-as-list", icon_day_as_list),
@@ -824,6 +830,8 @@ ICONS = [
     (172, "check-ticked", icon_check_ticked),
     (187, "sort-ascending", icon_sort_ascending),
     (188, "sort-descending", icon_sort_descending),
+    (150, "report-file", icon_report_file),
+    (149, "template-file", icon_template_file),
 ]
 
 
