@@ -599,6 +599,28 @@ def icon_new_group():
     return i
 
 
+def icon_people_group():
+    i = Icon()
+    folder(i, 0, 3, 14, 14, GREY)
+    person(i, 10, 4, GREEN, 0.8)
+    person(i, 6, 5.5, BLUE, 0.8)
+    return i
+
+
+def icon_people_group_selected():
+    i = Icon()
+    folder(i, 0, 3, 14, 14, YELLOW)
+    person(i, 10, 4, GREEN, 0.8)
+    person(i, 6, 5.5, BLUE, 0.8)
+    return i
+
+
+def icon_person():
+    i = Icon()
+    person(i, 8, 2, BLUE, 1.15)
+    return i
+
+
 ICONS = [
     (132, "new", icon_new),
     (133, "open", icon_open),
@@ -634,6 +656,9 @@ ICONS = [
     (230, "reschedule-tomorrow", icon_reschedule_tomorrow),
     (263, "track-now-name-later", icon_track_now_name_later),
     (274, "new-group", icon_new_group),
+    (270, "people-group", icon_people_group),
+    (271, "people-group-selected", icon_people_group_selected),
+    (273, "person", icon_person),
 ]
 
 
