@@ -22,6 +22,9 @@ void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
     if (!document || !m_hWnd)
         return;
     CTreeViewHandler handler(m_hWnd);
+    // Showing a document is no change of it: the default people given to a plan without any and the open
+    // groups carried across a refill leave a document just made or opened unmodified, as the moods do.
+    const bool wasModified = document->IsModified() != 0;
     switch (hint) {
     case HintRefreshAll: {
         CancelRename();
@@ -33,6 +36,8 @@ void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
         RestoreExpanded();
         if (!SelectById(selected) && !SelectById(parent))
             SelectFirst();
+        if (!wasModified)
+            document->SetModified(0);
         break;
     }
     case HintSaveViewState:
@@ -51,6 +56,8 @@ void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
         RestoreExpanded();
         if (!SelectById(selected))
             SelectFirst();
+        if (!wasModified)
+            document->SetModified(0);
         break;
     }
     default:
