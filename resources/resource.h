@@ -260,6 +260,16 @@
 // ---- Deadlines calendar --------------------------------------------------------------------------------------------
 
 // ---- People tree and the person and group dialogs ------------------------------------------------------------------
+// The tree's images: a group (closed, and shown selected), a person.
+#define IDI_PEOPLE_GROUP 270
+#define IDI_PEOPLE_GROUP_SELECTED 271
+#define IDI_PERSON 273
+// The person dialog (IDD_PERSON) and the group dialog (IDD_GROUP, name and comments only).
+#define IDC_PERSON_NAME 1017
+#define IDC_PERSON_COMMENTS 1018
+#define IDC_PERSON_FULL_NAME 1019
+#define IDC_PERSON_EMAIL 1020
+#define IDC_PERSON_REQUIRE_INVITATION 1213
 
 // ---- Task, batch, recurrence and reminder-settings dialogs ---------------------------------------------------------
 

@@ -636,6 +636,28 @@ def icon_task_recurring():
     return i
 
 
+def icon_people_group():
+    i = Icon()
+    folder(i, 0, 3, 14, 14, GREY)
+    person(i, 10, 4, GREEN, 0.8)
+    person(i, 6, 5.5, BLUE, 0.8)
+    return i
+
+
+def icon_people_group_selected():
+    i = Icon()
+    folder(i, 0, 3, 14, 14, YELLOW)
+    person(i, 10, 4, GREEN, 0.8)
+    person(i, 6, 5.5, BLUE, 0.8)
+    return i
+
+
+def icon_person():
+    i = Icon()
+    person(i, 8, 2, BLUE, 1.15)
+    return i
+
+
 def lens_badge(icon, plus):
     """A magnifier over a time grid; a plus or a minus in the lens."""
     icon.shape(rect(0, 0, 11, 11), PAPER)
@@ -819,6 +841,9 @@ ICONS = [
     (141, "task-in-progress", icon_task_in_progress),
     (142, "task-completed", icon_task_completed),
     (262, "task-recurring", icon_task_recurring),
+    (270, "people-group", icon_people_group),
+    (271, "people-group-selected", icon_people_group_selected),
+    (273, "person", icon_person),
     (261, "zoom-in", icon_zoom_in),
     (260, "zoom-out", icon_zoom_out),
     (716, "day-as-list", icon_day_as_list),
