@@ -454,17 +454,19 @@ TEST_F(PeopleTree, RenameWritesTheNameAndAFailedUpdateRevertsTheLabel)
 TEST_F(PeopleTree, KeysDuringARenameGoToTheEditAndRunNoFrameCommand)
 {
     OpenPeoplePlan();
-    // Without a rename Ctrl+C reaches the frame's accelerators: the check below can see a command.
+    // Without a rename a key reaches the frame's accelerators (F6, the next pane, is enabled wherever the focus
+    // is; Copy is not, since the people pane offers no copy): the check below can see a command.
     Select(kAnn);
     FocusPeople();
     {
         SentMessageLog log;
-        TypeKey(*people, 'C', true);
-        bool copied = false;
+        TypeKey(*people, VK_F6);
+        bool ran = false;
         for (const auto& e : log.To(*frame, WM_COMMAND))
-            copied = copied || LOWORD(e.wParam) == ID_EDIT_COPY;
-        EXPECT_TRUE(copied) << "the accelerator runs outside a rename";
+            ran = ran || LOWORD(e.wParam) == ID_NEXT_PANE;
+        EXPECT_TRUE(ran) << "the accelerator runs outside a rename";
     }
+    FocusPeople();
 
     HWND edit = BeginRename(kAnn);
     ASSERT_TRUE(IsWindow(edit));
