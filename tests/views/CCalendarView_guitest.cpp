@@ -9,6 +9,7 @@
 #include <vector>
 #include "core/DateTime.h"
 #include "core/Options.h"
+#include "model/DateHelpers.h"
 #include "kit/ListView.h"
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
@@ -334,6 +335,63 @@ TEST_F(Calendar, ShowTodayBringsTodaysColumnIntoView)
         EXPECT_EQ(View().GetScrollOffset().x, std::max<LONG>(0, size.cx - client.right));
 }
 
+TEST_F(Calendar, ReloadDuringADragCancelsIt)
+{
+    double before = Deadline(4);
+    POINT box = BoxPoint(PlanItemsMan::kPlan, 4);
+    Send(WM_LBUTTONDOWN, box, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, POINT{box.x + 60, box.y}, MK_LBUTTON);
+    Doc().Notify(nullptr, HintTaskOrderChanged);
+    EXPECT_EQ(View().GetDraggedTask(), 0);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    Send(WM_LBUTTONUP, POINT{box.x + 120, box.y});
+    PumpPending();
+    EXPECT_EQ(Deadline(4), before);
+    EXPECT_EQ(Doc().IsModified(), 0);
+}
+
+TEST_F(Calendar, TipNamesTheTaskOrTheDayUnderItsAnchor)
+{
+    CYellowTip& tip = View().GetTip();
+    struct Case { POINT anchor; std::wstring text; };
+    RECT label = Image().GetDayLabelRect(DateTime(2024, 3, 11, 0, 0, 0).GetValue());
+    RECT empty = Image().GetCellRect(PlanItemsMan::kPlan, DateTime(2024, 3, 12, 0, 0, 0).GetValue());
+    const Case cases[] = {
+        {BoxPoint(PlanItemsMan::kPlan, 4), L"Plan sprint"},
+        {BoxPoint(PlanItemsMan::kReality, 3), L"Archive mail"},
+        {View().ToClient(POINT{label.left + 20, label.top + 8}),
+         FormatLocaleDate(DateTime(2024, 3, 11, 0, 0, 0).GetValue(), true).c_str()},
+        {View().ToClient(POINT{empty.left + 20, empty.top + 30}), L""},
+    };
+    for (const Case& c : cases) {
+        tip.SetAnchor(c.anchor);
+        tip.SetText(L"stale");
+        ::SendMessageW(View().m_hWnd, UM_TIP_TEXT, 0, 0);
+        EXPECT_EQ(tip.GetText(), c.text) << c.anchor.x << ", " << c.anchor.y;
+    }
+}
+
+TEST_F(Calendar, TodaysLabelIsFramed)
+{
+    // Task 5 moves to today: the range reaches today and ShowToday brings it into view.
+    TaskCard task;
+    ASSERT_EQ(Doc().GetTask(5, task, 0), 1);
+    double today = DateTime::Today();
+    task.SetDeadline(today);
+    Doc().UpdateTask(task);
+    Doc().Notify(nullptr, HintTaskOrderChanged);
+    ASSERT_GE(Image().GetLastDay(), today);
+    Command(ID_CALENDAR_SHOW_TODAY);
+    PumpPending();
+    testing_support::WindowImage image = testing_support::PrintClient(View().m_hWnd, false);
+    RECT label = Image().GetDayLabelRect(today);
+    POINT top = View().ToClient(POINT{(label.left + label.right) / 2, label.top - 2});
+    RECT client{};
+    ::GetClientRect(View().m_hWnd, &client);
+    ASSERT_TRUE(::PtInRect(&client, top)) << "today is in view";
+    EXPECT_EQ(image.AtClient(top.x, top.y), Color::kTodayFrame);
+}
+
 TEST_F(Calendar, PaintsSelectionMarkerAndTheDarkRule)
 {
     // Task 4 selected: a dark box with window-coloured text; task 3 beside it keeps its light colour.
@@ -345,6 +403,10 @@ TEST_F(Calendar, PaintsSelectionMarkerAndTheDarkRule)
     RECT box{selected.x - 8, selected.y - 5, selected.x + 8, selected.y + 5};
     EXPECT_GT(image.CountInClient(box, Color::kSelectedBox), 20);
     EXPECT_GT(image.CountInClient(box, GetSysColor(COLOR_WINDOW)), 0) << "the number in the window colour";
+    POINT light = BoxPoint(PlanItemsMan::kPlan, 3);
+    RECT beside{light.x - 8, light.y - 5, light.x + 8, light.y + 5};
+    EXPECT_EQ(image.CountInClient(beside, Color::kSelectedBox), 0);
+    EXPECT_GT(image.CountInClient(beside, GetSysColor(COLOR_BTNTEXT)), 0) << "the number in the button-text colour";
 
     // The marker triangle above the category's deadline.
     int left = Image().GetColumnLeft(DateTime(2024, 3, 14, 0, 0, 0).GetValue()) + 30;
