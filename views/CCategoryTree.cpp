@@ -156,7 +156,7 @@ void CCategoryTree::OnUpdate(ISubject* subject, int hint)
     case HintSaveViewState:
         if (!m_rebuilding) {
             StoreTreeState();
-            document->SetSelectedCategory(CTreeViewHandler(m_hWnd).GetSelectedData());
+            StoreSelection();
         }
         break;
     case HintDocumentLoaded: {
@@ -194,7 +194,7 @@ void CCategoryTree::Rebuild(int categoryId, int fallbackId)
             SelectCategory(fallbackId);
     }
     if (SettleSelection())
-        document->SetSelectedCategory(CTreeViewHandler(m_hWnd).GetSelectedData());
+        StoreSelection();
 }
 
 bool CCategoryTree::SettleSelection()
@@ -218,11 +218,21 @@ void CCategoryTree::FillTree()
     m_manager.Fill();
 }
 
+// Written only when it changed: a refill for a filter or after a load leaves the plan as it is (unmodified).
 void CCategoryTree::StoreTreeState()
 {
-    std::vector<int> expanded;
+    std::vector<int> expanded, stored;
     CTreeViewHandler(m_hWnd).GetExpandedData(expanded);
-    document->SetExpandedCategories(expanded);
+    document->GetExpandedCategories(stored);
+    if (expanded != stored)
+        document->SetExpandedCategories(expanded);
+}
+
+void CCategoryTree::StoreSelection()
+{
+    int selected = CTreeViewHandler(m_hWnd).GetSelectedData();
+    if (selected != document->GetSelectedCategory())
+        document->SetSelectedCategory(selected);
 }
 
 void CCategoryTree::RestoreExpanded()

@@ -147,7 +147,9 @@ private:
     // fallback, else the root); then the selection counts once.
     void Rebuild(int categoryId, int fallbackId);
     void FillTree();
+    // The expanded categories, and the selected one, into the document when they differ from what it holds.
     void StoreTreeState();
+    void StoreSelection();
     void RestoreExpanded();
     // After a rebuild: the selected item becomes current, and the document's current category follows it
     // with one notification when it changed. Answers whether it changed.
