@@ -1,4 +1,5 @@
 #include "core/DateTime.h"
+#include "core/Clock.h"
 
 #include <cmath>
 #include <ctime>
@@ -167,15 +168,12 @@ DateTime::DateTime(const SYSTEMTIME& time)
 
 DateTime DateTime::Now()
 {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return DateTime(now);
+    return DateTime(Clock::LocalTime());
 }
 
 DateTime DateTime::Today()
 {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
+    SYSTEMTIME now = Clock::LocalTime();
     return DateTime(now.wYear, now.wMonth, now.wDay, 0, 0, 0);
 }
 

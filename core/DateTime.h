@@ -58,7 +58,7 @@ public:
     explicit DateTime(const SYSTEMTIME& time);
     virtual ~DateTime() = default;
 
-    // The local date and time, to the second.
+    // The local date and time, to the second, as the program's clock (Clock.h) reads it.
     static DateTime Now();
     // Today's date without a time of day.
     static DateTime Today();

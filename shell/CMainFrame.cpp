@@ -643,8 +643,8 @@ void CMainFrame::OnBackToAllTasks()
 LRESULT CMainFrame::OnDailyPlanCommand(kit::Msg& m)
 {
     // The daily plan's handler runs whichever view is active.
-    if (m_dailyPlan.m_hWnd)
-        m_dailyPlan.Send(WM_COMMAND, MAKEWPARAM(m.Id(), 0), 0);
+    if (CDailyPlanView* plan = CDailyPlanView::GetInstance())
+        plan->Send(WM_COMMAND, MAKEWPARAM(m.Id(), 0), 0);
     return 0;
 }
 
@@ -829,8 +829,8 @@ void CMainFrame::UpdateCommandUI(int flag)
         // Enabled and unchecked while there is no daily plan to ask.
         CommandUIState state(static_cast<int>(id));
         state.SetEnabled(1);
-        if (m_dailyPlan.m_hWnd)
-            m_dailyPlan.GetFrameCommandState(state);
+        if (CDailyPlanView* plan = CDailyPlanView::GetInstance())
+            plan->GetFrameCommandState(state);
         report(id, state.enabled, state.check);
     }
     report(ID_TASK_TRACK_NOW_NAME_LATER, 1, 0);

@@ -619,6 +619,58 @@ def icon_category_open():
     return i
 
 
+def lens_badge(icon, plus):
+    """A magnifier over a time grid; a plus or a minus in the lens."""
+    icon.shape(rect(0, 0, 11, 11), PAPER)
+    for y in (3, 6, 9):
+        icon.hline(1, 10, y, LINE)
+    icon.line(3, 1, 3, 10, LINE)
+    icon.erase(rect(3, 3, 15, 15))
+    magnifier(icon, 8.5, 8.5, 5, handle=False)
+    icon.shape(thick_line(11.8, 11.8, 15, 15, 2.6), BROWN)
+    icon.hline(6, 11, 8, INK)
+    icon.hline(6, 11, 9, INK)
+    if plus:
+        icon.line(8, 6, 8, 11, INK)
+        icon.line(9, 6, 9, 11, INK)
+
+
+def icon_zoom_in():
+    i = Icon()
+    lens_badge(i, True)
+    return i
+
+
+def icon_zoom_out():
+    i = Icon()
+    lens_badge(i, False)
+    return i
+
+
+def icon_day_as_list():
+    i = Icon()
+    i.shape(rect(0, 0, 15, 15), PAPER)
+    for n, y in enumerate((2, 6, 10)):
+        i.shape(rect(2, y, 4, y + 2), GREEN if n == 0 else GREY, gradient=False)
+        i.hline(6, 13, y + 1, INK if n == 0 else LINE)
+    i.put(3, 3, (255, 255, 255))
+    i.hline(2, 13, 14, LINE)
+    return i
+
+
+def icon_day_as_grid():
+    i = Icon()
+    i.shape(rect(0, 0, 15, 15), PAPER)
+    i.shape(rect(1, 1, 14, 3), BLUE, gradient=False)
+    i.line(4, 4, 4, 14, LINE)
+    i.line(9, 4, 9, 14, LINE)
+    for y in (6, 9, 12):
+        i.hline(1, 14, y, LINE)
+    i.shape(rect(5, 5, 8, 10), ORANGE, gradient=False)
+    i.shape(rect(10, 8, 13, 13), GREEN, gradient=False)
+    return i
+
+
 ICONS = [
     (132, "new", icon_new),
     (133, "open", icon_open),
@@ -656,6 +708,10 @@ ICONS = [
     (274, "new-group", icon_new_group),
     (144, "category", icon_category),
     (145, "category-open", icon_category_open),
+    (261, "zoom-in", icon_zoom_in),
+    (260, "zoom-out", icon_zoom_out),
+    (716, "day-as-list", icon_day_as_list),
+    (717, "day-as-grid", icon_day_as_grid),
 ]
 
 

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/Resource.h"
+#include "core/TranslatedFormat.h"
 #include "kit/PrivateMessages.h"
 #include "model/Category.h"
 #include "model/FilterInfo.h"
@@ -23,36 +24,11 @@ const wchar_t kDefaultSummaryFormat[] = L"Day: %d entries, %s hours    Tasks: %d
 const wchar_t kDefaultCompletionFormat[] =
     L"All tasks of the category \"%s\" are completed. Mark the category as completed?";
 
-// Whether a printf format takes exactly the given values: kinds holds 'd' for an int and 's' for a text, in
-// order. Flags, width and precision are allowed; anything else (a length modifier, '*', another conversion)
-// makes the format unusable, since it would read values that were never passed.
-bool FormatTakes(const EString& format, const wchar_t* kinds)
-{
-    const wchar_t* next = kinds;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != L'%')
-            continue;
-        ++i;
-        if (i < format.size() && format[i] == L'%')
-            continue;
-        while (i < format.size() && EString::IsInSet(format[i], L"-+ #0123456789."))
-            ++i;
-        if (i >= format.size())
-            return false;
-        wchar_t kind = format[i] == L'i' ? L'd' : format[i];
-        if (*next == 0 || kind != *next)
-            return false;
-        ++next;
-    }
-    return *next == 0;
-}
-
 } // namespace
 
 EString CQuorvelantDoc::TranslatedFormat(const wchar_t* key, const wchar_t* kinds, const wchar_t* fallback)
 {
-    EString format = Resource::Translate(key);
-    return !format.empty() && FormatTakes(format, kinds) ? format : EString(fallback);
+    return ::TranslatedFormat(key, kinds, fallback);
 }
 
 // ---- Tasks -----------------------------------------------------------------------------------------------------

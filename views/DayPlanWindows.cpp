@@ -1,0 +1,7 @@
+#include "views/DayPlanWindows.h"
+
+DayPlanWindows& DayPlanWindows::None()
+{
+    static DayPlanWindows none;
+    return none;
+}
