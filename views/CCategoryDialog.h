@@ -40,7 +40,7 @@ public:
     BEGIN_DLGRESIZE_MAP(CCategoryDialog)
         DLGRESIZE_CONTROL(IDC_CATEGORY_NAME, kit::kSizeX)
         DLGRESIZE_CONTROL(IDC_CATEGORY_DESCRIPTION, kit::kSizeX | kit::kSizeY)
-        DLGRESIZE_CONTROL(IDC_CATEGORY_DEADLINE, kit::kMoveY)
+        DLGRESIZE_CONTROL(IDC_CATEGORY_DEADLINE, kit::kSizeX | kit::kMoveY)
         DLGRESIZE_CONTROL(IDC_CATEGORY_COMPLETED, kit::kMoveY)
         DLGRESIZE_CONTROL(IDOK, kit::kMoveX | kit::kMoveY)
         DLGRESIZE_CONTROL(IDCANCEL, kit::kMoveX | kit::kMoveY)
