@@ -175,7 +175,7 @@ ReportsDialogRunner SetReportsDialogRunner(ReportsDialogRunner runner)
 }
 
 int ShowReportsDialog(EString& templatePath, EString& outputPath, int& categoryId, double& periodStart,
-                      double& periodEnd)
+                      double& periodEnd, std::function<EString(int)> categoryName)
 {
     Report reports;
     std::vector<EString> paths;
@@ -185,6 +185,7 @@ int ShowReportsDialog(EString& templatePath, EString& outputPath, int& categoryI
     reports.GetFeatures(paths, choice.features);
     choice.outputPath = outputPath;
     choice.categoryId = categoryId;
+    choice.categoryName = std::move(categoryName);
     ReportsDialogRunner runner = CurrentReportsDialog();
     if (!runner || runner(GetActiveWindow(), choice) != IDOK)
         return 0;

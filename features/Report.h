@@ -77,6 +77,7 @@ struct ReportChoice {
     std::vector<Feature> features;   // their features, in the same order
     EString outputPath;              // in: the proposed output; out: the chosen one
     int categoryId = 0;              // in: the current category; out: the chosen one
+    std::function<EString(int)> categoryName;  // in: a category's name in the open document (none: not shown)
     int selected = -1;               // out: the chosen template's position
     double periodStart = 0;          // out: the reporting period
     double periodEnd = 0;
@@ -88,5 +89,6 @@ ReportsDialogRunner SetReportsDialogRunner(ReportsDialogRunner runner);
 
 // Lists the report templates with their names and features and lets the user pick one, a category, a period
 // and an output file. 1 when the user chose a template (the outputs are set); 0 otherwise (outputs untouched).
+// categoryName names a category of the open document for the dialog.
 int ShowReportsDialog(EString& templatePath, EString& outputPath, int& categoryId, double& periodStart,
-                      double& periodEnd);
+                      double& periodEnd, std::function<EString(int)> categoryName = nullptr);

@@ -226,8 +226,6 @@
 #define IDI_TASK_IN_PROGRESS 141
 #define IDI_TASK_COMPLETED 142
 #define IDI_TASK_RECURRING 262
-#define IDI_TASK_SPARE_1 187
-#define IDI_TASK_SPARE_2 188
 
 // ---- Category tree and the category dialogs ------------------------------------------------------------------------
 // The images of a category item: closed, and open while selected.
@@ -262,14 +260,58 @@
 #define IDI_DAY_AS_GRID 717
 // The check of the plan entry that holds the current time (every 120 s, through the pane's window).
 #define IDT_CURRENT_ENTRY 0xFFFF0002
+// The list's row icons (not started, running, over; the tracked entry shows IDI_TRACK_TIME), its check boxes
+// and the sort arrows of its header.
+#define IDI_ENTRY_NOT_STARTED 137
+#define IDI_ENTRY_RUNNING 138
+#define IDI_ENTRY_OVER 139
+#define IDI_CHECK_CLEAR 171
+#define IDI_CHECK_TICKED 172
+#define IDI_SORT_ASCENDING 187
+#define IDI_SORT_DESCENDING 188
 
 // ---- Deadlines calendar --------------------------------------------------------------------------------------------
 
 // ---- People tree and the person and group dialogs ------------------------------------------------------------------
+// The tree's images: a group (closed, and shown selected), a person.
+#define IDI_PEOPLE_GROUP 270
+#define IDI_PEOPLE_GROUP_SELECTED 271
+#define IDI_PERSON 273
+// The person dialog (IDD_PERSON) and the group dialog (IDD_GROUP, name and comments only).
+#define IDC_PERSON_NAME 1017
+#define IDC_PERSON_COMMENTS 1018
+#define IDC_PERSON_FULL_NAME 1019
+#define IDC_PERSON_EMAIL 1020
+#define IDC_PERSON_REQUIRE_INVITATION 1213
 
 // ---- Task, batch, recurrence and reminder-settings dialogs ---------------------------------------------------------
 
 // ---- Plan-entry dialogs and the deadline-arrangement settings ------------------------------------------------------
+// The plan-entry window (IDD_PLAN_ENTRY).
+#define IDC_PLAN_TASK 1011
+#define IDC_PLAN_START 1013
+#define IDC_PLAN_FINISH 1014
+#define IDC_PLAN_DURATION 1031
+#define IDC_PLAN_DURATION_SPIN 1137
+#define IDC_PLAN_START_NOW 1123
+#define IDC_PLAN_FINISH_NOW 1125
+#define IDC_PLAN_DAILY 1135
+#define IDC_PLAN_FIXED_TIME 1136
+#define IDC_PLAN_COMPLETED 1016
+#define IDC_PLAN_COLOR 1001
+#define IDC_PLAN_SWATCH 1002
+#define IDC_PLAN_COMMENTS 1124
+// Several tasks scheduled at once (IDD_MANY_PLAN_ENTRIES).
+#define IDC_MANY_START 1131
+#define IDC_MANY_NOW 1133
+#define IDC_MANY_MIN_DURATION 1032
+#define IDC_MANY_MAX_DURATION 1031
+// The deadline arrangement settings (IDD_ARRANGE_DEADLINES).
+#define IDC_ARRANGE_START 1042
+#define IDC_ARRANGE_PRESENCE 1043
+#define IDC_ARRANGE_PRESENCE_SPIN 1146
+#define IDC_ARRANGE_HOURS 1076
+#define IDC_ARRANGE_HOURS_SPIN 1145
 
 // ---- Reminder and tracking windows, the tray popup -----------------------------------------------------------------
 
@@ -312,6 +354,26 @@
 #define IDC_OPTIONS_BROWSE_SCRIPT_EDITOR 1087
 
 // ---- Customise, reports and templates dialogs ----------------------------------------------------------------------
+// The file list of the three dialogs (IDD_CUSTOMIZE, IDD_REPORTS, IDD_TEMPLATES).
+#define IDC_FILE_LIST 1021
+// The customise dialog's buttons (IDD_CUSTOMIZE).
+#define IDC_CUSTOMIZE_ADD 1079
+#define IDC_CUSTOMIZE_REMOVE 1080
+#define IDC_CUSTOMIZE_COPY 1081
+#define IDC_CUSTOMIZE_EDIT 1082
+// The reports dialog (IDD_REPORTS): the category, the period and the output file.
+#define IDC_REPORT_OUTPUT 1028
+#define IDC_REPORT_CATEGORY 1029
+#define IDC_REPORT_BROWSE_OUTPUT 1030
+#define IDC_REPORT_BROWSE_CATEGORY 1031
+#define IDC_REPORT_PERIOD 1072
+#define IDC_REPORT_CATEGORY_LABEL 1074
+#define IDC_REPORT_PERIOD_LABEL 1075
+#define IDC_REPORT_OUTPUT_LABEL 1156
+// The icons of the listed files: a report stylesheet, a new-document template (scripts use IDI_EXPORT and
+// IDI_IMPORT).
+#define IDI_REPORT_FILE 150
+#define IDI_TEMPLATE_FILE 149
 
 // ---- Find, date range, properties ----------------------------------------------------------------------------------
 // The find window (IDD_FIND).

@@ -21,6 +21,7 @@
 #include "resources/resource.h"
 #include "shell/CSdiFrame.h"
 #include "shell/CTrayIconImpl.h"
+#include "shell/DayPlanDialogs.h"
 #include "shell/FrameDocumentUI.h"
 #include "shell/FrameUI.h"
 #include "shell/document/CQuorvelantDoc.h"
@@ -188,6 +189,7 @@ public:
     CQuorvelantView& GetTaskList() { return m_taskList; }
     CCategoryTree& GetCategoryTree() { return m_categoryTree; }
     CDailyPlanView& GetDailyPlan() { return m_dailyPlan; }
+    DayPlanDialogs& GetDayPlanDialogs() { return m_dayPlanDialogs; }
     CCalendarView& GetCalendar() { return m_calendar; }
     CPeopleTreeView& GetPeople() { return m_people; }
     CYellowTip& GetTrayTip() { return m_trayTip; }
@@ -235,6 +237,8 @@ private:
     // The views: the task list is the client, the other four live in the panes.
     CQuorvelantView m_taskList;
     CCategoryTree m_categoryTree;
+    // The plan-entry window and batch settings of the daily plan; they outlive the pane.
+    DayPlanDialogs m_dayPlanDialogs;
     CDailyPlanView m_dailyPlan;
     CCalendarView m_calendar;
     CPeopleTreeView m_people;

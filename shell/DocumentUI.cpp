@@ -6,6 +6,7 @@
 #include "features/CFindDialog.h"
 #include "features/CGoalsDialog.h"
 #include "features/CLoginDialog.h"
+#include "features/CScheduleTasksDialog.h"
 #include "features/Template.h"
 #include "kit/StatusBar.h"
 #include "model/DocProperties.h"
@@ -106,6 +107,18 @@ void DocumentUI::ShowFindDialog(CQuorvelantDoc& document)
     m_find->Show(SW_SHOW);
     ::SetForegroundWindow(*m_find);
     ::SetFocus(::GetDlgItem(*m_find, IDC_FIND_WHAT));
+}
+
+bool DocumentUI::RunArrangeDeadlinesDialog(double& startDate, float& hoursPerDay)
+{
+    CScheduleTasksDialog dialog;
+    dialog.startDate = DateTime(startDate);
+    dialog.hoursPerDay = hoursPerDay;
+    if (dialog.DoModal(::GetActiveWindow()) != IDOK)
+        return false;
+    startDate = dialog.startDate;
+    hoursPerDay = static_cast<float>(dialog.hoursPerDay);
+    return true;
 }
 
 bool DocumentUI::RunPropertiesDialog(DocProperties& properties)

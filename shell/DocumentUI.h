@@ -21,6 +21,8 @@ public:
     // window) gets a new window.
     void ShowFindDialog(CQuorvelantDoc& document) override;
     bool RunPropertiesDialog(DocProperties& properties) override;
+    // The deadline arrangement settings over the window that is active.
+    bool RunArrangeDeadlinesDialog(double& startDate, float& hoursPerDay) override;
 
     // The find window, null before the first find (for tests).
     CFindDialog* GetFindDialog() const { return m_find.get(); }

@@ -1,5 +1,6 @@
 #include "shell/FrameUI.h"
 #include "core/FileSystem.h"
+#include "features/CCustomizeDialog.h"
 #include "features/COptionsSheet.h"
 #include "features/Report.h"
 #include "shell/ui/CAboutDlg.h"
@@ -40,6 +41,16 @@ bool FrameUI::RunOptions(HWND owner)
 {
     COptionsSheet sheet;
     return sheet.Run(owner);
+}
+
+void FrameUI::RunCustomize(Customize which, HWND owner)
+{
+    switch (which) {
+    case Customize::Reports: CCustomizeReportsDialog().DoModal(owner); break;
+    case Customize::Templates: CCustomizeTemplatesDialog().DoModal(owner); break;
+    case Customize::Exports: CCustomizeExportDialog().DoModal(owner); break;
+    case Customize::Imports: CCustomizeImportDialog().DoModal(owner); break;
+    }
 }
 
 bool FrameUI::ShowHelp(HWND owner, const EString& target)

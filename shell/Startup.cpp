@@ -2,6 +2,7 @@
 #include <memory>
 #include "core/AppRegistry.h"
 #include "core/FileSystem.h"
+#include "features/FileSetDialogs.h"
 #include "kit/MessageLoop.h"
 #include "shell/CMainFrame.h"
 #include "shell/HandOver.h"
@@ -60,6 +61,7 @@ int Run(const wchar_t* commandLineText)
     if (ActivatePreviousInstance(commandLine))
         return 0;
     MigrateRecentFileList();
+    InstallFileSetDialogs();
 
     auto frame = std::make_unique<CMainFrame>();
     frame->GetDocument().ChooseStartupDocument(WithFullPath(commandLine));

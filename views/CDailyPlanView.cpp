@@ -650,6 +650,11 @@ void CDailyPlanView::OnUpdate(ISubject* subject, int hint)
     case HintCategorySelected:
         ReloadDay();
         break;
+    case HintDocumentLoaded:
+        // An entry or task ID of the document that was shown means something else in this one.
+        m_windows->HidePlanEntryDialog();
+        ReloadDay();
+        break;
     case HintHolidaysChanged:
         GetActivePresentation().ReloadHolidays();
         if (m_hWnd)

@@ -1,6 +1,526 @@
 #include "views/CPeopleTreeView.h"
 
+#include <windowsx.h>
+#include "core/Resource.h"
+#include "kit/TreeView.h"
+#include "shell/ui/CTreeViewHandler.h"
+#include "shell/ui/Clipboard.h"
+#include "views/CGroupDialog.h"
+#include "views/CPersonDialog.h"
+
+CPeopleTreeView::~CPeopleTreeView()
+{
+    if (m_images)
+        ImageList_Destroy(m_images);
+}
+
+// ---- Notifications ------------------------------------------------------------------------------------------------
+
 void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
 {
     CViewBase::OnUpdate(subject, hint);
+    if (!document || !m_hWnd)
+        return;
+    CTreeViewHandler handler(m_hWnd);
+    // Showing a document is no change of it: the default people given to a plan without any and the open
+    // groups carried across a refill leave a document just made or opened unmodified, as the moods do.
+    const bool wasModified = document->IsModified() != 0;
+    switch (hint) {
+    case HintRefreshAll: {
+        CancelRename();
+        BoolSwitch rebuilding(&m_rebuilding);
+        int selected = handler.GetSelectedData();
+        int parent = handler.GetSelectedParentData();
+        StoreTreeState();
+        FillTree();
+        RestoreExpanded();
+        if (!SelectById(selected) && !SelectById(parent))
+            SelectFirst();
+        if (!wasModified)
+            document->SetModified(0);
+        break;
+    }
+    case HintSaveViewState:
+        if (!m_rebuilding) {
+            std::vector<int> expanded;
+            handler.GetExpandedData(expanded);
+            document->SetExpandedPeople(expanded);
+            document->SetSelectedPerson(handler.GetSelectedData());
+        }
+        break;
+    case HintDocumentLoaded: {
+        CancelRename();
+        BoolSwitch rebuilding(&m_rebuilding);
+        int selected = document->GetSelectedPerson();
+        FillTree();
+        RestoreExpanded();
+        if (!SelectById(selected))
+            SelectFirst();
+        if (!wasModified)
+            document->SetModified(0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CPeopleTreeView::FillTree()
+{
+    kit::TreeView tree(m_hWnd);
+    tree.DeleteAllItems();
+    m_currentItem = nullptr;
+    FillLevel(TVI_ROOT, 0);
+}
+
+void CPeopleTreeView::FillLevel(HTREEITEM parentItem, int parentId)
+{
+    std::vector<Person> people;
+    document->GetPeople(parentId, people);
+    for (const Person& person : people) {
+        if (HTREEITEM item = InsertPersonItem(parentItem, person))
+            FillLevel(item, person.GetId());
+    }
+}
+
+HTREEITEM CPeopleTreeView::InsertPersonItem(HTREEITEM parentItem, const Person& person)
+{
+    CTreeViewHandler handler(m_hWnd);
+    HTREEITEM item = handler.InsertItem(parentItem ? parentItem : TVI_ROOT, person.GetDisplayName(), person.GetId());
+    if (item && !person.IsGroup())
+        kit::TreeView(m_hWnd).SetItemImage(item, kPersonImage, kPersonImage);
+    return item;
+}
+
+void CPeopleTreeView::StoreTreeState()
+{
+    std::vector<int> expanded;
+    CTreeViewHandler(m_hWnd).GetExpandedData(expanded);
+    document->SetExpandedPeople(expanded);
+}
+
+void CPeopleTreeView::RestoreExpanded()
+{
+    std::vector<int> expanded;
+    document->GetExpandedPeople(expanded);
+    CTreeViewHandler(m_hWnd).ExpandByData(expanded);
+}
+
+HTREEITEM CPeopleTreeView::FindItemById(int id) const
+{
+    if (id == 0)
+        return nullptr;
+    kit::TreeView tree(m_hWnd);
+    // Depth first over the whole tree: every top-level item is a start of its own.
+    HTREEITEM item = tree.Root();
+    while (item) {
+        if (static_cast<int>(tree.ItemData(item)) == id)
+            return item;
+        if (HTREEITEM child = tree.Child(item)) {
+            item = child;
+            continue;
+        }
+        while (item && !tree.NextSibling(item))
+            item = tree.ParentItem(item);
+        if (item)
+            item = tree.NextSibling(item);
+    }
+    return nullptr;
+}
+
+bool CPeopleTreeView::SelectById(int id)
+{
+    HTREEITEM item = FindItemById(id);
+    if (!item)
+        return false;
+    kit::TreeView tree(m_hWnd);
+    tree.Select(item);
+    tree.EnsureVisible(item);
+    return true;
+}
+
+void CPeopleTreeView::SelectFirst()
+{
+    kit::TreeView tree(m_hWnd);
+    if (HTREEITEM first = tree.Root()) {
+        tree.Select(first);
+        tree.EnsureVisible(first);
+    }
+}
+
+void CPeopleTreeView::CancelRename()
+{
+    if (m_labelEditing)
+        kit::TreeView(m_hWnd).CancelEditLabel();
+    m_labelEditing = 0;
+}
+
+// ---- Command states -----------------------------------------------------------------------------------------------
+
+bool CPeopleTreeView::IsGroupItem(HTREEITEM item) const
+{
+    if (!item)
+        return false;
+    auto images = kit::TreeView(m_hWnd).ItemImage(item);
+    return images && images->first == kGroupImage;
+}
+
+bool CPeopleTreeView::CanAddHere() const
+{
+    return !m_currentItem || IsGroupItem(m_currentItem);
+}
+
+int CPeopleTreeView::CurrentId() const
+{
+    return CTreeViewHandler(m_hWnd).GetItemData(m_currentItem);
+}
+
+void CPeopleTreeView::UpdateUI(int flag)
+{
+    const bool on = flag != 0;
+    const bool hasItem = m_currentItem != nullptr;
+    const bool canAdd = CanAddHere();
+    const struct {
+        UINT id;
+        bool enabled;
+    } commands[] = {
+        {ID_TASK_DELETE, on && hasItem},
+        {ID_TASK_EDIT, on && hasItem},
+        {ID_TASK_ADD, on && canAdd},
+        {ID_TASK_ADD_GROUP, on && canAdd},
+    };
+    for (const auto& command : commands) {
+        CommandUIState state(command.id);
+        state.SetEnabled(command.enabled ? 1 : 0);
+        state.SetCheck(0);
+        SendCommandState(state);
+    }
+}
+
+// ---- Messages -----------------------------------------------------------------------------------------------------
+
+LRESULT CPeopleTreeView::OnCreate(kit::Msg& m)
+{
+    ::PostMessageW(m_hWnd, UM_INITIAL_UPDATE, 0, 0);
+    m.handled = false;
+    return 0;
+}
+
+LRESULT CPeopleTreeView::OnDestroy(kit::Msg& m)
+{
+    ::KillTimer(m_hWnd, IDT_AUTO_SCROLL);
+    ::KillTimer(m_hWnd, IDT_AUTO_EXPAND);
+    m_dropTarget.Revoke();
+    m.handled = false;
+    return 0;
+}
+
+LRESULT CPeopleTreeView::OnTimer(kit::Msg& m)
+{
+    // The tree control runs timers of its own; only ours are taken.
+    if (m.wParam == IDT_AUTO_SCROLL) {
+        ::KillTimer(m_hWnd, IDT_AUTO_SCROLL);
+        OnAutoScroll();
+        return 0;
+    }
+    if (m.wParam == IDT_AUTO_EXPAND) {
+        ::KillTimer(m_hWnd, IDT_AUTO_EXPAND);
+        OnAutoExpand();
+        return 0;
+    }
+    m.handled = false;
+    return 0;
+}
+
+LRESULT CPeopleTreeView::OnInitialUpdate(kit::Msg&)
+{
+    if (!m_images) {
+        static const int icons[] = {IDI_PEOPLE_GROUP, IDI_PEOPLE_GROUP_SELECTED, IDI_PERSON};
+        m_images = CTreeViewHandler(m_hWnd).SetImageList(icons, static_cast<int>(std::size(icons)));
+    }
+    if (!m_dropTarget.IsRegistered())
+        m_dropTarget.Register(m_hWnd, this);
+    return 0;
+}
+
+LRESULT CPeopleTreeView::OnForwardMsg(kit::Msg& m)
+{
+    auto* forwarded = reinterpret_cast<MSG*>(m.lParam);
+    if (m_labelEditing && forwarded && forwarded->message >= WM_KEYFIRST && forwarded->message <= WM_SYSDEADCHAR) {
+        kit::Window edit = kit::TreeView(m_hWnd).EditControl();
+        if (edit.IsWindow()) {
+            MSG toEdit = *forwarded;
+            toEdit.hwnd = edit;
+            ::TranslateMessage(&toEdit);
+            ::DispatchMessageW(&toEdit);
+            return 1;
+        }
+    }
+    m.handled = false;
+    return 0;
+}
+
+LRESULT CPeopleTreeView::OnGetDispInfo(kit::Msg& m)
+{
+    auto* info = m.Notify<NMTVDISPINFOW>();
+    if (info && (info->item.mask & TVIF_CHILDREN))
+        CTreeViewHandler(m_hWnd).FillChildrenInfo(info);
+    return 0;
+}
+
+LRESULT CPeopleTreeView::OnRightClick(kit::Msg&)
+{
+    DWORD position = ::GetMessagePos();
+    ::SendMessageW(m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), static_cast<LPARAM>(position));
+    // Handled: the control shows no menu of its own.
+    return 1;
+}
+
+LRESULT CPeopleTreeView::OnContextMenu(kit::Msg& m)
+{
+    kit::TreeView tree(m_hWnd);
+    POINT point{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+    if (point.x == -1 && point.y == -1) {
+        // From the keyboard: under the selected item's text.
+        m_currentItem = tree.Selection();
+        RECT text{};
+        if (m_currentItem) {
+            if (auto rect = tree.ItemRect(m_currentItem, true))
+                text = *rect;
+        }
+        point = POINT{text.left, text.bottom};
+        ::ClientToScreen(m_hWnd, &point);
+    } else {
+        POINT client = point;
+        ::ScreenToClient(m_hWnd, &client);
+        m_currentItem = tree.HitTest(client).item;
+    }
+    // The chosen command runs inside this call, on the item under the menu.
+    ShowContextMenu(&point, IDR_PEOPLE_MENU);
+    if (m_hWnd && ::IsWindow(m_hWnd)) {
+        m_currentItem = tree.Selection();
+        UpdateCommandUI(TRUE);
+    }
+    return 0;
+}
+
+LRESULT CPeopleTreeView::OnShowItem(kit::Msg& m)
+{
+    auto item = reinterpret_cast<HTREEITEM>(m.wParam);
+    if (!item)
+        return 0;
+    kit::TreeView tree(m_hWnd);
+    if (HTREEITEM parent = tree.ParentItem(item))
+        tree.Expand(parent, TVE_EXPAND);
+    tree.Select(item);
+    tree.EnsureVisible(item);
+    return 0;
+}
+
+LRESULT CPeopleTreeView::OnSelChanged(kit::Msg& m)
+{
+    auto* change = m.Notify<NMTREEVIEWW>();
+    m_currentItem = change ? change->itemNew.hItem : nullptr;
+    UpdateCommandUI(TRUE);
+    return 0;
+}
+
+LRESULT CPeopleTreeView::OnBeginLabelEdit(kit::Msg&)
+{
+    if (!m_currentItem)
+        return TRUE;
+    m_labelEditing = 1;
+    return FALSE;
+}
+
+LRESULT CPeopleTreeView::OnEndLabelEdit(kit::Msg& m)
+{
+    m_labelEditing = 0;
+    auto* info = m.Notify<NMTVDISPINFOW>();
+    if (!info || !info->item.pszText || !document)
+        return FALSE;
+    // A person is never left without a name: the dialogs refuse one too.
+    if (info->item.pszText[0] == L'\0')
+        return FALSE;
+    HTREEITEM item = info->item.hItem ? info->item.hItem : kit::TreeView(m_hWnd).Selection();
+    int id = CTreeViewHandler(m_hWnd).GetItemData(item);
+    Person person;
+    if (id == 0 || !document->GetPerson(id, person))
+        return FALSE;
+    person.SetName(info->item.pszText);
+    return document->UpdatePerson(person) ? TRUE : FALSE;
+}
+
+// ---- Commands -----------------------------------------------------------------------------------------------------
+
+void CPeopleTreeView::AddUnderCurrent(Person& person, int parentId)
+{
+    if (!document->AddPerson(parentId, person))
+        return;
+    // Found afresh: the tree may have been refilled while the dialog was up.
+    HTREEITEM parentItem = parentId ? FindItemById(parentId) : TVI_ROOT;
+    if (!parentItem)
+        return;
+    if (HTREEITEM item = InsertPersonItem(parentItem, person))
+        ::PostMessageW(m_hWnd, UM_SHOW_ITEM, reinterpret_cast<WPARAM>(item), 0);
+}
+
+void CPeopleTreeView::OnAddPerson()
+{
+    // The command state disables this on a person, but an accelerator still delivers it.
+    if (!document || !CanAddHere())
+        return;
+    int parentId = CurrentId();
+    CPersonDialog dialog;
+    if (dialog.DoModal(::GetActiveWindow()) != IDOK)
+        return;
+    Person person(0, dialog.name, dialog.comments, dialog.fullName, dialog.email, dialog.requireInvitation);
+    AddUnderCurrent(person, parentId);
+}
+
+void CPeopleTreeView::OnAddGroup()
+{
+    if (!document || !CanAddHere())
+        return;
+    int parentId = CurrentId();
+    CGroupDialog dialog;
+    if (dialog.DoModal(::GetActiveWindow()) != IDOK)
+        return;
+    Person group(1, dialog.name, dialog.comments, L"", L"", 0);
+    AddUnderCurrent(group, parentId);
+}
+
+void CPeopleTreeView::OnEdit()
+{
+    if (!document)
+        return;
+    int id = CurrentId();
+    Person person;
+    if (id == 0 || !document->GetPerson(id, person))
+        return;
+    if (person.IsGroup()) {
+        CGroupDialog dialog;
+        dialog.name = person.GetName();
+        dialog.comments = person.GetDescription();
+        if (dialog.DoModal(::GetActiveWindow()) != IDOK)
+            return;
+        person.SetName(dialog.name);
+        person.SetDescription(dialog.comments);
+    } else {
+        CPersonDialog dialog;
+        dialog.name = person.GetName();
+        dialog.comments = person.GetDescription();
+        dialog.fullName = person.GetFullName();
+        dialog.email = person.GetEmail();
+        dialog.requireInvitation = person.GetRequireInvitation();
+        if (dialog.DoModal(::GetActiveWindow()) != IDOK)
+            return;
+        person.SetName(dialog.name);
+        person.SetDescription(dialog.comments);
+        person.SetFullName(dialog.fullName);
+        person.SetEmail(dialog.email);
+        person.SetRequireInvitation(dialog.requireInvitation);
+    }
+    if (!document->UpdatePerson(person))
+        return;
+    if (HTREEITEM item = FindItemById(id))
+        kit::TreeView(m_hWnd).SetItemText(item, person.GetDisplayName());
+}
+
+void CPeopleTreeView::OnDelete()
+{
+    if (!document || !m_currentItem)
+        return;
+    int id = CurrentId();
+    bool group = IsGroupItem(m_currentItem);
+    Person person;
+    EString name;
+    if (document->GetPerson(id, person)) {
+        name = person.GetDisplayName();
+        group = person.IsGroup() != 0;
+    }
+    // The name is put in as text, never read as a format.
+    EString question = Resource::Translate(group ? L"ConfirmDeleteGroup" : L"ConfirmDeletePerson");
+    question.Replace(L"%s", name);
+    if (document->GetUserInterface().ShowMessage(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    document->DeletePerson(id);
+    if (HTREEITEM item = FindItemById(id))
+        kit::TreeView(m_hWnd).DeleteItem(item);
+}
+
+// ---- Drag feedback ------------------------------------------------------------------------------------------------
+
+bool CPeopleTreeView::CanAccept(IDataObject* data)
+{
+    return Clipboard::HasFormat(data);
+}
+
+void CPeopleTreeView::OnDragOver(int x, int y)
+{
+    POINT point{x, y};
+    CTreeViewHandler(m_hWnd).HighlightDropTarget(point);
+    if (TrackPoint(ClientRect(), point))
+        return;
+    if (kit::TreeView(m_hWnd).DropHighlight() && !m_autoExpand) {
+        m_autoExpand = 1;
+        ::SetTimer(m_hWnd, IDT_AUTO_EXPAND, kAutoExpandMs, nullptr);
+    }
+}
+
+void CPeopleTreeView::OnDragLeave()
+{
+    kit::TreeView(m_hWnd).SelectDropTarget(nullptr);
+    StopTimer();
+    ::KillTimer(m_hWnd, IDT_AUTO_EXPAND);
+    m_autoExpand = 0;
+}
+
+bool CPeopleTreeView::OnDrop(IDataObject*, int x, int y, DWORD)
+{
+    OnDragLeave();
+    kit::TreeView(m_hWnd).HitTest(POINT{x, y});
+    // Nothing is dropped on people.
+    return false;
+}
+
+void CPeopleTreeView::OnAutoScroll()
+{
+    switch (zone) {
+    case kLeftZone:
+        ::SendMessageW(m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_LINELEFT, 0), 0);
+        break;
+    case kRightZone:
+        ::SendMessageW(m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
+        break;
+    case kTopZone:
+        ::SendMessageW(m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+        break;
+    case kBottomZone:
+        ::SendMessageW(m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+        break;
+    default:
+        return;
+    }
+    StartTimer();
+}
+
+void CPeopleTreeView::StartTimer()
+{
+    ::SetTimer(m_hWnd, IDT_AUTO_SCROLL, kAutoScrollMs, nullptr);
+}
+
+void CPeopleTreeView::StopTimer()
+{
+    ::KillTimer(m_hWnd, IDT_AUTO_SCROLL);
+    zone = kNoZone;
+}
+
+void CPeopleTreeView::OnAutoExpand()
+{
+    kit::TreeView tree(m_hWnd);
+    if (HTREEITEM highlighted = tree.DropHighlight())
+        tree.Expand(highlighted, TVE_EXPAND);
+    if (m_autoExpand)
+        ::SetTimer(m_hWnd, IDT_AUTO_EXPAND, kAutoExpandMs, nullptr);
 }

@@ -29,7 +29,7 @@ const ColumnInfo kColumns[CQuorvelantView::kColumnCount] = {
 
 // New, in progress, completed, recurring, then two that no row shows.
 const int kRowIcons[] = {IDI_TASK_NEW, IDI_TASK_IN_PROGRESS, IDI_TASK_COMPLETED,
-                         IDI_TASK_RECURRING, IDI_TASK_SPARE_1, IDI_TASK_SPARE_2};
+                         IDI_TASK_RECURRING, IDI_SORT_ASCENDING, IDI_SORT_DESCENDING};
 
 const wchar_t kColumnWidthsName[] = L"TasksList";
 

@@ -63,6 +63,8 @@ public:
     virtual kit::MessageFilter* GetPlanEntryDialogFilter() { return nullptr; }
     // Shows the window with the values of planEntry.
     virtual void ShowPlanEntryDialog() {}
+    // Hides the window without a result (its values would name records of a document no longer shown).
+    virtual void HidePlanEntryDialog() {}
 
     // The batch settings, modal over the parent: true after OK, the values then changed.
     virtual bool RunManyPlanEntriesDialog(HWND /*parent*/, ManyPlanEntriesValues& /*values*/) { return false; }

@@ -656,19 +656,25 @@ def icon_task_recurring():
     return i
 
 
-def icon_task_spare_1():
+def icon_people_group():
     i = Icon()
-    task_card(i)
-    i.shape(rect(11, 7, 11, 15), GREY, outline=False)
-    i.shape(polygon([(12, 7), (16, 9), (12, 11)]), RED, gradient=False)
+    folder(i, 0, 3, 14, 14, GREY)
+    person(i, 10, 4, GREEN, 0.8)
+    person(i, 6, 5.5, BLUE, 0.8)
     return i
 
 
-def icon_task_spare_2():
+def icon_people_group_selected():
     i = Icon()
-    task_card(i)
-    i.shape(ellipse(12, 12, 3.6, 3.6), RED, solid=True)
-    i.cells({(12, 10), (12, 11), (12, 13)}, (255, 255, 255))
+    folder(i, 0, 3, 14, 14, YELLOW)
+    person(i, 10, 4, GREEN, 0.8)
+    person(i, 6, 5.5, BLUE, 0.8)
+    return i
+
+
+def icon_person():
+    i = Icon()
+    person(i, 8, 2, BLUE, 1.15)
     return i
 
 
@@ -724,6 +730,98 @@ def icon_day_as_grid():
     return i
 
 
+# A darker grey for marks that must read on white.
+SLATE = ((128, 136, 150), (128, 136, 150), (72, 78, 90))
+
+
+def entry_status(icon, family, mark):
+    """A plan entry's clock face in the family's colour, with a mark: a play head, a tick or nothing."""
+    icon.shape(ellipse(8, 8, 7.5, 7.5), family, solid=True)
+    icon.shape(ellipse(8, 8, 5.2, 5.2), PAPER, outline=False, gradient=False)
+    if mark == "play":
+        icon.shape(polygon([(6, 4.5), (11.5, 8), (6, 11.5)]), GREEN, gradient=False)
+    elif mark == "tick":
+        icon.shape(thick_line(5, 8, 7.2, 10.5, 1.8) | thick_line(7.2, 10.5, 11.2, 5.2, 1.8), SLATE, outline=False,
+                   gradient=False)
+    else:
+        icon.line(8, 8, 8, 4, INK)
+        icon.line(8, 8, 10, 8, INK)
+        icon.put(8, 8, RED[1])
+
+
+def icon_entry_not_started():
+    i = Icon()
+    entry_status(i, BLUE, None)
+    return i
+
+
+def icon_entry_running():
+    i = Icon()
+    entry_status(i, GREEN, "play")
+    return i
+
+
+def icon_entry_over():
+    i = Icon()
+    entry_status(i, GREY, "tick")
+    return i
+
+
+def check_box(icon, ticked):
+    icon.shape(rect(2, 2, 13, 13), PAPER, solid=True)
+    if ticked:
+        icon.shape(thick_line(4.5, 8, 7, 11, 2.0) | thick_line(7, 11, 11.8, 4.5, 2.0), GREEN, outline=False,
+                   gradient=False)
+
+
+def icon_check_clear():
+    i = Icon()
+    check_box(i, False)
+    return i
+
+
+def icon_check_ticked():
+    i = Icon()
+    check_box(i, True)
+    return i
+
+
+def icon_sort_ascending():
+    i = Icon()
+    i.shape(polygon([(3, 11), (8, 4.5), (13, 11)]), SLATE, gradient=False, solid=True)
+    return i
+
+
+def icon_sort_descending():
+    i = Icon()
+    i.shape(polygon([(3, 5), (13, 5), (8, 11.5)]), SLATE, gradient=False, solid=True)
+    return i
+
+
+def icon_report_file():
+    """A report stylesheet: a page of markup, its angle brackets in blue."""
+    i = Icon()
+    paper(i, lines=False)
+    i.cells({(5, 7), (4, 8), (5, 9), (6, 6), (6, 10), (6, 7), (5, 8), (6, 9)}, BLUE[2])
+    i.cells({(10, 7), (11, 8), (10, 9), (9, 6), (9, 10), (9, 7), (10, 8), (9, 9)}, BLUE[2])
+    i.hline(4, 11, 3, LINE)
+    i.hline(4, 11, 12, LINE)
+    return i
+
+
+def icon_template_file():
+    """A new-document template: a page holding a small category tree, a star for a starting point."""
+    i = Icon()
+    paper(i, lines=False)
+    i.shape(rect(4, 4, 7, 6), YELLOW, gradient=False)
+    i.cells({(5, y) for y in range(7, 13)}, LINE)
+    i.hline(6, 11, 9, LINE)
+    i.hline(6, 11, 12, LINE)
+    i.shape(rect(9, 8, 11, 10), GREEN, gradient=False)
+    i.shape(rect(9, 11, 11, 13), GREEN, gradient=False)
+    return i
+
+
 ICONS = [
     (132, "new", icon_new),
     (133, "open", icon_open),
@@ -765,12 +863,22 @@ ICONS = [
     (141, "task-in-progress", icon_task_in_progress),
     (142, "task-completed", icon_task_completed),
     (262, "task-recurring", icon_task_recurring),
-    (187, "task-spare-1", icon_task_spare_1),
-    (188, "task-spare-2", icon_task_spare_2),
+    (270, "people-group", icon_people_group),
+    (271, "people-group-selected", icon_people_group_selected),
+    (273, "person", icon_person),
     (261, "zoom-in", icon_zoom_in),
     (260, "zoom-out", icon_zoom_out),
     (716, "day-as-list", icon_day_as_list),
     (717, "day-as-grid", icon_day_as_grid),
+    (137, "entry-not-started", icon_entry_not_started),
+    (138, "entry-running", icon_entry_running),
+    (139, "entry-over", icon_entry_over),
+    (171, "check-clear", icon_check_clear),
+    (172, "check-ticked", icon_check_ticked),
+    (187, "sort-ascending", icon_sort_ascending),
+    (188, "sort-descending", icon_sort_descending),
+    (150, "report-file", icon_report_file),
+    (149, "template-file", icon_template_file),
 ]
 
 

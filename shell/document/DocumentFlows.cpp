@@ -7,6 +7,7 @@
 #include "features/Report.h"
 #include "kit/ComError.h"
 #include "kit/WaitCursor.h"
+#include "model/Category.h"
 #include "shell/document/CQuorvelantDoc.h"
 
 using kit::WaitCursor;
@@ -110,7 +111,11 @@ void RunReportCommand(CQuorvelantDoc& document)
     EString outputPath = GetDefaultReportPath();
     int categoryId = document.GetCurrentCategory();
     double periodStart = 0, periodEnd = 0;
-    if (!ShowReportsDialog(templatePath, outputPath, categoryId, periodStart, periodEnd))
+    auto categoryName = [&document](int id) -> EString {
+        Category category;
+        return document.GetCategory(id, category) ? category.GetName() : EString();
+    };
+    if (!ShowReportsDialog(templatePath, outputPath, categoryId, periodStart, periodEnd, categoryName))
         return;
     MakeDocumentReport(document, templatePath, outputPath, categoryId, periodStart, periodEnd, true);
 }
