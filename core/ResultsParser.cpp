@@ -1,13 +1,6 @@
 #include "core/ResultsParser.h"
 
-#include <vector>
-
 namespace {
-
-struct Hit {
-    int categoryId;
-    int taskId;  // 0: the category alone
-};
 
 int ReadId(const XmlNode& node)
 {
@@ -28,84 +21,107 @@ bool HasTaskChild(const XmlNode& category)
     return false;
 }
 
-size_t Wrap(long index, size_t count)
+long Wrap(long index, long count)
 {
-    long n = static_cast<long>(count);
-    return static_cast<size_t>(((index % n) + n) % n);
+    return ((index % count) + count) % count;
 }
 
 } // namespace
 
-int ResultsParser::Parse(const EString& text, int forward)
+bool SearchHitList::Read(const EString& text, SearchHitList& list, int* selectedCategory, int* selectedTask)
 {
-    m_forward = forward ? 1 : 0;
+    list.hits.clear();
+    list.positions.clear();
+    if (selectedCategory)
+        *selectedCategory = 0;
+    if (selectedTask)
+        *selectedTask = 0;
     try {
-        m_output.LoadXml(text);
-        XmlNode root = m_output.GetFirstChild();
+        XmlDoc output;
+        output.LoadXml(text);
+        XmlNode root = output.GetFirstChild();
         if (!root)
-            return 0;
-
-        std::vector<Hit> hits;
-        long marker = -1;       // index of the first hit after SELCATEGORY
-        long selectedTask = -1; // index of the hit SELTASK stands before
-        int selectedCategory = 0;
+            return false;
         for (XmlNode node = root.GetFirstChild(); node; node = node.GetNextSibling()) {
             EString name = node.GetNodeName();
-            if (name == L"SELCATEGORY") {
-                marker = static_cast<long>(hits.size());
-                selectedCategory = ReadId(node);
+            if (name == L"POSITION" || name == L"SELCATEGORY") {
+                int id = ReadId(node);
+                list.positions.emplace(id, static_cast<long>(list.hits.size()));
+                if (name == L"SELCATEGORY" && selectedCategory)
+                    *selectedCategory = id;
             } else if (name == L"CATEGORY") {
                 int categoryId = ReadId(node);
                 if (!HasTaskChild(node)) {
-                    hits.push_back({categoryId, 0});
+                    list.hits.push_back({categoryId, 0});
                     continue;
                 }
                 for (XmlNode child = node.GetFirstChild(); child; child = child.GetNextSibling()) {
                     EString childName = child.GetNodeName();
-                    if (childName == L"SELTASK")
-                        selectedTask = static_cast<long>(hits.size());
-                    else if (childName == L"TASK")
-                        hits.push_back({categoryId, ReadId(child)});
+                    if (childName == L"SELTASK") {
+                        if (selectedTask)
+                            *selectedTask = ReadId(child);
+                    } else if (childName == L"TASK") {
+                        list.hits.push_back({categoryId, ReadId(child)});
+                    }
                 }
             }
         }
-        if (hits.empty())
-            return 0;
-
-        const long step = m_forward ? 1 : -1;
-        size_t found;
-        if (selectedTask >= 0 && selectedTask < static_cast<long>(hits.size())) {
-            found = Wrap(selectedTask + step, hits.size());
-        } else if (marker >= 0) {
-            // The selected category's own hits follow its marker: the category alone first when it matches,
-            // then its tasks.
-            long first = marker;
-            bool categoryMatches = first < static_cast<long>(hits.size()) &&
-                                   hits[static_cast<size_t>(first)].categoryId == selectedCategory &&
-                                   hits[static_cast<size_t>(first)].taskId == 0;
-            if (m_forward) {
-                found = Wrap(categoryMatches ? first + 1 : first, hits.size());
-            } else if (!categoryMatches && first < static_cast<long>(hits.size()) &&
-                       hits[static_cast<size_t>(first)].categoryId == selectedCategory) {
-                long last = first;
-                while (last + 1 < static_cast<long>(hits.size()) &&
-                       hits[static_cast<size_t>(last + 1)].categoryId == selectedCategory &&
-                       hits[static_cast<size_t>(last + 1)].taskId != 0)
-                    ++last;
-                found = static_cast<size_t>(last);
-            } else {
-                found = Wrap(first - 1, hits.size());
-            }
-        } else {
-            found = m_forward ? 0 : hits.size() - 1;
-        }
-
-        m_foundCategoryId = hits[found].categoryId;
-        m_taskFound = hits[found].taskId != 0 ? 1 : 0;
-        if (m_taskFound)
-            m_foundTaskId = hits[found].taskId;
-        return 1;
+        return true;
     } catch (const ComError&) {
-        return 0;
+        list.hits.clear();
+        list.positions.clear();
+        return false;
     }
+}
+
+long SearchHitList::Step(int selectedCategory, int selectedTask, int forward) const
+{
+    const long count = static_cast<long>(hits.size());
+    if (count == 0)
+        return -1;
+    const long step = forward ? 1 : -1;
+    if (selectedTask != 0) {
+        for (long i = 0; i < count; ++i) {
+            if (hits[static_cast<size_t>(i)].taskId == selectedTask)
+                return Wrap(i + step, count);
+        }
+    }
+    auto position = positions.find(selectedCategory);
+    if (position == positions.end())
+        return forward ? 0 : count - 1;
+
+    // The selected category's own hits follow its place: the category alone first when it matches, then its
+    // tasks.
+    const long first = position->second;
+    auto at = [&](long i) -> const SearchHit& { return hits[static_cast<size_t>(i)]; };
+    bool inside = first < count && at(first).categoryId == selectedCategory;
+    bool categoryMatches = inside && at(first).taskId == 0;
+    if (forward)
+        return Wrap(categoryMatches ? first + 1 : first, count);
+    if (inside && !categoryMatches) {
+        long last = first;
+        while (last + 1 < count && at(last + 1).categoryId == selectedCategory && at(last + 1).taskId != 0)
+            ++last;
+        return last;
+    }
+    return Wrap(first - 1, count);
+}
+
+int ResultsParser::Parse(const EString& text, int forward)
+{
+    m_forward = forward ? 1 : 0;
+    SearchHitList list;
+    int selectedCategory = 0;
+    int selectedTask = 0;
+    if (!SearchHitList::Read(text, list, &selectedCategory, &selectedTask))
+        return 0;
+    long found = list.Step(selectedCategory, selectedTask, m_forward);
+    if (found < 0)
+        return 0;
+    const SearchHit& hit = list.hits[static_cast<size_t>(found)];
+    m_foundCategoryId = hit.categoryId;
+    m_taskFound = hit.taskId != 0 ? 1 : 0;
+    if (m_taskFound)
+        m_foundTaskId = hit.taskId;
+    return 1;
 }

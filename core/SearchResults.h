@@ -1,34 +1,40 @@
-// The text search over the plan document (find, find next, find previous). The whole document's XML text is
-// turned into a flat list of hits by the search stylesheet (HTML resource 1000); the hit after (or before) the
-// current selection is then picked by ResultsParser, wrapping around at either end.
+// The text search over the plan document (find, find next, find previous). The hits are put in order by the
+// search stylesheet (HTML resource 1000): one flat list in the order of the category tree; the hit after (or
+// before) the current selection is then picked (ResultsParser), wrapping around at either end.
 //
 // Categories are visited by name, top-level ones first and each followed by its sub-categories; a category is
 // a hit when its name or description matches (and, with a status filter, it is open); its tasks that match
 // and pass the filter are hits in the order of the task list's sort column, then by name. The matching itself
-// (TextMatcher) is done here over the parsed document, which marks each matching element for the stylesheet.
+// (TextMatcher) is done here: the names and descriptions are read from the document, and the stylesheet orders
+// an outline of the plan that holds every category and the matching tasks, each marked.
+//
+// A search repeats only when it must: the list of hits is kept and stepped from each new selection while the
+// text, the options, the filter, the sort and the document stay as they were; the names and descriptions read
+// are kept while the document does not change (it is watched, and only a change to its categories and tasks
+// counts). So "find next" after "find" costs no transformation, and a new text costs no reading.
 #pragma once
+#include <memory>
+#include "core/ResultsParser.h"
 #include "core/TransformBase.h"
+#include "core/XmlChangeWatcher.h"
 #include "core/XmlNode.h"
 
-class SearchResults : public TransformBase {
+class SearchResults : public TransformBase, private XmlChangeWatcher {
 public:
-    // The attribute the search marks matching CATEGORY and TASK elements of its own copy of the document with.
+    // The attribute the search marks matching CATEGORY and TASK elements of its outline of the document with.
     static constexpr const wchar_t* kHitAttribute = L"SEARCHHIT";
 
+    SearchResults();
+    SearchResults(const SearchResults&) = delete;
+    SearchResults& operator=(const SearchResults&) = delete;
+    ~SearchResults() override;
+
     // The text of the plan document to search; replaces a document given before.
-    void SetXml(const EString& text) override
-    {
-        TransformBase::SetXml(text);
-        m_document = XmlDocument();
-    }
-    // The plan document itself to search, in place of its text: each search marks and transforms a copy, and the
-    // document is never changed. Making the text of a large plan takes long, and under Wine it grows faster than
-    // the plan, so a caller that has the document gives it. Replaces text given before.
-    void SetDocument(const XmlDocument& document)
-    {
-        TransformBase::SetXml(EString());
-        m_document = document;
-    }
+    void SetXml(const EString& text) override;
+    // The plan document itself to search, in place of its text; it is read, never changed. Making the text of a
+    // large plan takes long, and under Wine it grows faster than the plan, so a caller that has the document
+    // gives it. Replaces text given before.
+    void SetDocument(const XmlDocument& document);
     void SetCriteria(const EString& criteria) { m_criteria = criteria; }
     EString GetCriteria() const { return m_criteria; }
     // Where the search starts: the current category and the selected task (0 for none).
@@ -58,8 +64,28 @@ public:
     EString BuildStylesheet() const;
     // The xsl:sort of the task list's sort column, "" for a column that is not stored with the task.
     static EString GetPrimarySort(int sortField);
+    // The TASK attribute of the sort column, null for a column that is not stored with the task.
+    static const wchar_t* GetSortAttribute(int sortField);
+
+    // For tests and benchmarks: how often the plan was read and how often the hits were put in order.
+    long PlanReads() const { return m_planReads; }
+    long Orderings() const { return m_orderings; }
 
 private:
+    struct Outline;
+    struct HitKey;
+
+    void OnXmlChange(Change change, const XmlNode& node, const XmlNode& child, const wchar_t* name,
+                     const wchar_t* oldValue) override;
+    // Forgets what was read of the document (and so the hits).
+    void ForgetPlan();
+    // The document to search (the parsed text or the given document); null when there is none.
+    XmlDocument Source();
+    // Reads the categories and tasks when they are not known yet.
+    Outline& ReadPlan();
+    // The hits of the current text and options in order (made when they are not known yet).
+    const SearchHitList& OrderedHits();
+
     int m_forward = 1;
     int m_ascending = 1;
     int m_selectedTaskId = 0;
@@ -73,5 +99,14 @@ private:
     int m_sortField = 0;
     int m_filter = 0;
     EString m_criteria;
+    // The document searched: given, or parsed from the text (m_parsedXml tells which text).
     XmlDocument m_document;
+    bool m_documentGiven = false;
+    bool m_textParsed = false;
+    // What was read of the document, and the hits of the last text and options (with what they were for).
+    std::unique_ptr<Outline> m_outline;
+    std::unique_ptr<HitKey> m_hitKey;
+    SearchHitList m_hits;
+    long m_planReads = 0;
+    long m_orderings = 0;
 };

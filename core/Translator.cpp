@@ -11,8 +11,30 @@ void Translator::TranslateWindowText(HWND window)
     std::vector<wchar_t> text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
     GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
     EString translation = Resource::Translate(text.data());
-    if (!translation.IsEmpty())
-        SetWindowTextW(window, translation.c_str());
+    if (translation.IsEmpty())
+        return;
+    bool caption = (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) == 0;
+    SetWindowTextW(window, Translator::WindowTextOf(translation, caption).c_str());
+}
+
+EString Translator::WindowTextOf(const EString& translation, bool caption)
+{
+    // A key shared with a menu item brings the item's shortcut after a tab; a window shows no shortcut.
+    EString text = translation.substr(0, translation.find(L'\t'));
+    if (!caption)
+        return text;
+    // Nor does a title bar show mnemonics or the dots of a command that opens a window.
+    EString plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    while (plain.size() >= 3 && plain.compare(plain.size() - 3, 3, L"...") == 0)
+        plain.erase(plain.size() - 3);
+    size_t end = plain.find_last_not_of(L' ');
+    plain.erase(end == EString::npos ? 0 : end + 1);
+    return plain;
 }
 
 void Translator::TranslateWindow(HWND window)

@@ -2,11 +2,13 @@
 // when there is one, so a text without a translation stays as the resource wrote it.
 #pragma once
 #include <windows.h>
+#include "core/EString.h"
 
 class Translator {
 public:
     virtual ~Translator() = 0;
 
+    // The window's text taken as a key: its translation shown as WindowTextOf makes it.
     static void TranslateWindowText(HWND window);
     // The window's own text, then every descendant's.
     static void TranslateWindow(HWND window);
@@ -15,4 +17,8 @@ public:
     static void TranslateChildren(HWND window);
     // Every item with text, sub-menus first; separators are left alone.
     static void TranslateMenu(HMENU menu);
+
+    // A translation as a window shows it: without the shortcut a menu item's text carries after a tab; a title
+    // bar (caption true) also without mnemonic marks ("&&" shows one "&") and without closing dots.
+    static EString WindowTextOf(const EString& translation, bool caption);
 };

@@ -257,6 +257,23 @@
 // ---- Customise, reports and templates dialogs ----------------------------------------------------------------------
 
 // ---- Find, date range, properties ----------------------------------------------------------------------------------
+// The find window (IDD_FIND).
+#define IDC_FIND_NEXT 1115
+#define IDC_FIND_WHAT 1116
+#define IDC_FIND_UP 1117
+#define IDC_FIND_DOWN 1118
+#define IDC_FIND_WHOLE_WORD 1119
+#define IDC_FIND_MATCH_CASE 1120
+#define IDC_FIND_REGULAR_EXPRESSION 1121
+// The date range (IDD_DATE_RANGE).
+#define IDC_RANGE_SINCE 1073
+#define IDC_RANGE_TO 1074
+// The document's properties (IDD_PROPERTIES).
+#define IDC_PROPERTIES_AUTHOR 1023
+#define IDC_PROPERTIES_COMPANY 1024
+#define IDC_PROPERTIES_TITLE 1068
+#define IDC_PROPERTIES_MANAGER 1148
+#define IDC_PROPERTIES_ADDRESS 1149
 
 // ---- Colour picker, tip of the day, About box ----------------------------------------------------------------------
 // The tip of the day (IDD_TIP): the placeholder the painted panel replaces, "Next", "show at start-up"; the

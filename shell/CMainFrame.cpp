@@ -215,6 +215,7 @@ LRESULT CMainFrame::OnCreate(kit::Msg& m)
                                                  iconSize, iconSize, LR_DEFAULTCOLOR));
     // A shell that refuses the icon leaves the program without it: the close box then really closes.
     InstallTrayIcon(product.c_str(), m_trayIcon, IDR_TRAY_MENU);
+    m_trayTip.Create(m_hWnd);
     Post(UM_RESTORE_LAYOUT);
     Post(UM_STARTUP_OPEN, reinterpret_cast<WPARAM>(m_recentMenu));
     m.handled = false;
@@ -348,10 +349,45 @@ LRESULT CMainFrame::OnTimer(kit::Msg& m)
         KillTimer(IDT_CLOCK);
         ShowClock();
         return 0;
+    case IDT_TRAY_TIP: {
+        KillTimer(IDT_TRAY_TIP);
+        // The pointer still rests where it was last seen over the icon: the tip shows (once) and the timer
+        // looks again; anywhere else the tip goes and the timer stops until the pointer comes back.
+        POINT cursor{};
+        if (!::GetCursorPos(&cursor) || cursor.x != m_trayPoint.x || cursor.y != m_trayPoint.y) {
+            m_trayTip.Hide();
+            return 0;
+        }
+        if (!m_trayTip.IsVisible()) {
+            m_trayTip.SetAnchor(POINT{cursor.x, cursor.y - kTrayTipRise});
+            m_trayTip.Popup();
+        }
+        SetTimer(IDT_TRAY_TIP, kTrayTipPeriodMs);
+        return 0;
+    }
     default:
         m.handled = false;
         return 0;
     }
+}
+
+void CMainFrame::OnTrayMouseMove()
+{
+    POINT cursor{};
+    if (!::GetCursorPos(&cursor) || (cursor.x == m_trayPoint.x && cursor.y == m_trayPoint.y))
+        return;
+    m_trayPoint = cursor;
+    SetTimer(IDT_TRAY_TIP, kTrayTipPeriodMs);
+}
+
+LRESULT CMainFrame::OnTipText(kit::Msg&)
+{
+    m_trayTip.SetText(L"");
+    // One line per entry; the last line's break would show as an empty line at the bottom of the tip.
+    EString plan = m_document.GetTodayPlanText();
+    plan.TrimRight(L"\r\n");
+    m_trayTip.SetText(plan);
+    return 0;
 }
 
 void CMainFrame::ArmAutoSave()
@@ -441,6 +477,7 @@ LRESULT CMainFrame::OnDestroy(kit::Msg& m)
     RemoveTrayIcon();
     KillTimer(IDT_AUTOSAVE);
     KillTimer(IDT_CLOCK);
+    KillTimer(IDT_TRAY_TIP);
     m.handled = false;
     return 0;
 }

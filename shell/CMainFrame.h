@@ -25,6 +25,7 @@
 #include "shell/FrameUI.h"
 #include "shell/document/CQuorvelantDoc.h"
 #include "shell/ui/CPsyColorButton.h"
+#include "shell/ui/CYellowTip.h"
 #include "views/CCalendarView.h"
 #include "views/CCategoryTree.h"
 #include "views/CDailyPlanView.h"
@@ -43,6 +44,9 @@ public:
 
     static constexpr UINT kClockPeriodMs = 15000;
     static constexpr UINT kMinuteMs = 60000;
+    // How often the tray tip looks whether the pointer still rests on the icon, and how far above it it shows.
+    static constexpr UINT kTrayTipPeriodMs = 500;
+    static constexpr int kTrayTipRise = 10;
     // Paths handed over and not opened yet; more are refused until these are done.
     static constexpr size_t kMaxPendingHandOvers = 8;
 
@@ -83,6 +87,7 @@ public:
         MESSAGE_HANDLER(UM_ENABLE_FILTERS, OnEnableFilters)
         MESSAGE_HANDLER(UM_DOCUMENT_LOADED, OnDocumentLoaded)
         MESSAGE_HANDLER(UM_FORCED_EXIT, OnForcedExit)
+        MESSAGE_HANDLER(UM_TIP_TEXT, OnTipText)
         COMMAND_ID_HANDLER(ID_APP_EXIT, OnExit)
         COMMAND_ID_HANDLER(ID_TRAY_EXIT, OnExit)
         COMMAND_ID_HANDLER(ID_TRAY_RESTORE, OnRestore)
@@ -140,6 +145,10 @@ public:
     LRESULT OnEnableFilters(kit::Msg& m);
     LRESULT OnDocumentLoaded(kit::Msg& m);
     LRESULT OnForcedExit(kit::Msg& m);
+    // The tray tip asks for its text: today's plan, one line per entry.
+    LRESULT OnTipText(kit::Msg& m);
+    // The pointer moved over the tray icon: the tip shows once it rests there.
+    void OnTrayMouseMove() override;
     void OnExit();
     void OnRestore();
     void OnToggleStatusBar();
@@ -178,6 +187,7 @@ public:
     CDailyPlanView& GetDailyPlan() { return m_dailyPlan; }
     CCalendarView& GetCalendar() { return m_calendar; }
     CPeopleTreeView& GetPeople() { return m_people; }
+    CYellowTip& GetTrayTip() { return m_trayTip; }
     kit::CommandBar& GetCommandBar() { return m_commandBar; }
     HWND GetFilterBox(UINT controlId) const;
     HWND GetMoodPicker() const { return m_moodPicker.m_hWnd; }
@@ -259,5 +269,8 @@ private:
     int m_savingOnFocusLost = 0;
     bool m_focusLostSaved = false;
     HICON m_trayIcon = nullptr;
+    // Today's plan over the tray icon, and where the pointer was last seen over the icon (screen).
+    CYellowTip m_trayTip{true, true, true};
+    POINT m_trayPoint{0, 0};
     UINT m_autoSaveMinuteMs = kMinuteMs;
 };

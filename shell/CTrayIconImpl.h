@@ -1,5 +1,5 @@
 // A window's icon in the notification area, with its menu: a right click shows the menu (its default item in
-// bold), a double click runs the default item. The icon comes back by itself when the taskbar is made again
+// bold), a double click runs the default item, a move of the pointer over it reaches OnTrayMouseMove. The icon comes back by itself when the taskbar is made again
 // (Explorer restarted).
 //
 //     class CMainFrame : ..., public CTrayIconImpl<CMainFrame> {
@@ -68,6 +68,8 @@ public:
     void SetTrayDefaultItem(UINT position) { m_defaultItem = position; }
     // Lets the window adjust the menu before it shows.
     virtual void PrepareTrayMenu(HMENU /*menu*/) {}
+    // The pointer moved over the icon (the shell tells no more than that: read the cursor for where).
+    virtual void OnTrayMouseMove() {}
 
     BEGIN_MSG_MAP(CTrayIconImpl)
         if (msg_.message != 0 && msg_.message == m_record.uCallbackMessage && KIT_CALL_(OnTrayNotification))
@@ -81,6 +83,9 @@ public:
         if (m.wParam != m_record.uID || !m_record.hWnd)
             return 0;
         switch (static_cast<UINT>(m.lParam)) {
+        case WM_MOUSEMOVE:
+            OnTrayMouseMove();
+            break;
         case WM_RBUTTONUP:
             ShowTrayMenu();
             break;

@@ -2,10 +2,15 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include "core/MessageBox.h"
+#include "features/CDocPropertiesDialog.h"
+#include "features/CFindDialog.h"
 #include "features/CGoalsDialog.h"
 #include "features/CLoginDialog.h"
 #include "features/Template.h"
 #include "kit/StatusBar.h"
+#include "model/DocProperties.h"
+#include "shell/document/CQuorvelantDoc.h"
+#include "shell/ui/ChooseFile.h"
 #include <vector>
 
 namespace {
@@ -15,7 +20,7 @@ constexpr DWORD kPlanFilesFilterIndex = 2;
 
 bool RunFileDialog(bool save, const EString& filter, const EString& defaultExtension, EString& path)
 {
-    std::vector<wchar_t> buffer(32768, 0);
+    std::vector<wchar_t> buffer(kFileDialogPathLength, 0);
     path.copy(buffer.data(), buffer.size() - 1);
     OPENFILENAMEW ofn = {};
     ofn.lStructSize = sizeof(ofn);
@@ -74,6 +79,45 @@ bool DocumentUI::AskCompleteCategory(const EString& question, bool& doNotAskAgai
     // A plain question until the category tree's own dialog, which adds the do-not-ask-again box, is here.
     doNotAskAgain = false;
     return ShowMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+DocumentUI::DocumentUI() = default;
+
+DocumentUI::~DocumentUI() = default;
+
+void DocumentUI::ShowFindDialog(CQuorvelantDoc& document)
+{
+    // The window goes with its owner, the main window; the next main window has a document of its own.
+    if (!m_find || &document != m_findDocument || !m_find->IsWindow())
+        m_find = std::make_unique<CFindDialog>();
+    m_findDocument = &document;
+    m_find->SetDocument(&document);
+    if (!m_find->IsWindow()) {
+        if (!m_find->Create(GetMainWindow()))
+            return;
+        document.SetFindDialog(*m_find, m_find.get());
+    }
+    m_find->Show(SW_SHOW);
+    ::SetForegroundWindow(*m_find);
+    ::SetFocus(::GetDlgItem(*m_find, IDC_FIND_WHAT));
+}
+
+bool DocumentUI::RunPropertiesDialog(DocProperties& properties)
+{
+    CDocPropertiesDialog dialog;
+    dialog.author = properties.GetAuthor();
+    dialog.company = properties.GetCompany();
+    dialog.title = properties.GetTitle();
+    dialog.manager = properties.GetManager();
+    dialog.address = properties.GetAddress();
+    if (dialog.DoModal(::GetActiveWindow()) != IDOK)
+        return false;
+    properties.SetAuthor(dialog.author);
+    properties.SetCompany(dialog.company);
+    properties.SetManager(dialog.manager);
+    properties.SetAddress(dialog.address);
+    properties.SetTitle(dialog.title);
+    return true;
 }
 
 bool DocumentUI::RunLoginDialog(EString& userName, EString& password, int& remember)

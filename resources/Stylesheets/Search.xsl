@@ -4,6 +4,8 @@
   Categories are visited by name; each is followed by its sub-categories. The program marks every CATEGORY and
   TASK whose name or description matches with SEARCHHIT="1" before the transformation, and fills in the
   placeholders: the status filters of categories and tasks, the sort of the task list and its direction.
+  Every category visited leaves a POSITION, so that the program can step on from any selection without
+  transforming the plan again.
 -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 <xsl:output method="xml" omit-xml-declaration="yes" indent="no"/>
@@ -20,6 +22,7 @@
 </xsl:template>
 
 <xsl:template match="CATEGORY">
+<POSITION ID="{@ID}"/>
 <xsl:if test="number(@ID) = number($selCategory)"><SELCATEGORY ID="{@ID}"/></xsl:if>
 <xsl:if test="@SEARCHHIT='1' REP_CATEGORY_FILTER"><CATEGORY ID="{@ID}"/></xsl:if>
 <xsl:variable name="tasks" select="TASK[@SEARCHHIT='1' REP_TASK_FILTER]"/>

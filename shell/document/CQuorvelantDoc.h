@@ -9,6 +9,7 @@
 #include "core/SearchResults.h"
 #include "features/CRpcSession.h"
 #include "features/CSyncQueue.h"
+#include "features/IFindTarget.h"
 #include "kit/ComError.h"
 #include "kit/CommandUIState.h"
 #include "kit/MessageLoop.h"
@@ -21,7 +22,7 @@
 #include "model/TaskPlanEntry.h"
 #include "shell/document/CDocument.h"
 
-class CQuorvelantDoc : public CDocument {
+class CQuorvelantDoc : public CDocument, public IFindTarget {
 public:
     CQuorvelantDoc();
     ~CQuorvelantDoc() override;
@@ -263,7 +264,7 @@ public:
     void OnFind();
     // Searches the plan from the current category and the first selected task with the text and the flags;
     // a hit notifies HintFindHit (the views read it from GetSearchResults). Reports.
-    void FindText(const EString& text, int forward, int matchCase, int wholeWord, int regularExpression);
+    void FindText(const EString& text, int forward, int matchCase, int wholeWord, int regularExpression) override;
     // Command 32814: the last search again, taking the plan, filter, selection and sort afresh; the find window
     // when nothing was searched yet.
     void OnFindNext();

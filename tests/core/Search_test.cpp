@@ -258,6 +258,84 @@ TEST(Search, ResultsParserReadsAnyOutput)
     }
 }
 
+// Find Next repeats nothing: the plan is read once and the hits are put in order once for a text and its
+// options; only a change to a category or a task (or a new text or option) makes the search read or order again.
+TEST(Search, RepeatsOnlyWhenTheTextTheOptionsOrTheSearchedPartOfThePlanChanged)
+{
+    XmlDocument document = CreateXmlDocument(false);
+    ASSERT_TRUE(document.LoadXml(kPlan));
+    SearchResults search;
+    auto find = [&](int category, int task) -> std::string {
+        search.SetDocument(document);
+        search.SetSelection(category, task);
+        if (!search.Find())
+            return "-";
+        return std::to_string(search.GetFoundCategoryId()) + "/" +
+               std::to_string(search.IsTaskFound() ? search.GetFoundTaskId() : 0);
+    };
+    auto counts = [&] { return std::to_string(search.PlanReads()) + "," + std::to_string(search.Orderings()); };
+
+    search.SetCriteria(L"plan");
+    EXPECT_EQ("1/0", find(0, 0));
+    EXPECT_EQ("1/11", find(1, 0));
+    EXPECT_EQ("2/21", find(1, 12));
+    search.SetOptions(0, 0, 0, 0);
+    EXPECT_EQ("1/12", find(2, 21)) << "the direction only steps the other way";
+    EXPECT_EQ("1,1", counts()) << "one reading, one ordering";
+
+    // What the document holds besides categories and tasks changes freely (the tree's stored state, the days).
+    XmlElement root = document.GetDocumentElement();
+    XmlElement state = document.CreateElement(L"STATESECTION");
+    XmlNode(root).AppendChild(XmlNode(state));
+    state.SetAttribute(L"SELECTEDCATEGORY", Variant(L"2"));
+    XmlNode(state).AppendChild(XmlNode(document.CreateElement(L"CATEGORYSTATE")));
+    EXPECT_EQ("1/11", find(1, 12));
+    EXPECT_EQ("1,1", counts());
+
+    // A new option or text orders again from what was read.
+    search.SetOptions(1, 1, 0, 0);
+    EXPECT_EQ("2/21", find(1, 12)) << "match case: Plan review and Planning no longer match";
+    search.SetCriteria(L"axb");
+    EXPECT_EQ("1/13", find(0, 0));
+    search.SetFilter(2);
+    EXPECT_EQ("5/52", find(0, 0)) << "the completed task is filtered out";
+    search.SetFilter(0);
+    search.SetSort(1, 1);
+    EXPECT_EQ("1/13", find(0, 0));
+    EXPECT_EQ("1,5", counts());
+
+    // A renamed task, a changed description and a new task are found at the next step.
+    XmlElement task = document.SelectSingleNode(L"//TASK[@ID='51']").AsElement();
+    task.SetAttribute(L"NAME", Variant(L"axb final"));
+    EXPECT_EQ("5/52", find(1, 13));
+    EXPECT_EQ("5/51", find(5, 52)) << "sorted by estimation: 0.0 before 5.0";
+    EXPECT_EQ("2,6", counts());
+    XmlNode description = document.SelectSingleNode(L"//TASK[@ID='53']/DESCRIPTION");
+    description.SetText(L"about axb");
+    EXPECT_EQ("5/53", find(5, 52));
+    XmlElement added = document.CreateElement(L"TASK");
+    XmlNode(document.SelectSingleNode(L"//CATEGORY[@ID='3']")).AppendChild(XmlNode(added));
+    added.SetAttribute(L"ID", Variant(L"31"));
+    added.SetAttribute(L"NAME", Variant(L"new axb"));
+    EXPECT_EQ("3/31", find(2, 0));
+    EXPECT_EQ("4,8", counts());
+
+    // Another document is read afresh; the same text given again is not.
+    XmlDocument other = CreateXmlDocument(false);
+    ASSERT_TRUE(other.LoadXml(L"<ROOT><CATEGORY ID=\"8\" NAME=\"Other\"><TASK ID=\"81\" NAME=\"axb\"/></CATEGORY></ROOT>"));
+    search.SetDocument(other);
+    search.SetSelection(0, 0);
+    ASSERT_EQ(1, search.Find());
+    EXPECT_EQ(81, search.GetFoundTaskId());
+    EXPECT_EQ("5,9", counts());
+    search.SetXml(kPlan);
+    search.SetSelection(0, 0);
+    ASSERT_EQ(1, search.Find());
+    search.SetXml(kPlan);
+    ASSERT_EQ(1, search.Find());
+    EXPECT_EQ("6,10", counts());
+}
+
 TEST(Search, StylesheetsAreBuiltIn)
 {
     EXPECT_NE(EString::npos, HtmlResource::Load(IDR_SEARCH_XSL).find(L"REP_TASK_FILTER"));

@@ -60,6 +60,30 @@ TEST_F(TranslatorTest, MenuItemsAndSubMenusAreTranslatedSeparatorsAndUnknownText
     DestroyMenu(bar);
 }
 
+// A key shared by a menu item and a window (the find window's caption "Find" is the Edit menu's "&Find...") shows
+// in the window without the item's shortcut, and in a title bar without mnemonic marks and closing dots.
+TEST(TranslatorWindowText, AMenuItemsTextShowsWithoutItsShortcutAndATitleWithoutMarksAndDots)
+{
+    struct Case {
+        const wchar_t* translation;
+        bool caption;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"&Find...\tCtrl+F", true, L"Find"},
+        {L"Find &Next\tF3", false, L"Find &Next"},
+        {L"P&roperties...", true, L"Properties"},
+        {L"P&roperties...", false, L"P&roperties..."},
+        {L"Research && Development", true, L"Research & Development"},
+        {L"Date Range", true, L"Date Range"},
+        {L"Wait \u2026 please", true, L"Wait \u2026 please"},
+        {L"Trailing &", true, L"Trailing &"},
+        {L"...", true, L""},
+        {L"\tonly a shortcut", false, L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EString(c.shown), Translator::WindowTextOf(c.translation, c.caption)) << c.caption;
+}
+
 TEST(ShowMessageBox, WithoutAMainWindowShowsNothingAndAnswersCancel)
 {
     SetMainWindow(nullptr);

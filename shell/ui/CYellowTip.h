@@ -1,0 +1,104 @@
+// The hover tip: a small yellow window with a text that appears when the pointer has rested on a place of its
+// owner for half a second, and goes away when the pointer moves, a key is typed, on a double click, when it
+// loses the focus and (for an auto-hide tip) five seconds after it appeared.
+//
+//     CYellowTip m_tip{true, false, false};       // a member of its owner: auto-hide, below the anchor
+//     m_tip.Create(m_hWnd);                        // once the owner's window exists
+//
+//     // The owner, on every mouse move over it, and with its keyboard and mouse messages:
+//     m_tip.TrackPoint(point.x, point.y);          // client coordinates, unless screenCoordinates
+//     m_tip.RelayEvent(&msg);
+//
+//     // The owner answers UM_TIP_TEXT (sent by the tip when the pointer has rested) with the text of the place
+//     // the tip's anchor names; an empty text means no tip there.
+//     LRESULT OnTipText(kit::Msg&) { m_tip.SetText(TextAt(m_tip.GetAnchor())); return 0; }
+//
+// A list view owner needs no answer over its header or near its edges: the tip asks nothing there. A tip can also
+// be shown at once with SetAnchor, SetText and Popup (the owner then answers UM_TIP_TEXT with the same text).
+// The tip is placed below the anchor (21 pixels down, clear of the pointer) or, with `above`, just above it, and
+// kept on the monitor; a long text wraps at half the width of the desktop.
+#pragma once
+#include <windows.h>
+#include <climits>
+#include <string>
+#include "kit/MessageMap.h"
+#include "kit/WindowImpl.h"
+
+class CYellowTip : public kit::WindowImpl<CYellowTip> {
+public:
+    DECLARE_WND_CLASS_EX(L"QuorYellowTip", CS_DBLCLKS, -1)
+
+    // Timer 1 shows the tip once the pointer has rested; timer 2 hides an auto-hide tip.
+    static constexpr UINT_PTR kShowTimer = 1;
+    static constexpr UINT_PTR kHideTimer = 2;
+    static constexpr UINT kShowDelayMs = 500;
+    static constexpr UINT kHideDelayMs = 5000;
+    // The margin inside a list view's body where no tip is asked for.
+    static constexpr int kListEdgeMargin = 4;
+
+    // autoHide: hidden 5 s after it appears. above: shown above the anchor rather than below. screenCoordinates:
+    // the anchor is in screen coordinates rather than the owner's client coordinates.
+    CYellowTip(bool autoHide, bool above, bool screenCoordinates)
+        : autoHide(autoHide ? 1 : 0), above(above ? 1 : 0), screenCoordinates(screenCoordinates ? 1 : 0)
+    {
+    }
+
+    // Makes the hidden popup window owned by the owner; nothing for a null owner. Answers the window.
+    HWND Create(HWND owner);
+
+    // The pointer is at the point: when it moved, the tip hides and shows again once it rests there.
+    void TrackPoint(int x, int y);
+    void SetAnchor(POINT point) { anchor = point; }
+    POINT GetAnchor() const { return anchor; }
+    void SetText(const std::wstring& value) { text = value; }
+    const std::wstring& GetText() const { return text; }
+    void Hide();
+    // Asks the owner for the text and shows the tip at the anchor; hides it when there is no text.
+    void Popup();
+    // A key typed (WM_CHAR) hides the tip; a double click hides it and cancels a pending show. Other messages
+    // change nothing.
+    void RelayEvent(const MSG* message);
+
+    // Where the tip would be shown for the current text and anchor, in screen coordinates, on the monitor.
+    RECT CalcWindowRect() const;
+    // The size of the current text, wrapped at half the desktop's width.
+    SIZE CalcTextSize() const;
+    HWND GetOwnerWindow() const { return owner; }
+
+    BEGIN_MSG_MAP(CYellowTip)
+        MESSAGE_HANDLER(WM_TIMER, OnTimer)
+        MESSAGE_HANDLER(WM_PAINT, OnPaint)
+        MESSAGE_HANDLER(WM_PRINTCLIENT, OnPrintClient)
+        MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
+        MESSAGE_HANDLER(WM_KILLFOCUS, OnKillFocus)
+        MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnMouseActivate)
+    END_MSG_MAP()
+
+    LRESULT OnTimer(kit::Msg& m);
+    LRESULT OnPaint(kit::Msg& m);
+    LRESULT OnPrintClient(kit::Msg& m)
+    {
+        Paint(reinterpret_cast<HDC>(m.wParam));
+        return 0;
+    }
+    LRESULT OnEraseBackground(kit::Msg&) { return 1; }
+    LRESULT OnKillFocus(kit::Msg& m);
+    LRESULT OnMouseActivate(kit::Msg&) { return MA_NOACTIVATE; }
+
+    // Paints the tip (frame, background, text) on a device context of the window's size.
+    void Paint(HDC dc) const;
+
+    const int autoHide;
+    const int above;
+    const int screenCoordinates;
+
+private:
+    // The text to show: none when the owner is a list view and the pointer is off its body, else what the owner
+    // sets in answer to UM_TIP_TEXT.
+    std::wstring QueryText();
+
+    HWND owner = nullptr;
+    std::wstring text;
+    // No point the pointer can be at, so the first move over the owner counts as a move.
+    POINT anchor{LONG_MIN, LONG_MIN};
+};
