@@ -122,6 +122,8 @@ class TestPresentation : public CDayManagerBase {
 public:
     std::vector<int> rows;
     std::vector<int> selected;
+    // The day a new entry goes to (a grid shows several); 0: the selector's date.
+    double shownDay = 0;
     int reloads = 0;
     int showCurrentDays = 0;
     int holidayReloads = 0;
@@ -216,6 +218,7 @@ public:
             selected.push_back(static_cast<int>(i));
     }
     void TrackDropPoint(int x, int y) override { dropPoints.push_back(POINT{x, y}); }
+    double GetShownDay() override { return shownDay != 0 ? shownDay : CDayManagerBase::GetShownDay(); }
 
     std::vector<int> SelectedIds()
     {
