@@ -29,8 +29,9 @@ double Time(int hour, int minute)
     return (hour * 60 + minute) / 1440.0;
 }
 
-// Sunday 10 March 2024, 10:40.
-const int kYear = 2024, kMonth = 3, kDay = 10;
+// Monday 11 March 2024, 10:40: the five days shown are working days but for the holiday set here.
+const int kYear = 2024, kMonth = 3, kDay = 11;
+const int kTallPlanner = 800;
 
 class DayPlannerInFrame : public MainFrame {
 protected:
@@ -70,6 +71,8 @@ protected:
     // the day after tomorrow a holiday.
     void Plan()
     {
+        // Entries keep the times given here, overlapping or not.
+        Options::SetAllowSimultaneous(1);
         DataManager& store = Doc().GetDataManager();
         Category category(L"Work", L"", 0, Category::Open);
         store.AddCategory(0, category);
@@ -86,8 +89,9 @@ protected:
         TaskPlanEntry second(call.GetId(), Time(9, 30), Time(11, 0), L"", L"Call the supplier", 0, 0);
         store.AddPlanEntry(static_cast<double>(today), second, 0, 0);
         TaskPlanEntry third(review.GetId(), Time(10, 30), Time(12, 0), L"", L"Review the plans", 0, 0);
-        third.SetCompleted(1);
         store.AddPlanEntry(static_cast<double>(today), third, 0, 0);
+        third.SetCompleted(1);
+        store.UpdatePlanEntry(third, 1);
         TaskPlanEntry tomorrow(report.GetId(), Time(13, 0), Time(15, 0), L"", L"Write the report", 0, 0);
         store.AddPlanEntry(static_cast<double>(today + 1), tomorrow, 0, 0);
         store.ToggleHoliday(static_cast<double>(today + 2));
@@ -96,10 +100,16 @@ protected:
         Settle();
     }
 
-    // Painted, so that cells and boxes are in place, and scrolled to the hour before the working day.
+    // Painted, so that cells and boxes are in place, and scrolled to the hour before the working day. The
+    // planner is made taller than the pane at the main window's bottom holds it, so that the morning and the
+    // afternoon are in view together (the pane clips it on the screen; it is read through WM_PRINTCLIENT).
     void Settle()
     {
         PumpPending();
+        RECT rect{};
+        GetWindowRect(Planner(), &rect);
+        SetWindowPos(Planner(), nullptr, 0, 0, rect.right - rect.left, kTallPlanner,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         Pane().ScrollTo((Settings().WorkStart() - 1) * Settings().RowHeight());
         RedrawWindow(Planner(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         PumpPending();
@@ -133,7 +143,7 @@ protected:
     {
         for (const DayColumn& column : Columns(Settings(), Planner().PaneWidth())) {
             if (column.day == day)
-                return POINT{column.left + 6, hour * Settings().RowHeight() + minute * Settings().RowHeight() / 60};
+                return POINT{column.left + 6, hour * Settings().RowHeight() + (minute * Settings().RowHeight() + 59) / 60};
         }
         ADD_FAILURE() << "day " << day << " is shown";
         return POINT{};
@@ -173,8 +183,12 @@ TEST_F(DayPlannerInFrame, ShowsFiveDaysOfTheDocumentsEntries)
     RECT first = BoxOf(ids[0]), second = BoxOf(ids[1]), third = BoxOf(ids[2]);
     EXPECT_LT(first.right, second.left + 8);
     EXPECT_EQ(first.left, third.left);
+    // The picture shows the second one selected, with its handles.
+    Click(Middle(BoxOf(ids[1])));
+    Settle();
     testing_support::SaveScreenshot(*frame);
-    testing_support::SaveScreenshot(Planner(), L"grid");
+    std::wstring path = testing_support::ScreenshotFolder() + L"\\" + testing_support::CurrentTestName() + L"-grid.png";
+    EXPECT_TRUE(testing_support::SavePng(testing_support::PrintClient(Planner()), path));
 }
 
 TEST_F(DayPlannerInFrame, ClicksSelectAnEntryAndRefreshTheCommandStates)
