@@ -253,6 +253,42 @@
 // ---- Reminder and tracking windows, the tray popup -----------------------------------------------------------------
 
 // ---- Options pages -------------------------------------------------------------------------------------------------
+// General (IDD_OPTIONS_GENERAL)
+#define IDC_OPTIONS_RELOAD_RECENT 1027
+#define IDC_OPTIONS_LANGUAGE 1067
+#define IDC_OPTIONS_PROMPT_COMPLETING 1069
+#define IDC_OPTIONS_MINIMIZE_TO_TRAY 1086
+#define IDC_OPTIONS_AUTOSAVE 1139
+#define IDC_OPTIONS_AUTOSAVE_MINUTES 1140
+#define IDC_OPTIONS_AUTOSAVE_SPIN 1141
+#define IDC_OPTIONS_AUTOSAVE_UNIT 1143
+#define IDC_OPTIONS_SAVE_ON_FOCUS_LOST 1151
+// Formats (IDD_OPTIONS_FORMATS): four radio groups
+#define IDC_OPTIONS_DATE_LONG 1056
+#define IDC_OPTIONS_DATE_SHORT 1057
+#define IDC_OPTIONS_TIME_SYSTEM 1061
+#define IDC_OPTIONS_TIME_AMPM 1062
+#define IDC_OPTIONS_TIME_24_HOUR 1063
+#define IDC_OPTIONS_WEEK_SYSTEM 1064
+#define IDC_OPTIONS_WEEK_SUNDAY 1065
+#define IDC_OPTIONS_WEEK_MONDAY 1066
+#define IDC_OPTIONS_HOLIDAYS_SAT_SUN 1195
+#define IDC_OPTIONS_HOLIDAYS_NONE 1197
+// Plan (IDD_OPTIONS_PLAN)
+#define IDC_OPTIONS_PLAN_SOUND 1019
+#define IDC_OPTIONS_BROWSE_PLAN_SOUND 1020
+#define IDC_OPTIONS_DEADLINE_PERIOD 1023
+#define IDC_OPTIONS_REGULAR_HOURS 1024
+#define IDC_OPTIONS_PROLONG_PREVIOUS 1125
+#define IDC_OPTIONS_ALLOW_SIMULTANEOUS 1134
+#define IDC_OPTIONS_DEADLINE_PERIOD_SPIN 1144
+#define IDC_OPTIONS_REGULAR_HOURS_SPIN 1145
+#define IDC_OPTIONS_DAY_BEGIN 1153
+// Templates (IDD_OPTIONS_TEMPLATES): the external editors
+#define IDC_OPTIONS_REPORT_EDITOR 1084
+#define IDC_OPTIONS_BROWSE_REPORT_EDITOR 1085
+#define IDC_OPTIONS_SCRIPT_EDITOR 1086
+#define IDC_OPTIONS_BROWSE_SCRIPT_EDITOR 1087
 
 // ---- Customise, reports and templates dialogs ----------------------------------------------------------------------
 

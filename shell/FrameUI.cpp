@@ -1,5 +1,6 @@
 #include "shell/FrameUI.h"
 #include "core/FileSystem.h"
+#include "features/COptionsSheet.h"
 #include "features/Report.h"
 #include "shell/ui/CAboutDlg.h"
 #include "shell/ui/CTipDialog.h"
@@ -33,6 +34,12 @@ void FrameUI::ShowTipOfTheDay(HWND owner)
     CTipDialog tip;
     tip.restorePlacement = false;
     tip.DoModal(owner);
+}
+
+bool FrameUI::RunOptions(HWND owner)
+{
+    COptionsSheet sheet;
+    return sheet.Run(owner);
 }
 
 bool FrameUI::ShowHelp(HWND owner, const EString& target)

@@ -32,13 +32,14 @@ public:
     virtual bool OpenWebPage(const EString& address) = 0;
 };
 
-// The program's own: the About box and the tip of the day, HTML Help for the help file (looked up at run time,
-// so the program starts where it is missing), the shell for web pages; the other dialogs as the interface has
-// them until they exist.
+// The program's own: the options sheet, the About box and the tip of the day, HTML Help for the help file (looked
+// up at run time, so the program starts where it is missing), the shell for web pages; the other dialogs as the
+// interface has them until they exist.
 class FrameUI : public IFrameUI {
 public:
     void ShowAbout(HWND owner) override;
     void ShowTipOfTheDay(HWND owner) override;
+    bool RunOptions(HWND owner) override;
     bool ShowHelp(HWND owner, const EString& target) override;
     bool OpenWebPage(const EString& address) override;
 

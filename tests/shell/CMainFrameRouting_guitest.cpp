@@ -166,8 +166,9 @@ TEST_F(MainFrame, TheFrameReportsItsOwnCommandStatesInOrderAndPassesTheDailyPlan
     EXPECT_EQ(ids, order);
     for (size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i].state.enabled, 1) << ids[i];
-        // The bars are shown; the daily plan reports its commands unchecked, and so is "track now".
-        EXPECT_EQ(records[i].state.check, i < 8 ? 1 : 0) << ids[i];
+        // The bars are shown; of the daily plan's commands only the grid it shows at the first start is
+        // checked; "track now" never is.
+        EXPECT_EQ(records[i].state.check, i < 8 || ids[i] == ID_DAY_SHOW_GRID ? 1 : 0) << ids[i];
     }
 
     // The search toolbar hidden behind the frame's back is unchecked at the next refresh, in the menu too.

@@ -115,6 +115,10 @@ public:
         WPARAM wParam;
         LPARAM lParam;
         CommandUIState state; // for UM_COMMAND_STATE
+        // For UM_TRACK_POPUP: the screen point and the popup's items (command ids, 0 for a separator, and texts).
+        POINT point{0, 0};
+        std::vector<UINT> menuIds;
+        std::vector<std::wstring> menuTexts;
     };
 
     SentMessageLog()
@@ -152,6 +156,18 @@ private:
             Entry e{sent->hwnd, sent->message, sent->wParam, sent->lParam, CommandUIState()};
             if (sent->message == UM_COMMAND_STATE && sent->lParam)
                 e.state = *reinterpret_cast<const CommandUIState*>(sent->lParam);
+            if (sent->message == UM_TRACK_POPUP && sent->lParam)
+                e.point = *reinterpret_cast<const POINT*>(sent->lParam);
+            if (sent->message == UM_TRACK_POPUP && IsMenu(reinterpret_cast<HMENU>(sent->wParam))) {
+                HMENU popup = reinterpret_cast<HMENU>(sent->wParam);
+                for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+                    wchar_t text[128] = {};
+                    GetMenuStringW(popup, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+                    UINT id = GetMenuItemID(popup, i);
+                    e.menuIds.push_back(id == static_cast<UINT>(-1) ? 0 : id);
+                    e.menuTexts.push_back(text);
+                }
+            }
             s_current->entries.push_back(e);
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);

@@ -244,7 +244,8 @@ TEST_F(DailyPlan, TheBandLinesUpItsControlsByTheToolbarsWidths)
     // The presentations fill the pane below the band.
     RECT client{};
     GetClientRect(plan->m_hWnd, &client);
-    EXPECT_EQ(Text(PlaceOf(plan->GetActivePresentation().GetControlWindow())), Text(RECT{0, 28, client.right, client.bottom}));
+    EXPECT_EQ(Text(PlaceOf(plan->GetActivePresentation().GetControlWindow())),
+              Text(RECT{0, 28, client.right, client.bottom}));
     EXPECT_TRUE(IsWindowVisible(plan->GetGrid().GetControlWindow())) << "the grid is shown at the first start";
     EXPECT_FALSE(IsWindowVisible(plan->GetList().GetControlWindow()));
 
@@ -384,7 +385,7 @@ TEST_F(DailyPlan, CarryOverShowsTheDayTheEntriesWentToAndAFailedOneKeepsTheDay)
     EXPECT_EQ(plan->GetDate(), broken) << "not 30 December 1899";
 }
 
-// ---- Presentations ---------------------------------------------------------------------------------------------------
+// ---- Presentations -------------------------------------------------------------------------------------------------
 
 TEST_F(DailyPlan, SwitchingPresentationsStoresTheChoiceAndAskingForTheShownOneDoesNothing)
 {
@@ -409,11 +410,22 @@ TEST_F(DailyPlan, SwitchingPresentationsStoresTheChoiceAndAskingForTheShownOneDo
     EXPECT_TRUE(hints.hints.empty());
     EXPECT_TRUE(plan->IsListShown());
 
+    // The toolbars take the states the main window reports for the daily plan.
+    HWND layout = plan->GetLayoutToolBar().toolbar;
+    HWND day = plan->GetDayToolBar().toolbar;
+    auto checked = [](HWND toolbar, UINT id) { return SendMessageW(toolbar, TB_ISBUTTONCHECKED, id, 0) != 0; };
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return checked(layout, ID_DAY_SHOW_LIST); }));
+    EXPECT_FALSE(SendMessageW(layout, TB_ISBUTTONCHECKED, ID_DAY_SHOW_GRID, 0));
+    EXPECT_FALSE(SendMessageW(day, TB_ISBUTTONENABLED, ID_DAY_ZOOM_IN, 0)) << "the zoom is the grid's";
+    EXPECT_TRUE(SendMessageW(day, TB_ISBUTTONENABLED, ID_DAY_RESCHEDULE_TOMORROW, 0));
+
     Command(*frame, ID_DAY_SHOW_GRID);
     EXPECT_FALSE(plan->IsListShown());
     EXPECT_EQ(Options::GetShowAsLayoutDays(), 1);
     EXPECT_TRUE(IsWindowEnabled(plan->GetDaysCombo()));
     EXPECT_TRUE(IsWindowVisible(plan->GetGrid().GetControlWindow()));
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return checked(layout, ID_DAY_SHOW_GRID); }));
+    EXPECT_TRUE(SendMessageW(day, TB_ISBUTTONENABLED, ID_DAY_ZOOM_IN, 0));
 
     // The choice holds at the next start.
     Command(*frame, ID_DAY_SHOW_LIST);
@@ -551,7 +563,8 @@ TEST_F(DailyPlan, ReportsItsFourteenCommandStatesInOrder)
         std::vector<int> checked;
     };
     const Case cases[] = {
-        {"nothing selected", 1, {}, {1, 1, 1, 1, 1, 1, 0, 0, adds, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"nothing selected", 1, {}, {1, 1, 1, 1, 1, 1, 0, 0, adds, 0, 0, 0, 0, 0},
+         {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"one completed entry", 1, {1}, {1, 1, 1, 1, 1, 1, 1, 1, adds, 1, 1, 1, 1, 1},
          {0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
         {"three, one completed", 1, {1, 2, 3}, {1, 1, 1, 1, 1, 1, 1, 0, adds, 1, 0, 0, 0, 0},
@@ -669,6 +682,53 @@ TEST_F(DailyPlan, TheWindowEditsTheEntryItWasOpenedFor)
     std::vector<int> left = EntriesOn(kFriday);
     EXPECT_EQ(std::count(left.begin(), left.end(), ids[2]), 0);
     EXPECT_EQ(left.size(), 3u);
+}
+
+TEST_F(DailyPlan, TheContextMenuOpensAtThePointerOrBelowTheSelection)
+{
+    UseTestPresentation();
+    FourEntries();
+    shown.selected = {2};
+    HWND control = shown.GetControlWindow();
+    testing_support::PumpPending();
+
+    // From the keyboard: below the left end of the selection, in the control's coordinates.
+    main_frame_test::SentMessageLog log;
+    testing_support::CloseMenuAfter(300);
+    SendMessageW(plan->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), MAKELPARAM(-1, -1));
+    std::vector<main_frame_test::SentMessageLog::Entry> tracked = log.To(*frame, UM_TRACK_POPUP);
+    ASSERT_EQ(tracked.size(), 1u);
+    RECT selection{};
+    shown.GetSelectionRect(selection);
+    POINT expected{selection.left, selection.bottom};
+    ClientToScreen(control, &expected);
+    EXPECT_EQ(tracked[0].point.x, expected.x);
+    EXPECT_EQ(tracked[0].point.y, expected.y);
+    EXPECT_EQ(tracked[0].menuIds,
+              (std::vector<UINT>{ID_TASK_ADD, ID_TASK_EDIT, ID_TASK_DELETE, 0, ID_TASK_COMPLETE, ID_TASK_ADJUST_START,
+                                 ID_TASK_ADJUST_STOP, 0, ID_EDIT_LOCATE_SCHEDULE, ID_EDIT_LOCATE_CATEGORY, 0,
+                                 ID_DAY_PREVIOUS, ID_DAY_TODAY, ID_DAY_NEXT, 0, ID_DAY_RESCHEDULE_TOMORROW,
+                                 ID_DAY_RECURRING_TASKS, ID_DAY_HOLIDAY, 0, ID_DAY_SHOW_LIST, ID_DAY_SHOW_GRID}));
+    const wchar_t* keys[] = {L"Add", L"Edit", L"Delete", L"", L"Complete", L"AdjustStartTime", L"AdjustStopTime", L"",
+                             L"LocateSchedule", L"LocateCategory", L"", L"PreviousDay", L"Today", L"NextDay", L"",
+                             L"RescheduleTomorrow", L"RecurringTasks", L"Holiday", L"", L"DayAsList", L"DayAsGrid"};
+    ASSERT_EQ(tracked[0].menuTexts.size(), std::size(keys));
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        if (!*keys[i])
+            continue;
+        EXPECT_FALSE(tracked[0].menuTexts[i].empty()) << i;
+        EXPECT_NE(tracked[0].menuTexts[i], keys[i]) << "translated: " << i;
+    }
+
+    // From the mouse: at the pointer.
+    testing_support::PumpPending();
+    log.Clear();
+    testing_support::CloseMenuAfter(300);
+    SendMessageW(plan->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), MAKELPARAM(300, 500));
+    tracked = log.To(*frame, UM_TRACK_POPUP);
+    ASSERT_EQ(tracked.size(), 1u);
+    EXPECT_EQ(tracked[0].point.x, 300);
+    EXPECT_EQ(tracked[0].point.y, 500);
 }
 
 TEST_F(DailyPlan, AFoundEntryIsShownOnItsDayAndSelected)
