@@ -84,7 +84,6 @@ void CCalendarViewDay::Reload()
                 items.push_back(MakePlannerItem(entry, date));
         }
     }
-    int before = settings.SelectedEntryId();
     settings.SetItems(std::move(items));
     if (pendingSelection != 0) {
         settings.SelectEntry(pendingSelection);
@@ -93,8 +92,6 @@ void CCalendarViewDay::Reload()
     m_planner.HideDropTip();
     Refresh();
     StartCurrentEntryTimer();
-    if (settings.SelectedEntryId() != before && owner)
-        owner->SendMessage(UM_REFRESH_UI, 0, 0);
 }
 
 void CCalendarViewDay::Refresh()
@@ -135,9 +132,10 @@ void CCalendarViewDay::TrackDropPoint(int x, int y)
     CDaySettings& settings = m_planner.settings;
     DropTrack track = TrackDrop(settings, POINT{x, y}, m_planner.ScrollY());
     settings.selectedTime = track.time;
-    m_planner.ShowDropTip(POINT{x, y - settings.HeaderHeight()}, TimeParser::FormatTime(track.time).c_str());
+    // The pane may reload for the column's day first; the tip is shown after that.
     if (track.slot)
         m_planner.SetCurrent(*track.slot, true);
+    m_planner.ShowDropTip(POINT{x, y - settings.HeaderHeight()}, TimeParser::FormatTime(track.time).c_str());
 }
 
 void CCalendarViewDay::OnDragLeave()

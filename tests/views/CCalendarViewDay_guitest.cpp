@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/DateTime.h"
 #include "core/Options.h"
+#include "core/TimeParser.h"
 #include "model/Category.h"
 #include "model/DataManager.h"
 #include "model/DateHelpers.h"
@@ -459,6 +460,43 @@ TEST_F(DayPlannerInFrame, AStoredDayCountOfZeroStartsWithFiveDays)
     EXPECT_EQ(Grid().GetDayCount(), 5);
     EXPECT_EQ(Settings().cells.size(), 5u * 24u) << "painted without a fault";
     EXPECT_TRUE(IsWindowVisible(Planner()));
+}
+
+TEST_F(DayPlannerInFrame, ADragOverOffersTheAlignedTimeOnTheColumnsDay)
+{
+    Plan();
+    Grid().SetAlignment(15);
+    int header = Settings().HeaderHeight();
+    POINT over = CellPoint(today + 1, 14, 20);
+    Grid().TrackDropPoint(over.x, over.y - Pane().ScrollY() + header);
+    PumpPending();
+    EXPECT_EQ(Minutes(Grid().GetNewEntryStart()), 14 * 60 + 15);
+    EXPECT_EQ(frame->GetDailyPlan().GetDate(), static_cast<double>(today + 1)) << "the drop lands on that day";
+    EXPECT_TRUE(IsWindowVisible(Planner().DropTip())) << "the time is shown at the pointer";
+    EXPECT_EQ(Planner().DropTip().GetText(), std::wstring(TimeParser::FormatTime(Time(14, 15)).c_str()));
+
+    // Over the header the time is held at the day's start.
+    Grid().TrackDropPoint(over.x, header / 2);
+    EXPECT_EQ(Settings().selectedTime.value_or(-1), 0.0);
+    Grid().OnDragLeave();
+    EXPECT_FALSE(IsWindowVisible(Planner().DropTip()));
+}
+
+TEST_F(DayPlannerInFrame, OneTooltipPerEntryInView)
+{
+    Plan();
+    RECT client{};
+    GetClientRect(Pane(), &client);
+    size_t expected = TipTools(Settings(), Pane().ScrollY(), client.bottom, Planner().PaneWidth()).size();
+    EXPECT_EQ(expected, 4u);
+    EXPECT_EQ(static_cast<size_t>(SendMessageW(Pane().GetTips(), TTM_GETTOOLCOUNT, 0, 0)), expected);
+    // Three rows high and scrolled to the evening: no entry is in view.
+    RECT rect{};
+    GetWindowRect(Planner(), &rect);
+    SetWindowPos(Planner(), nullptr, 0, 0, rect.right - rect.left, Settings().HeaderHeight() + 3 * Settings().RowHeight(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(Planner(), WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(SendMessageW(Pane().GetTips(), TTM_GETTOOLCOUNT, 0, 0), 0);
 }
 
 } // namespace
