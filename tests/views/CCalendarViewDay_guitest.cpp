@@ -475,7 +475,8 @@ TEST_F(DayPlannerInFrame, ADragOverOffersTheAlignedTimeOnTheColumnsDay)
     EXPECT_TRUE(IsWindowVisible(Planner().DropTip())) << "the time is shown at the pointer";
     EXPECT_EQ(Planner().DropTip().GetText(), std::wstring(TimeParser::FormatTime(Time(14, 15)).c_str()));
 
-    // Over the header the time is held at the day's start.
+    // Over the header of the pane scrolled to the top the time is held at the day's start.
+    SendMessageW(Planner(), WM_VSCROLL, SB_TOP, 0);
     Grid().TrackDropPoint(over.x, header / 2);
     EXPECT_EQ(Settings().selectedTime.value_or(-1), 0.0);
     Grid().OnDragLeave();
