@@ -220,6 +220,14 @@
 #define IDT_AUTO_EXPAND 0xFFFF0001
 
 // ---- Task list -----------------------------------------------------------------------------------------------------
+// The rows' images in the order of the list's image list: new, in progress, completed, recurring, and two that no
+// row shows.
+#define IDI_TASK_NEW 140
+#define IDI_TASK_IN_PROGRESS 141
+#define IDI_TASK_COMPLETED 142
+#define IDI_TASK_RECURRING 262
+#define IDI_TASK_SPARE_1 187
+#define IDI_TASK_SPARE_2 188
 
 // ---- Category tree and the category dialogs ------------------------------------------------------------------------
 

@@ -190,6 +190,7 @@ LRESULT CMainFrame::OnCreate(kit::Msg& m)
     CreateBars();
     static_cast<ICreatableWindow&>(m_taskList).Create(m_hWnd);
     m_hWndClient = m_taskList;
+    m_taskList.SetCalendar(&m_calendar);
     UIAddToolBar(m_standardBar);
     UIAddToolBar(m_viewBar);
     UIAddToolBar(m_searchBar);
@@ -646,6 +647,15 @@ LRESULT CMainFrame::OnDailyPlanCommand(kit::Msg& m)
     if (CDailyPlanView* plan = CDailyPlanView::GetInstance())
         plan->Send(WM_COMMAND, MAKEWPARAM(m.Id(), 0), 0);
     return 0;
+}
+
+LRESULT CMainFrame::OnClientNotify(kit::Msg& m)
+{
+    const NMHDR* header = m.Nmhdr();
+    LRESULT result = 0;
+    if (!header || !m_taskList.m_hWnd || header->hwndFrom != m_taskList.m_hWnd || !kit::ReflectNotification(m, result))
+        m.handled = false;
+    return result;
 }
 
 LRESULT CMainFrame::OnTaskListCommand(kit::Msg& m)

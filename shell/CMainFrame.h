@@ -71,6 +71,7 @@ public:
     bool IsClosing() const { return m_closing != 0; }
 
     BEGIN_MSG_MAP(CMainFrame)
+        MESSAGE_HANDLER(WM_NOTIFY, OnClientNotify)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(WM_SIZE, OnSize)
         MESSAGE_HANDLER(WM_TIMER, OnTimer)
@@ -130,6 +131,8 @@ public:
     END_MSG_MAP()
 
     LRESULT OnCreate(kit::Msg& m);
+    // The task list's notifications go back to it (the panes reflect their own views').
+    LRESULT OnClientNotify(kit::Msg& m);
     LRESULT OnSize(kit::Msg& m);
     LRESULT OnTimer(kit::Msg& m);
     LRESULT OnClose(kit::Msg& m);

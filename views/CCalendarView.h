@@ -23,6 +23,8 @@ public:
     void OnUpdate(ISubject* subject, int hint) override;
     // The pane's commands, none so far.
     void UpdateUI(int /*flag*/) override {}
+    // The task list's current row (-1: none), the position of the task in the list's order.
+    void OnTaskListRow(int /*row*/) {}
 
     BEGIN_MSG_MAP(CCalendarView)
         CHAIN_MSG_MAP(CViewBase)

@@ -1,5 +1,18 @@
 #include "views/CQuorvelantView.h"
+#include <algorithm>
+#include "core/DateTime.h"
+#include "core/Locale.h"
+#include "core/Options.h"
 #include "core/Resource.h"
+#include "features/ExternalTaskLoader.h"
+#include "kit/ComError.h"
+#include "kit/Resources.h"
+#include "model/IdList.h"
+#include "shell/ui/CAtlDropSource.h"
+#include "shell/ui/Clipboard.h"
+#include "shell/ui/ListHandler.h"
+#include "shell/ui/WindowState.h"
+#include "views/TaskSortPredicate.h"
 
 namespace {
 
@@ -8,44 +21,995 @@ struct ColumnInfo {
     const wchar_t* headerKey;
 };
 
-const ColumnInfo kColumns[] = {
+const ColumnInfo kColumns[CQuorvelantView::kColumnCount] = {
     {260, UI_KEY(L"TASK_NAME")},  {70, UI_KEY(L"ESTIMATION")},         {70, UI_KEY(L"REALY_SPENT")},
     {70, UI_KEY(L"PLANNED")},     {70, UI_KEY(L"ORIGINAL_ESTIMATION")}, {70, UI_KEY(L"Priority")},
     {100, UI_KEY(L"DEADLINE")},   {80, UI_KEY(L"COMPLETION_STATUS")},   {80, UI_KEY(L"CATEGORY_COLUMN")},
 };
 
+// New, in progress, completed, recurring, then two that no row shows.
+const int kRowIcons[] = {IDI_TASK_NEW, IDI_TASK_IN_PROGRESS, IDI_TASK_COMPLETED,
+                         IDI_TASK_RECURRING, IDI_TASK_SPARE_1, IDI_TASK_SPARE_2};
+
+const wchar_t kColumnWidthsName[] = L"TasksList";
+
+// The translated text with its first "%s" or "%d" replaced by the value. A translation is only text: a
+// placeholder of another kind, or none, never reads past what is given.
+EString FillPlaceholder(const EString& text, const EString& value)
+{
+    for (size_t at = text.find(L'%'); at != std::wstring::npos && at + 1 < text.size(); at = text.find(L'%', at + 2)) {
+        wchar_t kind = text[at + 1];
+        if (kind == L's' || kind == L'd')
+            return EString(text.substr(0, at) + value + text.substr(at + 2));
+    }
+    return text;
+}
+
+class CancelledDialogs : public ITaskListDialogs {
+};
+
+ITaskListDialogs& NoDialogs()
+{
+    static CancelledDialogs none;
+    return none;
+}
+
 } // namespace
+
+CQuorvelantView* CQuorvelantView::s_instance = nullptr;
+
+CQuorvelantView::CQuorvelantView()
+    : m_sortDirection(Options::GetSortDirection(0)), m_sortColumn(Options::GetSortField(0, 0))
+{
+    if (m_sortColumn < 0 || m_sortColumn >= kColumnCount)
+        m_sortColumn = 0;
+    m_sortDirection = m_sortDirection == 0 ? 0 : 1;
+    m_dialogs = &NoDialogs();
+    s_instance = this;
+}
+
+CQuorvelantView::~CQuorvelantView()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void CQuorvelantView::SetDialogs(ITaskListDialogs* dialogs)
+{
+    m_dialogs = dialogs ? dialogs : &NoDialogs();
+}
+
+// ---- Window life --------------------------------------------------------------------------------------------
 
 LRESULT CQuorvelantView::OnCreate(kit::Msg& m)
 {
+    m_tip.Create(m_hWnd);
+    m_dropTarget.Register(m_hWnd, this);
     Post(UM_INITIAL_UPDATE);
+    m.handled = false;
+    return 0;
+}
+
+LRESULT CQuorvelantView::OnDestroy(kit::Msg& m)
+{
+    WindowState::SaveColumnWidths(kColumnWidthsName, m_hWnd, kColumnCount);
+    // The rows free their copies now, while their notifications still reach this object.
+    m_filling = true;
+    List().DeleteAllItems();
+    m_filling = false;
     m.handled = false;
     return 0;
 }
 
 LRESULT CQuorvelantView::OnInitialUpdate(kit::Msg&)
 {
-    int index = 0;
-    for (const ColumnInfo& column : kColumns) {
-        EString header = Resource::Translate(column.headerKey);
-        LVCOLUMNW info{};
-        info.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        info.fmt = LVCFMT_LEFT;
-        info.cx = column.width;
-        info.pszText = &header[0];
-        info.iSubItem = index;
-        Send(LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
-        ++index;
+    kit::ListView list = List();
+    if (list.ColumnCount() == 0) {
+        int index = 0;
+        for (const ColumnInfo& column : kColumns)
+            list.InsertColumn(index++, Resource::Translate(column.headerKey), column.width, LVCFMT_LEFT);
     }
+    if (!m_images) {
+        kit::ImageList images = kit::ImageList::Create(16, 16, ILC_COLOR32 | ILC_MASK, 6, 4);
+        ImageList_SetBkColor(images.Handle(), CLR_NONE);
+        for (int icon : kRowIcons)
+            images.AddIcon(kit::LoadIconResource(icon, 16));
+        m_images = images.Handle();
+        list.SetImageList(m_images, LVSIL_SMALL);
+    }
+    WindowState::RestoreColumnWidths(kColumnWidthsName, m_hWnd, kColumnCount);
     return 0;
 }
 
-BOOL CQuorvelantView::PreTranslateMessage(MSG* /*msg*/)
+// ---- Keys ---------------------------------------------------------------------------------------------------
+
+BOOL CQuorvelantView::PreTranslateMessage(MSG* msg)
 {
-    return FALSE;
+    if (!msg)
+        return FALSE;
+    m_tip.RelayEvent(msg);
+    // An open rename takes every key, so that no accelerator (Shift+Insert pasting tasks, F2 refilling the list,
+    // Delete deleting the task) runs meanwhile.
+    if (m_labelEditing && msg->message >= WM_KEYFIRST && msg->message <= WM_SYSDEADCHAR) {
+        ::TranslateMessage(msg);
+        ::DispatchMessageW(msg);
+        return TRUE;
+    }
+    return CViewBase::PreTranslateMessage(msg) ? TRUE : FALSE;
 }
+
+// ---- Notifications ------------------------------------------------------------------------------------------
 
 void CQuorvelantView::OnUpdate(ISubject* subject, int hint)
 {
     CViewBase::OnUpdate(subject, hint);
+    switch (hint) {
+    case HintRefreshAll:
+    case HintPlanEntryFound:
+    case HintSaveViewState:
+        // A general change reaches the list through the category tree, which reselects its category.
+        return;
+    case HintFindHit:
+        SelectSearchHit();
+        return;
+    case HintDocumentLoaded:
+        // The rows come with the category the tree selects for the loaded plan.
+        return;
+    default:
+        FillList();
+        SortTasks();
+        RestoreSelection();
+    }
+}
+
+void CQuorvelantView::SelectSearchHit()
+{
+    if (!document)
+        return;
+    FlushSelection();
+    SearchResults& results = document->GetSearchResults();
+    if (!results.IsTaskFound())
+        return;
+    int taskId = results.GetFoundTaskId();
+    int row = RowOfTask(taskId);
+    if (row < 0) {
+        // The hit is in another category: the tree switches to it next, and the refill selects the hit.
+        document->SetSelectedTasks(std::vector<int>{taskId});
+        return;
+    }
+    SelectRow(-1);
+    SelectRow(row);
+    List().EnsureVisible(row);
+    FlushSelection();
+}
+
+// ---- Rows ---------------------------------------------------------------------------------------------------
+
+void CQuorvelantView::FillList()
+{
+    if (!m_hWnd)
+        return;
+    kit::ListView list = List();
+    // A rename left open would survive the refill and rename whatever task then stands at its index.
+    if (m_labelEditing)
+        list.CancelEditLabel();
+    FlushSelection();
+    std::vector<TaskCard> tasks;
+    if (document)
+        document->GetTasks(tasks, 1, 1);
+    m_filling = true;
+    Send(WM_SETREDRAW, FALSE);
+    list.DeleteAllItems();
+    for (const TaskCard& task : tasks)
+        InsertTaskRow(task);
+    Send(WM_SETREDRAW, TRUE);
+    m_filling = false;
+    m_rowsChanged = true;
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+int CQuorvelantView::InsertTaskRow(const TaskCard& task)
+{
+    auto* copy = new TaskCard(task);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    item.iItem = List().ItemCount();
+    item.pszText = LPSTR_TEXTCALLBACKW;
+    item.iImage = task.GetStatusIcon(task.HasRecurrence());
+    item.lParam = reinterpret_cast<LPARAM>(copy);
+    int row = static_cast<int>(Send(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    if (row < 0)
+        delete copy;
+    m_rowsChanged = true;
+    return row;
+}
+
+void CQuorvelantView::FillTaskRow(int row, const TaskCard& task, int recurring)
+{
+    kit::ListView list = List();
+    if (row < 0 || row >= list.ItemCount())
+        return;
+    auto* copy = new TaskCard(task);
+    copy->SetHasRecurrence(recurring);
+    auto* old = reinterpret_cast<TaskCard*>(list.ItemData(row));
+    int oldId = old ? old->GetId() : 0;
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE | LVIF_PARAM;
+    item.iItem = row;
+    item.iImage = copy->GetStatusIcon(recurring);
+    item.lParam = reinterpret_cast<LPARAM>(copy);
+    if (!Send(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item))) {
+        delete copy;
+        return;
+    }
+    delete old;
+    if (copy->GetId() != oldId)
+        m_rowsChanged = true;
+    Send(LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
+}
+
+const TaskCard* CQuorvelantView::RowTask(int row) const
+{
+    return reinterpret_cast<const TaskCard*>(List().ItemData(row));
+}
+
+int CQuorvelantView::RowOfTask(int taskId)
+{
+    if (m_rowsChanged) {
+        m_rowOfTask.clear();
+        kit::ListView list = List();
+        int count = list.ItemCount();
+        m_rowOfTask.reserve(static_cast<size_t>(count));
+        for (int row = 0; row < count; ++row)
+            if (const TaskCard* task = RowTask(row))
+                m_rowOfTask.emplace(task->GetId(), row);
+        m_rowsChanged = false;
+    }
+    auto found = m_rowOfTask.find(taskId);
+    return found == m_rowOfTask.end() ? -1 : found->second;
+}
+
+LRESULT CQuorvelantView::OnDeleteItem(kit::Msg& m)
+{
+    auto* info = m.Notify<NMLISTVIEW>();
+    if (info) {
+        delete reinterpret_cast<TaskCard*>(info->lParam);
+        // Wine may not hand the data in the notification: the row still holds it.
+        m_rowsChanged = true;
+    }
+    return 0;
+}
+
+LRESULT CQuorvelantView::OnGetDispInfo(kit::Msg& m)
+{
+    auto* info = m.Notify<NMLVDISPINFOW>();
+    if (!info || !(info->item.mask & LVIF_TEXT) || !info->item.pszText || info->item.cchTextMax <= 0)
+        return 0;
+    const TaskCard* task = reinterpret_cast<const TaskCard*>(info->item.lParam);
+    if (!task)
+        task = RowTask(info->item.iItem);
+    m_cellText.clear();
+    if (task) {
+        switch (info->item.iSubItem) {
+        case 0:
+            m_cellText = task->GetName();
+            break;
+        case 1:
+            m_cellText = Locale::FormatNumber(task->GetEstimation());
+            break;
+        case 2:
+            m_cellText = Locale::FormatNumber(task->GetSpentHours());
+            break;
+        case 3:
+            m_cellText = Locale::FormatNumber(task->GetPlannedHours());
+            break;
+        case 4:
+            if (task->HasOriginalEstimation())
+                m_cellText = Locale::FormatNumber(task->GetOriginalEstimation());
+            break;
+        case 5:
+            m_cellText = task->GetImportanceText();
+            break;
+        case 6:
+            m_cellText = task->GetDeadlineText();
+            break;
+        case 7:
+            m_cellText = task->GetStatusText();
+            break;
+        case 8:
+            m_cellText = task->GetCategoryPath();
+            break;
+        default:
+            break;
+        }
+    }
+    size_t room = static_cast<size_t>(info->item.cchTextMax) - 1;
+    size_t count = std::min(room, m_cellText.size());
+    m_cellText.copy(info->item.pszText, count);
+    info->item.pszText[count] = L'\0';
+    return 0;
+}
+
+// ---- Sorting ------------------------------------------------------------------------------------------------
+
+int CALLBACK CQuorvelantView::CompareTasks(LPARAM a, LPARAM b, LPARAM self)
+{
+    auto* view = reinterpret_cast<CQuorvelantView*>(self);
+    return CompareTaskCopies(reinterpret_cast<const TaskCard*>(a), reinterpret_cast<const TaskCard*>(b),
+                             view->m_sortColumn, view->m_sortDirection);
+}
+
+void CQuorvelantView::SortTasks()
+{
+    if (!m_hWnd)
+        return;
+    kit::ListView list = List();
+    list.SortItems(CompareTasks, reinterpret_cast<LPARAM>(this));
+    m_rowsChanged = true;
+    // The arrow always says how the rows are ordered, from the first fill on.
+    list.SetSortIndicator(m_sortColumn, m_sortDirection == 1 ? kit::SortArrow::Up : kit::SortArrow::Down);
+    if (document)
+        document->Notify(this, HintTaskOrderChanged);
+}
+
+LRESULT CQuorvelantView::OnColumnClick(kit::Msg& m)
+{
+    auto* info = m.Notify<NMLISTVIEW>();
+    if (!info || info->iSubItem < 0 || info->iSubItem >= kColumnCount)
+        return 0;
+    if (info->iSubItem == m_sortColumn)
+        m_sortDirection = m_sortDirection == 1 ? 0 : 1;
+    m_sortColumn = info->iSubItem;
+    SortTasks();
+    Options::SetSortField(m_sortColumn, 0);
+    Options::SetSortDirection(m_sortDirection, 0);
+    return 0;
+}
+
+// ---- Selection ----------------------------------------------------------------------------------------------
+
+void CQuorvelantView::SelectRow(int row)
+{
+    ListHandler(m_hWnd).Select(row);
+}
+
+void CQuorvelantView::SelectTasks(const std::vector<int>& taskIds)
+{
+    SelectRow(-1);
+    int first = -1;
+    for (int id : taskIds) {
+        int row = RowOfTask(id);
+        if (row < 0)
+            continue;
+        SelectRow(row);
+        if (first < 0)
+            first = row;
+    }
+    if (first >= 0)
+        List().EnsureVisible(first);
+    FlushSelection();
+}
+
+void CQuorvelantView::RestoreSelection()
+{
+    if (!document || !m_hWnd)
+        return;
+    std::vector<int> ids;
+    document->GetSelectedTasks(ids);
+    document->SetSelectedTasks(std::vector<int>());
+    for (int id : ids) {
+        int row = RowOfTask(id);
+        if (row >= 0)
+            SelectRow(row);
+    }
+    FlushSelection();
+    int first = FirstSelectedRow();
+    if (first >= 0)
+        List().EnsureVisible(first);
+}
+
+std::vector<int> CQuorvelantView::SelectedTaskIds() const
+{
+    std::vector<int> ids;
+    kit::ListView list = List();
+    ids.reserve(static_cast<size_t>(list.SelectedCount()));
+    for (std::optional<int> row = list.NextItem(-1, LVNI_SELECTED); row; row = list.NextItem(*row, LVNI_SELECTED))
+        if (const TaskCard* task = RowTask(*row))
+            ids.push_back(task->GetId());
+    return ids;
+}
+
+void CQuorvelantView::StoreSelection()
+{
+    if (document)
+        document->SetSelectedTasks(SelectedTaskIds());
+}
+
+int CQuorvelantView::FirstSelectedRow() const
+{
+    return List().FirstSelected().value_or(-1);
+}
+
+int CQuorvelantView::FirstSelectedTaskId() const
+{
+    const TaskCard* task = RowTask(FirstSelectedRow());
+    return task ? task->GetId() : 0;
+}
+
+LRESULT CQuorvelantView::OnItemChanged(kit::Msg& m)
+{
+    auto* info = m.Notify<NMLISTVIEW>();
+    if (m_filling || !info || !(info->uChanged & LVIF_STATE) || info->uOldState == info->uNewState)
+        return 0;
+    // One settling per burst: Select All changes every row alone.
+    if (!m_selectionPending) {
+        m_selectionPending = true;
+        Post(kSelectionSettled);
+    }
+    return 0;
+}
+
+LRESULT CQuorvelantView::OnSelectionSettled(kit::Msg&)
+{
+    FlushSelection();
+    return 0;
+}
+
+void CQuorvelantView::FlushSelection()
+{
+    if (!m_selectionPending)
+        return;
+    m_selectionPending = false;
+    NotifyCalendarOfRow(FirstSelectedRow());
+    StoreSelection();
+    UpdateCommandUI(1);
+}
+
+LRESULT CQuorvelantView::OnAnyCommand(kit::Msg& m)
+{
+    // A command works on the selection as the user sees it.
+    FlushSelection();
+    m.handled = false;
+    return 0;
+}
+
+void CQuorvelantView::NotifyCalendarOfRow(int row)
+{
+    if (document && m_calendar)
+        m_calendar->OnTaskListRow(row);
+}
+
+void CQuorvelantView::TasksForCalendar(std::vector<TaskCard>& tasks, int useStatus, int useDeadline)
+{
+    tasks.clear();
+    if (!document)
+        return;
+    document->GetTasks(tasks, 1, 1);
+    std::vector<TaskCard> wider;
+    document->GetTasks(wider, useStatus, useDeadline);
+    MergeCalendarTasks(tasks, std::move(wider), m_sortColumn, m_sortDirection);
+}
+
+// ---- Command states -----------------------------------------------------------------------------------------
+
+void CQuorvelantView::UpdateUI(int flag)
+{
+    FlushSelection();
+    kit::ListView list = List();
+    int count = m_hWnd ? list.SelectedCount() : 0;
+    int first = m_hWnd ? FirstSelectedRow() : -1;
+    const TaskCard* firstTask = RowTask(first);
+    bool one = count == 1 && firstTask;
+    bool some = count >= 1;
+    int tracking = document ? document->IsTracking() : 0;
+
+    int recurring = 0;
+    int readable = 0;
+    int completed = 0;
+    if (flag && document && firstTask && count <= 1) {
+        RecurrenceInfo rule;
+        recurring = one ? document->GetRecurrence(firstTask->GetId(), rule) : 0;
+        TaskCard task;
+        readable = document->GetTask(firstTask->GetId(), task, 0);
+        completed = readable && task.GetStatus() == TaskCard::Completed ? 1 : 0;
+    }
+
+    struct Record {
+        UINT id;
+        bool enabled;
+        int check;
+    };
+    const Record records[] = {
+        {ID_TASK_DELETE, some, 0},
+        {ID_TASK_RECURRING, one, recurring},
+        {ID_TASK_PRIORITY_A, some, 0},
+        {ID_TASK_PRIORITY_B, some, 0},
+        {ID_TASK_PRIORITY_C, some, 0},
+        {ID_TASK_PRIORITY_D, some, 0},
+        {ID_EDIT_CUT, some, 0},
+        {ID_EDIT_PASTE, Clipboard::IsFormatAvailable(), 0},
+        {ID_EDIT_LOCATE_SCHEDULE, one, 0},
+        {ID_EDIT_LOCATE_CATEGORY, one, 0},
+        {ID_TASK_ADJUST_START, one && !tracking, 0},
+        {ID_TASK_ADJUST_STOP, tracking != 0, 0},
+        {ID_TASK_TRACK_TIME, one, tracking},
+        {ID_TASK_EDIT, some, 0},
+        {ID_TASK_ADD, true, 0},
+        {ID_TASK_SPLIT, one, 0},
+        {ID_TASK_COMPLETE, readable != 0, completed},
+        {ID_EDIT_COPY, some, 0},
+        {ID_TASK_REBASE_ESTIMATE, some, 0},
+        {ID_TASK_ADD_SUBTASK, one, 0},
+    };
+    for (const Record& record : records) {
+        CommandUIState state(static_cast<int>(record.id));
+        state.SetEnabled(flag && record.enabled ? 1 : 0);
+        state.SetCheck(flag ? record.check : 0);
+        SendCommandState(state);
+    }
+}
+
+// ---- Commands -----------------------------------------------------------------------------------------------
+
+HWND CQuorvelantView::DialogOwner() const
+{
+    HWND active = ::GetActiveWindow();
+    return active ? active : ::GetAncestor(m_hWnd, GA_ROOT);
+}
+
+void CQuorvelantView::OnAddTask()
+{
+    AddTask(EString(), EString());
+}
+
+void CQuorvelantView::AddTask(const EString& name, const EString& description)
+{
+    if (!document)
+        return;
+    bool another = true;
+    while (another) {
+        TaskDialogData data;
+        data.newTask = true;
+        data.name = name;
+        data.description = description;
+        data.deadline = document->GetDefaultDeadline();
+        data.estimation = 2.0;
+        data.categoryId = document->GetCurrentCategory();
+        if (!m_dialogs->RunTaskDialog(DialogOwner(), *document, data))
+            break;
+        another = data.another;
+        TaskCard task(data.name.c_str(), data.description.c_str(), data.estimation, data.deadline, data.importance,
+                      TaskCard::New, 0, 0, TaskCard::NoEstimation());
+        // The category tree selects the dialog's category (a positive hint names one); the list follows it.
+        if (data.categoryId > 0 && data.categoryId != document->GetCurrentCategory())
+            document->Notify(this, data.categoryId);
+        if (!document->AddTask(task))
+            continue;
+        if (data.recurring) {
+            data.recurrence.SetId(task.GetId());
+            document->SetRecurrence(data.recurrence, 1);
+        } else {
+            document->Notify(nullptr, HintTasksChanged);
+        }
+        if (data.remind) {
+            data.reminder.SetId(task.GetId());
+            document->SetReminder(data.reminder);
+        }
+        int row = RowOfTask(task.GetId());
+        SelectRow(-1);
+        SelectRow(row);
+        SortTasks();
+        FlushSelection();
+        int first = FirstSelectedRow();
+        if (first >= 0)
+            List().EnsureVisible(first);
+    }
+    UpdateCommandUI(1);
+}
+
+void CQuorvelantView::OnEdit()
+{
+    kit::ListView list = List();
+    if (list.SelectedCount() > 1)
+        EditSelectedTasks();
+    else if (int id = FirstSelectedTaskId())
+        EditTask(id);
+}
+
+void CQuorvelantView::EditTask(int taskId)
+{
+    if (!document)
+        return;
+    TaskCard task;
+    if (!document->GetTask(taskId, task, 1))
+        return;
+    TaskDialogData data;
+    data.newTask = false;
+    data.categoryId = document->GetTaskCategory(taskId);
+    data.name = task.GetName();
+    data.description = task.GetDescription();
+    data.estimation = task.GetEstimation();
+    data.deadline = task.GetDeadline();
+    data.importance = task.GetImportance();
+    data.status = task.GetStatus();
+    data.recurring = document->GetRecurrence(taskId, data.recurrence);
+    data.remind = document->GetReminder(taskId, data.reminder);
+    if (!m_dialogs->RunTaskDialog(DialogOwner(), *document, data))
+        return;
+    task.SetName(data.name.c_str());
+    task.SetDescription(data.description.c_str());
+    task.SetEstimation(data.estimation);
+    task.SetDeadline(data.deadline);
+    task.SetImportance(data.importance);
+    task.SetStatus(data.status);
+    document->UpdateTask(task);
+    TaskCard stored;
+    if (document->GetTask(taskId, stored, 1))
+        FillTaskRow(RowOfTask(taskId), stored, data.recurring);
+    if (data.recurring) {
+        data.recurrence.SetId(taskId);
+        document->SetRecurrence(data.recurrence, 0);
+    } else {
+        document->DeleteRecurrence(taskId);
+    }
+    if (data.remind) {
+        data.reminder.SetId(taskId);
+        document->SetReminder(data.reminder);
+    } else {
+        document->DeleteReminder(taskId);
+    }
+    document->Notify(this, HintRefreshAll);
+}
+
+void CQuorvelantView::EditSelectedTasks()
+{
+    if (!document)
+        return;
+    int importance = 1;
+    double deadline = document->GetDefaultDeadline();
+    if (!m_dialogs->RunManyTasksDialog(DialogOwner(), importance, deadline))
+        return;
+    for (int id : SelectedTaskIds()) {
+        TaskCard task;
+        if (!document->GetTask(id, task, 1))
+            continue;
+        task.SetImportance(importance);
+        task.SetDeadline(deadline);
+        document->UpdateTask(task);
+        RecurrenceInfo rule;
+        int recurring = document->GetRecurrence(id, rule);
+        if (document->GetTask(id, task, 1))
+            FillTaskRow(RowOfTask(id), task, recurring);
+    }
+    document->Notify(this, HintRefreshAll);
+}
+
+void CQuorvelantView::OnDelete()
+{
+    if (!document)
+        return;
+    kit::ListView list = List();
+    int count = list.SelectedCount();
+    if (count <= 0)
+        return;
+    EString question;
+    if (count == 1)
+        question = FillPlaceholder(Resource::Translate(L"ConfirmDeleteTask"), list.ItemText(FirstSelectedRow(), 0));
+    else
+        question = FillPlaceholder(Resource::Translate(L"ConfirmDeleteTaskMulti"), std::to_wstring(count));
+    if (document->GetUserInterface().ShowMessage(question, MB_ICONQUESTION | MB_YESNO) == IDYES)
+        DeleteSelectedTasks();
+}
+
+void CQuorvelantView::DeleteSelectedTasks()
+{
+    if (!document)
+        return;
+    std::vector<int> ids = SelectedTaskIds();
+    if (!ids.empty())
+        document->DeleteTasks(ids);
+    document->Notify(this, HintRefreshAll);
+}
+
+void CQuorvelantView::OnAddSubtask()
+{
+    OnSplit();
+    OnAddTask();
+}
+
+void CQuorvelantView::OnSplit()
+{
+    if (!document)
+        return;
+    int id = FirstSelectedTaskId();
+    if (!id)
+        return;
+    int category = document->ConvertTaskToCategory(id);
+    if (category > 0)
+        document->Notify(this, category);
+}
+
+void CQuorvelantView::OnComplete()
+{
+    if (!document)
+        return;
+    int row = FirstSelectedRow();
+    const TaskCard* shown = RowTask(row);
+    if (!shown)
+        return;
+    int id = shown->GetId();
+    // The row keeps the image of a recurring task: completing it does not end its rule.
+    int recurring = shown->HasRecurrence();
+    TaskCard task;
+    if (!document->GetTask(id, task, 1))
+        return;
+    task.ToggleCompleted();
+    document->UpdateTask(task);
+    TaskCard stored;
+    if (document->GetTask(id, stored, 1))
+        FillTaskRow(RowOfTask(id), stored, recurring);
+    document->Notify(nullptr, HintRefreshAll);
+}
+
+void CQuorvelantView::SetPriorityOfSelection(int importance)
+{
+    if (!document)
+        return;
+    for (int id : SelectedTaskIds()) {
+        int row = RowOfTask(id);
+        const TaskCard* shown = RowTask(row);
+        int recurring = shown ? shown->HasRecurrence() : 0;
+        TaskCard task;
+        if (!document->GetTask(id, task, 1))
+            continue;
+        task.SetImportance(importance);
+        document->UpdateTask(task);
+        FillTaskRow(row, task, recurring);
+    }
+    document->Notify(this, HintRefreshAll);
+}
+
+LRESULT CQuorvelantView::OnPriority(kit::Msg& m)
+{
+    switch (m.Id()) {
+    case ID_TASK_PRIORITY_A:
+        SetPriorityOfSelection(TaskCard::UrgentAndImportant);
+        break;
+    case ID_TASK_PRIORITY_B:
+        SetPriorityOfSelection(TaskCard::Important);
+        break;
+    case ID_TASK_PRIORITY_C:
+        SetPriorityOfSelection(TaskCard::Urgent);
+        break;
+    default:
+        SetPriorityOfSelection(TaskCard::FutureTask);
+        break;
+    }
+    return 0;
+}
+
+void CQuorvelantView::OnRebaseEstimate()
+{
+    if (!document)
+        return;
+    for (int id : SelectedTaskIds()) {
+        document->ResetTaskEstimation(id);
+        int row = RowOfTask(id);
+        const TaskCard* shown = RowTask(row);
+        int recurring = shown ? shown->HasRecurrence() : 0;
+        TaskCard task;
+        if (document->GetTask(id, task, 1))
+            FillTaskRow(row, task, recurring);
+    }
+}
+
+void CQuorvelantView::OnRecurring()
+{
+    if (!document)
+        return;
+    int id = FirstSelectedTaskId();
+    if (!id)
+        return;
+    RecurrenceInfo rule;
+    document->GetRecurrence(id, rule);
+    if (!m_dialogs->EditRecurrence(DialogOwner(), rule))
+        return;
+    rule.SetId(id);
+    document->SetRecurrence(rule, 1);
+    TaskCard task;
+    if (document->GetTask(id, task, 1))
+        FillTaskRow(RowOfTask(id), task, 1);
+}
+
+bool CQuorvelantView::CopySelection()
+{
+    if (!document)
+        return false;
+    EString xml = document->CopyTasksAsXml();
+    return !xml.empty() && Clipboard::SetText(xml, m_hWnd);
+}
+
+void CQuorvelantView::OnCopy()
+{
+    CopySelection();
+}
+
+void CQuorvelantView::OnCut()
+{
+    // The tasks go only once their copy is on the clipboard.
+    if (List().SelectedCount() > 0 && CopySelection())
+        DeleteSelectedTasks();
+}
+
+void CQuorvelantView::OnPaste()
+{
+    if (!document)
+        return;
+    std::wstring text = Clipboard::GetText(m_hWnd);
+    if (text.empty())
+        return;
+    document->PasteXml(EString(text));
+    document->Notify(nullptr, HintRefreshAll);
+}
+
+void CQuorvelantView::OnLocateSchedule()
+{
+    if (document)
+        if (int id = FirstSelectedTaskId())
+            document->LocateNextPlanEntry(id, -1);
+}
+
+void CQuorvelantView::OnLocateCategory()
+{
+    if (document)
+        if (int id = FirstSelectedTaskId())
+            document->Notify(this, document->GetTaskCategory(id));
+}
+
+void CQuorvelantView::OnSelectAll()
+{
+    List().SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+// ---- Mouse: double click, context menu, hover tip -----------------------------------------------------------
+
+LRESULT CQuorvelantView::OnDoubleClick(kit::Msg& m)
+{
+    auto* info = m.Notify<NMITEMACTIVATE>();
+    FlushSelection();
+    NotifyCalendarOfRow(info ? info->iItem : -1);
+    OnEdit();
+    return 0;
+}
+
+LRESULT CQuorvelantView::OnContextMenu(kit::Msg& m)
+{
+    FlushSelection();
+    kit::ListView list = List();
+    int remembered = FirstSelectedRow();
+    POINT at = m.Point();
+    if (at.x == -1 && at.y == -1) {
+        // From the keyboard: at the first selected row's label, else at the list's corner.
+        NotifyCalendarOfRow(remembered);
+        at = POINT{0, 0};
+        if (remembered >= 0)
+            if (std::optional<RECT> label = list.ItemRect(remembered, LVIR_LABEL))
+                at = POINT{label->left, label->bottom};
+        ::ClientToScreen(m_hWnd, &at);
+    } else {
+        POINT client = at;
+        ::ScreenToClient(m_hWnd, &client);
+        kit::ListViewHit hit = list.HitTest(client);
+        NotifyCalendarOfRow(hit.OnItem() ? hit.item : -1);
+    }
+    ShowContextMenu(&at, IDR_TASK_MENU);
+    NotifyCalendarOfRow(remembered);
+    return 0;
+}
+
+LRESULT CQuorvelantView::OnMouseMove(kit::Msg& m)
+{
+    POINT at = m.Point();
+    m_tip.TrackPoint(at.x, at.y);
+    m.handled = false;
+    return 0;
+}
+
+LRESULT CQuorvelantView::OnTipTextRequest(kit::Msg&)
+{
+    m_tip.SetText(L"");
+    kit::ListViewHit hit = List().HitTest(m_tip.GetAnchor());
+    if (!document || !hit.OnItem())
+        return 0;
+    const TaskCard* shown = RowTask(hit.item);
+    TaskCard task;
+    if (shown && document->GetTask(shown->GetId(), task, 1))
+        m_tip.SetText(task.GetDescription());
+    return 0;
+}
+
+// ---- In-place rename ----------------------------------------------------------------------------------------
+
+LRESULT CQuorvelantView::OnBeginLabelEdit(kit::Msg&)
+{
+    m_labelEditing = 1;
+    return FALSE;
+}
+
+LRESULT CQuorvelantView::OnEndLabelEdit(kit::Msg& m)
+{
+    m_labelEditing = 0;
+    auto* info = m.Notify<NMLVDISPINFOW>();
+    if (!info || !info->item.pszText || !document)
+        return 0;
+    const TaskCard* shown = RowTask(info->item.iItem);
+    TaskCard task;
+    if (!shown || !document->GetTask(shown->GetId(), task, 1))
+        return 0;
+    task.SetName(info->item.pszText);
+    document->UpdateTask(task);
+    // The row shows the new name after the refill that follows the tree's reselection.
+    document->Notify(this, HintRefreshAll);
+    return 0;
+}
+
+// ---- Drag and drop ------------------------------------------------------------------------------------------
+
+LRESULT CQuorvelantView::OnBeginDrag(kit::Msg&)
+{
+    SetFocus();
+    FlushSelection();
+    std::vector<int> ids = SelectedTaskIds();
+    if (ids.empty())
+        return 0;
+    try {
+        HGLOBAL block = IdList(IdList::Tasks, ids).ToGlobal();
+        CAtlDropSource* drag = CAtlDropSource::Make(Clipboard::GetFormat(), block);
+        Post(UM_START_DRAG, reinterpret_cast<WPARAM>(drag));
+    } catch (const ComError&) {
+    }
+    return 0;
+}
+
+bool CQuorvelantView::CanAccept(IDataObject* data)
+{
+    try {
+        if (Clipboard::HasFormat(data) && ReadIdList(data, Clipboard::GetFormat()).kind == IdList::PlanEntries)
+            return true;
+        return ExternalTaskLoader::CanLoad(data) != 0;
+    } catch (const ComError&) {
+        return false;
+    }
+}
+
+bool CQuorvelantView::OnDrop(IDataObject* data, int /*x*/, int /*y*/, DWORD /*effect*/)
+{
+    if (!document)
+        return false;
+    try {
+        if (Clipboard::HasFormat(data)) {
+            IdList dropped = ReadIdList(data, Clipboard::GetFormat());
+            if (dropped.kind != IdList::PlanEntries)
+                return false;
+            document->DeletePlanEntries(dropped.ids);
+            document->Notify(nullptr, HintTasksChanged);
+            return true;
+        }
+        std::vector<SimpleTask> mail;
+        if (!ExternalTaskLoader::LoadAll(data, mail))
+            return false;
+        double now = DateTime::Now();
+        std::vector<int> added;
+        for (const SimpleTask& message : mail) {
+            TaskCard task(message.name.c_str(), message.description.c_str(), 2.0, now, TaskCard::Important,
+                          TaskCard::New, 0, 0, TaskCard::NoEstimation());
+            if (document->AddTask(task))
+                added.push_back(task.GetId());
+        }
+        document->Notify(this, HintRefreshAll);
+        SelectTasks(added);
+        return true;
+    } catch (const ComError&) {
+        return false;
+    }
 }

@@ -1,15 +1,29 @@
 // The task list: the main window's client, a report list of the tasks of the current category under the
-// document's filters. The frame creates it, attaches it to the document and lets it see keys first while it
-// holds the focus.
+// document's filters, one row per task. Tasks are added, edited, deleted, completed, re-prioritised, renamed in
+// place, copied, cut and pasted and split into categories here; the list is a drag source of task IDs and a drop
+// target for plan entries (removed from the plan) and for mail (each message becomes a task).
+//
+// Each row owns a copy of its task (item data), made when the row is inserted and freed when it is deleted; the
+// cells are answered from that copy, so a refill reads nothing per row. The selection is mirrored into the
+// document once per burst of selection changes (Select All on thousands of rows changes each row alone), before
+// the next command runs.
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include <unordered_map>
+#include <vector>
+#include "kit/ImageList.h"
+#include "kit/ListView.h"
 #include "kit/PrivateMessages.h"
 #include "resources/resource.h"
 #include "shell/document/CQuorvelantDoc.h"
+#include "shell/ui/CTreeDropTarget.h"
+#include "shell/ui/CYellowTip.h"
+#include "views/CCalendarView.h"
 #include "views/CViewBase.h"
+#include "views/TaskListDialogs.h"
 
-class CQuorvelantView : public CViewBase<CQuorvelantView, CQuorvelantDoc> {
+class CQuorvelantView : public CViewBase<CQuorvelantView, CQuorvelantDoc>, public ISimpleDropCallback {
 public:
     static kit::WndClassInfo& GetWndClassInfo()
     {
@@ -18,22 +32,109 @@ public:
     }
     static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | LVS_REPORT |
                                     LVS_SHOWSELALWAYS | LVS_EDITLABELS;
-    static constexpr DWORD kExStyle = WS_EX_CLIENTEDGE;
+    static constexpr DWORD kExStyle = WS_EX_CLIENTEDGE | WS_EX_TRANSPARENT;
+    static constexpr int kColumnCount = 9;
+    // Posted to itself after the first selection change of a burst.
+    static constexpr UINT kSelectionSettled = WM_APP + 28;
+
+    CQuorvelantView();
+    ~CQuorvelantView() override;
+    CQuorvelantView(const CQuorvelantView&) = delete;
+    CQuorvelantView& operator=(const CQuorvelantView&) = delete;
+
+    // The program's one task list; null while there is none.
+    static CQuorvelantView* GetInstance() { return s_instance; }
 
     // The frame lays the list out, so it starts with an empty rectangle.
     HWND Create(HWND parent) override { return WindowImpl::Create(parent); }
 
-    // Keys the list must handle before the frame's accelerators see them; 1 when it took the message.
+    // The deadlines calendar, told which row is current (null: none).
+    void SetCalendar(CCalendarView* calendar) { m_calendar = calendar; }
+    // The dialogs the list runs (null: every one answers cancelled).
+    void SetDialogs(ITaskListDialogs* dialogs);
+
+    // Keys the list must handle before the frame's accelerators see them; TRUE when it took the message. While
+    // a row is being renamed every key goes to the edit box.
     BOOL PreTranslateMessage(MSG* msg);
 
     void OnUpdate(ISubject* subject, int hint) override;
-    // The list's commands, none so far.
-    void UpdateUI(int /*flag*/) override {}
+    // One record per command the list serves, in a fixed order.
+    void UpdateUI(int flag) override;
+
+    // A row in range becomes selected and focused, -1 clears the selection.
+    void SelectRow(int row);
+    // The calendar's tasks: the list's own in its order, then those of the wider filter, each once.
+    void TasksForCalendar(std::vector<TaskCard>& tasks, int useStatus, int useDeadline);
+
+    // Rows, sorting and selection.
+    void FillList();
+    void SortTasks();
+    void RestoreSelection();
+    // Writes the document's selection now when a burst of changes is still waiting.
+    void FlushSelection();
+    // The row showing the task, -1 when none does.
+    int RowOfTask(int taskId);
+    // The copy of the task a row shows; null when there is no such row.
+    const TaskCard* RowTask(int row) const;
+    // The IDs of the selected rows, in row order.
+    std::vector<int> SelectedTaskIds() const;
+    int GetSortColumn() const { return m_sortColumn; }
+    int GetSortDirection() const { return m_sortDirection; }
+
+    // The commands, also for callers that run them directly.
+    void AddTask(const EString& name, const EString& description);
+    void EditTask(int taskId);
+    void EditSelectedTasks();
+    void DeleteSelectedTasks();
+    void SetPriorityOfSelection(int importance);
+    void SelectTasks(const std::vector<int>& taskIds);
+
+    // ISimpleDropCallback: plan entries and mail are taken, tasks and categories refused.
+    bool CanAccept(IDataObject* data) override;
+    void OnDragLeave() override {}
+    void OnDragOver(int /*x*/, int /*y*/) override {}
+    bool OnDrop(IDataObject* data, int x, int y, DWORD effect) override;
+
+    CYellowTip& GetTip() { return m_tip; }
+    CTreeDropTarget& GetDropTarget() { return m_dropTarget; }
+    bool IsLabelEditing() const { return m_labelEditing != 0; }
 
     BEGIN_MSG_MAP(CQuorvelantView)
+        MESSAGE_HANDLER(WM_COMMAND, OnAnyCommand)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
+        MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
         MESSAGE_HANDLER(UM_INITIAL_UPDATE, OnInitialUpdate)
+        MESSAGE_HANDLER(kSelectionSettled, OnSelectionSettled)
+        REFLECTED_NOTIFY_CODE_HANDLER(NM_DBLCLK, OnDoubleClick)
+        MESSAGE_HANDLER(WM_CONTEXTMENU, OnContextMenu)
+        COMMAND_ID_HANDLER(ID_TASK_ADD, OnAddTask)
+        COMMAND_ID_HANDLER(ID_TASK_EDIT, OnEdit)
+        COMMAND_ID_HANDLER(ID_TASK_DELETE, OnDelete)
+        COMMAND_ID_HANDLER(ID_TASK_ADD_SUBTASK, OnAddSubtask)
+        COMMAND_ID_HANDLER(ID_TASK_SPLIT, OnSplit)
+        COMMAND_ID_HANDLER(ID_TASK_COMPLETE, OnComplete)
+        COMMAND_ID_HANDLER(ID_EDIT_COPY, OnCopy)
+        COMMAND_ID_HANDLER(ID_EDIT_CUT, OnCut)
+        COMMAND_ID_HANDLER(ID_EDIT_PASTE, OnPaste)
+        COMMAND_ID_HANDLER(ID_EDIT_LOCATE_SCHEDULE, OnLocateSchedule)
+        COMMAND_ID_HANDLER(ID_EDIT_LOCATE_CATEGORY, OnLocateCategory)
+        COMMAND_ID_HANDLER(ID_EDIT_SELECT_ALL, OnSelectAll)
+        COMMAND_ID_HANDLER(ID_TASK_PRIORITY_A, OnPriority)
+        COMMAND_ID_HANDLER(ID_TASK_PRIORITY_B, OnPriority)
+        COMMAND_ID_HANDLER(ID_TASK_PRIORITY_C, OnPriority)
+        COMMAND_ID_HANDLER(ID_TASK_PRIORITY_D, OnPriority)
+        COMMAND_ID_HANDLER(ID_TASK_REBASE_ESTIMATE, OnRebaseEstimate)
+        COMMAND_ID_HANDLER(ID_TASK_RECURRING, OnRecurring)
         COMMAND_ID_HANDLER(ID_TASK_TRACK_NOW_NAME_LATER, OnTrackNowNameLater)
+        REFLECTED_NOTIFY_CODE_HANDLER(LVN_ITEMCHANGED, OnItemChanged)
+        REFLECTED_NOTIFY_CODE_HANDLER(LVN_COLUMNCLICK, OnColumnClick)
+        REFLECTED_NOTIFY_CODE_HANDLER(LVN_BEGINDRAG, OnBeginDrag)
+        REFLECTED_NOTIFY_CODE_HANDLER(LVN_DELETEITEM, OnDeleteItem)
+        REFLECTED_NOTIFY_CODE_HANDLER(LVN_BEGINLABELEDITW, OnBeginLabelEdit)
+        REFLECTED_NOTIFY_CODE_HANDLER(LVN_ENDLABELEDITW, OnEndLabelEdit)
+        REFLECTED_NOTIFY_CODE_HANDLER(LVN_GETDISPINFOW, OnGetDispInfo)
+        MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+        MESSAGE_HANDLER(UM_TIP_TEXT, OnTipTextRequest)
         CHAIN_MSG_MAP(CViewBase)
     END_MSG_MAP()
 
@@ -41,7 +142,75 @@ public:
     // exists.
     void OnTrackNowNameLater() {}
 
+    LRESULT OnAnyCommand(kit::Msg& m);
     LRESULT OnCreate(kit::Msg& m);
-    // Once the window exists: the columns with their translated headers.
+    LRESULT OnDestroy(kit::Msg& m);
+    // Once the window exists: the columns with their translated headers, the row images, the saved widths.
     LRESULT OnInitialUpdate(kit::Msg& m);
+    LRESULT OnSelectionSettled(kit::Msg& m);
+    LRESULT OnDoubleClick(kit::Msg& m);
+    LRESULT OnContextMenu(kit::Msg& m);
+    void OnAddTask();
+    void OnEdit();
+    void OnDelete();
+    void OnAddSubtask();
+    void OnSplit();
+    void OnComplete();
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+    void OnLocateSchedule();
+    void OnLocateCategory();
+    void OnSelectAll();
+    LRESULT OnPriority(kit::Msg& m);
+    void OnRebaseEstimate();
+    void OnRecurring();
+    LRESULT OnItemChanged(kit::Msg& m);
+    LRESULT OnColumnClick(kit::Msg& m);
+    LRESULT OnBeginDrag(kit::Msg& m);
+    LRESULT OnDeleteItem(kit::Msg& m);
+    LRESULT OnBeginLabelEdit(kit::Msg& m);
+    LRESULT OnEndLabelEdit(kit::Msg& m);
+    LRESULT OnGetDispInfo(kit::Msg& m);
+    LRESULT OnMouseMove(kit::Msg& m);
+    LRESULT OnTipTextRequest(kit::Msg& m);
+
+private:
+    kit::ListView List() const { return kit::ListView(m_hWnd); }
+    // Appends a row owning a copy of the task.
+    int InsertTaskRow(const TaskCard& task);
+    // Replaces the row's copy by the task (with the recurring flag) and redraws the row.
+    void FillTaskRow(int row, const TaskCard& task, int recurring);
+    void StoreSelection();
+    void NotifyCalendarOfRow(int row);
+    void SelectSearchHit();
+    // Copies the selected tasks to the clipboard; true when the copy is there.
+    bool CopySelection();
+    HWND DialogOwner() const;
+    int FirstSelectedRow() const;
+    // The first selected row's task ID, 0 when none is selected.
+    int FirstSelectedTaskId() const;
+
+    static int CALLBACK CompareTasks(LPARAM a, LPARAM b, LPARAM self);
+
+    static CQuorvelantView* s_instance;
+
+    // The rows' small images; the list destroys them with itself.
+    HIMAGELIST m_images = nullptr;
+    int m_sortDirection = 1;
+    int m_sortColumn = 0;
+    CTreeDropTarget m_dropTarget;
+    CYellowTip m_tip{true, false, false};
+    int m_labelEditing = 0;
+    CCalendarView* m_calendar = nullptr;
+    ITaskListDialogs* m_dialogs = nullptr;
+
+    // While the rows are rebuilt, their deletion and insertion are no selection changes.
+    bool m_filling = false;
+    bool m_selectionPending = false;
+    // Task ID to row, made again when rows were added, removed or moved since.
+    std::unordered_map<int, int> m_rowOfTask;
+    bool m_rowsChanged = true;
+    // The text of the last cell asked for (the list copies it before it asks again).
+    std::wstring m_cellText;
 };

@@ -599,6 +599,59 @@ def icon_new_group():
     return i
 
 
+# The task list's row images: a task card with a badge for its state.
+
+def task_card(i):
+    card(i, 1, 1, 11, 14)
+
+
+def icon_task_new():
+    i = Icon()
+    task_card(i)
+    i.shape(ellipse(12, 12, 3.6, 3.6), BLUE, solid=True)
+    return i
+
+
+def icon_task_in_progress():
+    i = Icon()
+    task_card(i)
+    i.shape(ellipse(11.5, 11.5, 4.3, 4.3), ORANGE, solid=True)
+    i.cells({(11, 9), (11, 10), (11, 11), (12, 11), (13, 11)}, INK)
+    return i
+
+
+def icon_task_completed():
+    i = Icon()
+    task_card(i)
+    check = thick_line(7.5, 11.5, 10, 14, 2.2) | thick_line(10, 14, 15, 7.5, 2.2)
+    i.shape(check, GREEN, gradient=False, solid=True)
+    return i
+
+
+def icon_task_recurring():
+    i = Icon()
+    task_card(i)
+    curved_arrow(i, 11.5, 11, 3.4, 40, 200, GREEN, width=1.4)
+    curved_arrow(i, 11.5, 11, 3.4, 220, 20, GREEN, width=1.4)
+    return i
+
+
+def icon_task_spare_1():
+    i = Icon()
+    task_card(i)
+    i.shape(rect(11, 7, 11, 15), GREY, outline=False)
+    i.shape(polygon([(12, 7), (16, 9), (12, 11)]), RED, gradient=False)
+    return i
+
+
+def icon_task_spare_2():
+    i = Icon()
+    task_card(i)
+    i.shape(ellipse(12, 12, 3.6, 3.6), RED, solid=True)
+    i.cells({(12, 10), (12, 11), (12, 13)}, (255, 255, 255))
+    return i
+
+
 def lens_badge(icon, plus):
     """A magnifier over a time grid; a plus or a minus in the lens."""
     icon.shape(rect(0, 0, 11, 11), PAPER)
@@ -686,6 +739,12 @@ ICONS = [
     (230, "reschedule-tomorrow", icon_reschedule_tomorrow),
     (263, "track-now-name-later", icon_track_now_name_later),
     (274, "new-group", icon_new_group),
+    (140, "task-new", icon_task_new),
+    (141, "task-in-progress", icon_task_in_progress),
+    (142, "task-completed", icon_task_completed),
+    (262, "task-recurring", icon_task_recurring),
+    (187, "task-spare-1", icon_task_spare_1),
+    (188, "task-spare-2", icon_task_spare_2),
     (261, "zoom-in", icon_zoom_in),
     (260, "zoom-out", icon_zoom_out),
     (716, "day-as-list", icon_day_as_list),

@@ -102,7 +102,13 @@ public:
                 return true;
         return false;
     }
-    void OnUpdate(ISubject*, int hint) override { hints.push_back(hint); }
+    // The task list answers most changes by re-sorting and telling the other views so; that notice is the list's,
+    // not the change's, and is left out so a test sees what the change itself told the views.
+    void OnUpdate(ISubject*, int hint) override
+    {
+        if (hint != HintTaskOrderChanged)
+            hints.push_back(hint);
+    }
     void SetTabOrderProvider(TabOrderProvider* given) override { provider = given; }
 };
 

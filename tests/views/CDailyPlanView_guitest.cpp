@@ -43,7 +43,12 @@ const wchar_t kOptionsKey[] = L"Software\\Quorvelant\\Quorvelant\\Options";
 class HintRecorder : public IObserver {
 public:
     std::vector<int> hints;
-    void OnUpdate(ISubject*, int hint) override { hints.push_back(hint); }
+    // The task list's own re-sort notice follows most changes; what the pane's commands told is what counts here.
+    void OnUpdate(ISubject*, int hint) override
+    {
+        if (hint != HintTaskOrderChanged)
+            hints.push_back(hint);
+    }
 };
 
 // A child's rectangle in its parent's client coordinates.

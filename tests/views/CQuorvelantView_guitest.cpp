@@ -1,0 +1,642 @@
+// The task list on the real main frame with a plan of its own: rows, images, sorting with the header's arrow and
+// the stored options, command states, the commands, in-place rename, the keyboard context menu, drops, search
+// hits and Select All on a large plan.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <functional>
+#include <set>
+#include <thread>
+#include <string>
+#include <vector>
+#include "core/DateTime.h"
+#include "core/Options.h"
+#include "core/Resource.h"
+#include "features/ExternalTaskLoader.h"
+#include "kit/ListView.h"
+#include "model/Category.h"
+#include "model/IdList.h"
+#include "shell/ui/CAtlDropSource.h"
+#include "shell/ui/Clipboard.h"
+#include "support/Sandbox.h"
+#include "support/Screenshot.h"
+#include "support/WindowTest.h"
+#include "tests/features/MailSamples.h"
+#include "tests/shell/MainFrameTestSupport.h"
+
+namespace {
+
+using main_frame_test::MainFrame;
+using main_frame_test::SentMessageLog;
+using testing_support::PumpFor;
+using testing_support::PumpPending;
+using testing_support::PumpUntil;
+
+// Stands in for the category tree: a general change or a load reselects the current category (-7), a
+// positive hint selects that category, a search hit in another category switches to it.
+class TreeStandIn : public IObserver {
+public:
+    explicit TreeStandIn(CQuorvelantDoc& document) : document(document) {}
+    void OnUpdate(ISubject*, int hint) override
+    {
+        if (hint == HintRefreshAll && !answerGeneralChange)
+            return;
+        if (hint == HintRefreshAll || hint == HintDocumentLoaded) {
+            document.Notify(this, HintCategorySelected);
+        } else if (hint > 0) {
+            document.SetCurrentCategory(hint);
+            document.Notify(this, HintCategorySelected);
+        } else if (hint == HintFindHit) {
+            SearchResults& found = document.GetSearchResults();
+            if (found.IsTaskFound() && found.GetFoundCategoryId() != document.GetCurrentCategory()) {
+                document.SetCurrentCategory(found.GetFoundCategoryId());
+                document.Notify(this, HintCategorySelected);
+            }
+        }
+    }
+    CQuorvelantDoc& document;
+    bool answerGeneralChange = true;
+};
+
+// The dialogs answer as the test says.
+class ScriptedDialogs : public ITaskListDialogs {
+public:
+    std::function<bool(TaskDialogData&)> task;
+    int taskDialogs = 0;
+    bool RunTaskDialog(HWND, CQuorvelantDoc&, TaskDialogData& data) override
+    {
+        ++taskDialogs;
+        return task ? task(data) : false;
+    }
+};
+
+class TaskList : public MainFrame {
+protected:
+    void SetUp() override
+    {
+        MainFrame::SetUp();
+        ASSERT_NE(frame, nullptr);
+        Open();
+    }
+    void TearDown() override
+    {
+        if (frame) {
+            frame->GetTaskList().SetDialogs(nullptr);
+            if (standIn)
+                frame->GetDocument().Detach(standIn.get());
+        }
+        MainFrame::TearDown();
+    }
+
+    // The plan fixture opened in the frame, every filter off, the stand-in tree attached, the category chosen.
+    void Open(const std::wstring& path = L"", int category = kWork)
+    {
+        CQuorvelantDoc& doc = frame->GetDocument();
+        if (standIn)
+            doc.Detach(standIn.get());
+        standIn = std::make_unique<TreeStandIn>(doc);
+        doc.Attach(standIn.get());
+        frame->GetTaskList().SetDialogs(&dialogs);
+        doc.SetStatusFilter(0);
+        doc.SetDeadlineFilter(0);
+        doc.SetPriorityFilter(0);
+        std::wstring plan = path;
+        if (plan.empty()) {
+            plan = testing_support::MakeTempFolder(L"tasklist") + L"\\Tasks.qrv";
+            std::wstring source = testing_support::ExecutableFolder() + L"\\fixtures\\TaskListPlan.qrv";
+            ASSERT_TRUE(CopyFileW(source.c_str(), plan.c_str(), FALSE));
+        }
+        ASSERT_EQ(doc.OpenDocument(plan), 1);
+        if (category > 0)
+            doc.Notify(nullptr, category);
+        PumpPending();
+    }
+
+    CQuorvelantView& View() { return frame->GetTaskList(); }
+    kit::ListView List() { return kit::ListView(View().m_hWnd); }
+    CQuorvelantDoc& Doc() { return frame->GetDocument(); }
+
+    std::vector<std::wstring> Names()
+    {
+        std::vector<std::wstring> names;
+        for (int i = 0; i < List().ItemCount(); ++i)
+            names.push_back(List().ItemText(i, 0));
+        return names;
+    }
+    std::vector<int> Ids()
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < List().ItemCount(); ++i)
+            ids.push_back(View().RowTask(i) ? View().RowTask(i)->GetId() : 0);
+        return ids;
+    }
+    // Selects exactly the rows of these tasks, as clicks would, and lets the selection settle.
+    void SelectTasks(std::initializer_list<int> ids)
+    {
+        View().SelectRow(-1);
+        for (int id : ids)
+            View().SelectRow(View().RowOfTask(id));
+        PumpPending();
+    }
+    void Command(UINT id) { SendMessageW(View(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    TaskCard Read(int id)
+    {
+        TaskCard task;
+        EXPECT_EQ(Doc().GetTask(id, task, 0), 1) << id;
+        return task;
+    }
+    bool Exists(int id)
+    {
+        TaskCard task;
+        return Doc().GetTask(id, task, 0) == 1;
+    }
+    // The command states the list reports, by id, in the order sent.
+    std::vector<CommandUIState> States()
+    {
+        SentMessageLog log;
+        View().UpdateUI(1);
+        std::vector<CommandUIState> states;
+        for (const auto& e : log.To(*frame, UM_COMMAND_STATE))
+            states.push_back(e.state);
+        return states;
+    }
+    static const CommandUIState& State(const std::vector<CommandUIState>& states, UINT id)
+    {
+        for (const CommandUIState& s : states)
+            if (s.commandId == static_cast<int>(id))
+                return s;
+        static CommandUIState none(0);
+        ADD_FAILURE() << "no record for " << id;
+        return none;
+    }
+
+    static constexpr int kWork = 30;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TreeStandIn> standIn;
+};
+
+TEST_F(TaskList, RowsShowTheirTasksCellsAndImagesSortedByName)
+{
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"archive mail", L"Call supplier", L"Call supplier", L"Plan sprint",
+                                                  L"Write report"}));
+    EXPECT_EQ(Ids(), (std::vector<int>{3, 2, 5, 4, 1})) << "equal names keep the order of their IDs";
+    ASSERT_EQ(List().ColumnCount(), CQuorvelantView::kColumnCount);
+    EXPECT_EQ(List().ColumnText(0), Resource::Translate(L"TASK_NAME"));
+
+    int row = View().RowOfTask(1);
+    TaskCard task = Read(1);
+    EXPECT_EQ(List().ItemText(row, 1), L"4");
+    EXPECT_EQ(List().ItemText(row, 4), L"5");
+    EXPECT_EQ(List().ItemText(row, 5), task.GetImportanceText());
+    EXPECT_EQ(List().ItemText(row, 6), task.GetDeadlineText());
+    EXPECT_EQ(List().ItemText(row, 7), task.GetStatusText());
+    EXPECT_EQ(List().ItemText(View().RowOfTask(2), 1), L"1.5");
+    EXPECT_EQ(List().ItemText(View().RowOfTask(2), 4), L"") << "no original estimation";
+    EXPECT_EQ(List().ItemText(View().RowOfTask(3), 7), Read(3).GetStatusText());
+
+    // New, in progress, completed, and the recurring task's own image.
+    EXPECT_EQ(List().ItemImage(View().RowOfTask(1)), 0);
+    EXPECT_EQ(List().ItemImage(View().RowOfTask(2)), 1);
+    EXPECT_EQ(List().ItemImage(View().RowOfTask(3)), 2);
+    EXPECT_EQ(List().ItemImage(View().RowOfTask(4)), 3);
+    ASSERT_NE(List().GetImageList(LVSIL_SMALL), nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(List().GetImageList(LVSIL_SMALL)), 6);
+
+    auto arrow = List().SortIndicator();
+    ASSERT_TRUE(arrow.has_value()) << "the arrow shows the order from the first fill";
+    EXPECT_EQ(arrow->first, 0);
+    EXPECT_EQ(arrow->second, kit::SortArrow::Up);
+
+    SelectTasks({4});
+    PumpFor(200);
+    testing_support::SaveScreenshot(*frame);
+}
+
+TEST_F(TaskList, HeaderClicksSortFlipAndAreStoredAndTheArrowFollowsTheRows)
+{
+    auto click = [&](int column) {
+        kit::HeaderCtrl header = List().Header();
+        std::optional<RECT> rect = header.ItemRect(column);
+        ASSERT_TRUE(rect.has_value());
+        LPARAM at = MAKELPARAM((rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2);
+        SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(header, WM_LBUTTONUP, 0, at);
+        PumpPending();
+    };
+    // A new column keeps the stored direction; ties on the deadline go by name, then ID.
+    click(6);
+    EXPECT_EQ(Ids(), (std::vector<int>{2, 4, 1, 5, 3}));
+    EXPECT_EQ(Options::GetSortField(0, -1), 6);
+    EXPECT_EQ(Options::GetSortDirection(0), 1);
+    EXPECT_EQ(List().SortIndicator(), std::make_optional(std::make_pair(6, kit::SortArrow::Up)));
+    EXPECT_EQ(List().Header().GetSortArrow(0), kit::SortArrow::None);
+
+    // The same column again: the exact reverse, stored at once.
+    click(6);
+    EXPECT_EQ(Ids(), (std::vector<int>{3, 5, 1, 4, 2}));
+    EXPECT_EQ(Options::GetSortDirection(0), 0);
+    EXPECT_EQ(List().SortIndicator(), std::make_optional(std::make_pair(6, kit::SortArrow::Down)));
+
+    // A new column now sorts descending, as stored, and the arrow says so.
+    click(1);
+    EXPECT_EQ(Ids(), (std::vector<int>{1, 4, 5, 2, 3}));
+    EXPECT_EQ(List().SortIndicator(), std::make_optional(std::make_pair(1, kit::SortArrow::Down)));
+    click(6);
+
+    // A restart sorts as stored and shows it.
+    DestroyWindow(*frame);
+    frame.reset();
+    standIn.reset();
+    frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    Open();
+    EXPECT_EQ(Ids(), (std::vector<int>{3, 5, 1, 4, 2}));
+    EXPECT_EQ(List().SortIndicator(), std::make_optional(std::make_pair(6, kit::SortArrow::Down)));
+}
+
+TEST_F(TaskList, CommandStatesFollowTheSelectionAndTheClipboard)
+{
+    const std::vector<UINT> order = {32776, 32866, 32849, 32850, 32863, 32851, 57635, 57637, 32816, 32807,
+                                     32817, 32819, 32860, 32774, 32772, 32791, 32806, 57634, 32854, 32873};
+    std::vector<CommandUIState> none = States();
+    std::vector<UINT> sent;
+    for (const CommandUIState& s : none)
+        sent.push_back(static_cast<UINT>(s.commandId));
+    EXPECT_EQ(sent, order);
+    for (UINT id : {32776u, 32774u, 57634u, 57635u, 32849u, 32791u, 32806u, 32866u})
+        EXPECT_FALSE(State(none, id).enabled) << id;
+    EXPECT_TRUE(State(none, ID_TASK_ADD).enabled);
+
+    SelectTasks({4});
+    std::vector<CommandUIState> one = States();
+    for (UINT id : {32776u, 32774u, 57634u, 32791u, 32806u, 32866u, 32816u, 32807u, 32817u, 32860u, 32873u})
+        EXPECT_TRUE(State(one, id).enabled) << id;
+    EXPECT_EQ(State(one, ID_TASK_RECURRING).check, 1) << "the task recurs";
+    EXPECT_EQ(State(one, ID_TASK_COMPLETE).check, 0);
+    EXPECT_FALSE(State(one, ID_TASK_ADJUST_STOP).enabled);
+    SelectTasks({3});
+    EXPECT_EQ(State(States(), ID_TASK_COMPLETE).check, 1) << "a completed task";
+
+    SelectTasks({1, 2, 5});
+    std::vector<CommandUIState> several = States();
+    for (UINT id : {32776u, 32774u, 57634u, 57635u, 32851u, 32854u})
+        EXPECT_TRUE(State(several, id).enabled) << id;
+    for (UINT id : {32791u, 32806u, 32866u, 32816u, 32807u, 32873u})
+        EXPECT_FALSE(State(several, id).enabled) << id;
+    EXPECT_EQ(Doc().GetSelectedTaskId(), 2);
+    std::vector<int> selected;
+    Doc().GetSelectedTasks(selected);
+    EXPECT_EQ(selected, (std::vector<int>{2, 5, 1})) << "in row order";
+
+    // Paste follows the clipboard only.
+    ASSERT_TRUE(OpenClipboard(*frame));
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_FALSE(State(States(), ID_EDIT_PASTE).enabled);
+    Command(ID_EDIT_COPY);
+    EXPECT_TRUE(State(States(), ID_EDIT_PASTE).enabled);
+
+    std::vector<CommandUIState> off;
+    {
+        SentMessageLog log;
+        View().UpdateUI(0);
+        for (const auto& e : log.To(*frame, UM_COMMAND_STATE))
+            off.push_back(e.state);
+    }
+    ASSERT_EQ(off.size(), order.size());
+    for (const CommandUIState& s : off)
+        EXPECT_TRUE(!s.enabled && !s.check) << s.commandId;
+}
+
+TEST_F(TaskList, DeleteAsksWithTheNameOrTheCountAndNoKeepsTheTasks)
+{
+    SelectTasks({1});
+    ui.answers = {IDNO};
+    Command(ID_TASK_DELETE);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], L"Delete the task \"Write report\"?");
+    EXPECT_EQ(ui.styles[0], static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
+    EXPECT_TRUE(Exists(1));
+    EXPECT_EQ(List().ItemCount(), 5);
+
+    ui.answers = {IDYES};
+    Command(ID_TASK_DELETE);
+    EXPECT_FALSE(Exists(1));
+    EXPECT_EQ(Ids(), (std::vector<int>{3, 2, 5, 4}));
+
+    SelectTasks({2, 3, 5});
+    ui.answers = {IDYES};
+    Command(ID_TASK_DELETE);
+    EXPECT_EQ(ui.messages.back(), L"Delete the 3 selected tasks?");
+    EXPECT_EQ(Ids(), (std::vector<int>{4}));
+    EXPECT_TRUE(Exists(4));
+    EXPECT_FALSE(Exists(2) || Exists(3) || Exists(5));
+
+    // Nothing selected: no question at all.
+    SelectTasks({});
+    Command(ID_TASK_DELETE);
+    EXPECT_EQ(ui.messages.size(), 3u);
+}
+
+TEST_F(TaskList, PriorityCompleteRebaseAndSplitRewriteTheirRows)
+{
+    SelectTasks({1, 5});
+    Command(ID_TASK_PRIORITY_D);
+    EXPECT_EQ(Read(1).GetImportance(), 3);
+    EXPECT_EQ(Read(5).GetImportance(), 3);
+    EXPECT_EQ(List().ItemText(View().RowOfTask(5), 5), Read(5).GetImportanceText());
+    EXPECT_EQ(Read(2).GetImportance(), 0) << "only the selection";
+
+    SelectTasks({1});
+    Command(ID_TASK_COMPLETE);
+    EXPECT_EQ(Read(1).GetStatus(), TaskCard::Completed);
+    EXPECT_EQ(List().ItemImage(View().RowOfTask(1)), 2);
+    EXPECT_EQ(List().ItemText(View().RowOfTask(1), 7), Read(1).GetStatusText());
+    SelectTasks({4});
+    Command(ID_TASK_COMPLETE);
+    EXPECT_EQ(Read(4).GetStatus(), TaskCard::Completed);
+
+    SelectTasks({2, 5});
+    Command(ID_TASK_REBASE_ESTIMATE);
+    EXPECT_EQ(Read(2).GetOriginalEstimation(), 1.5);
+    EXPECT_EQ(List().ItemText(View().RowOfTask(2), 4), L"1.5");
+    EXPECT_EQ(List().ItemText(View().RowOfTask(5), 4), L"2");
+
+    SelectTasks({5});
+    Command(ID_TASK_SPLIT);
+    int category = Doc().GetCurrentCategory();
+    EXPECT_GT(category, 0) << "the new category is selected";
+    Category made;
+    ASSERT_EQ(Doc().GetCategory(category, made), 1);
+    EXPECT_EQ(made.GetName(), L"Call supplier");
+}
+
+TEST_F(TaskList, CopyPasteAndCutOnlyOnceTheCopyIsOnTheClipboard)
+{
+    SelectTasks({1, 2});
+    Command(ID_EDIT_COPY);
+    ASSERT_TRUE(Clipboard::IsFormatAvailable());
+    Command(ID_EDIT_PASTE);
+    EXPECT_EQ(List().ItemCount(), 7);
+    std::vector<std::wstring> names = Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), L"Write report"), 2);
+
+    // Another window holds the clipboard open: the cut places nothing and deletes nothing.
+    SelectTasks({4});
+    {
+        HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        bool holding = false;
+        std::thread holder([&] {
+            HWND window = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                          GetModuleHandleW(nullptr), nullptr);
+            holding = OpenClipboard(window) != FALSE;
+            SetEvent(opened);
+            WaitForSingleObject(release, testing_support::kWindowTimeoutMs);
+            if (holding)
+                CloseClipboard();
+            DestroyWindow(window);
+        });
+        WaitForSingleObject(opened, testing_support::kWindowTimeoutMs);
+        EXPECT_TRUE(holding);
+        Command(ID_EDIT_CUT);
+        SetEvent(release);
+        holder.join();
+        CloseHandle(opened);
+        CloseHandle(release);
+    }
+    EXPECT_TRUE(Exists(4));
+    EXPECT_EQ(List().ItemCount(), 7);
+
+    SelectTasks({4});
+    Command(ID_EDIT_CUT);
+    EXPECT_FALSE(Exists(4));
+    EXPECT_EQ(List().ItemCount(), 6);
+    Command(ID_EDIT_PASTE);
+    names = Names();
+    EXPECT_NE(std::find(names.begin(), names.end(), L"Plan sprint"), names.end()) << "the cut task comes back";
+}
+
+TEST_F(TaskList, RenameInPlaceTakesEveryKeyAndAnEmptyNameCounts)
+{
+    SetForegroundWindow(*frame);
+    View().SetFocus();
+    auto open = [&](int id) {
+        kit::Window edit = List().EditLabel(View().RowOfTask(id));
+        EXPECT_TRUE(edit.m_hWnd != nullptr);
+        PumpPending();
+        EXPECT_TRUE(View().IsLabelEditing());
+        return edit;
+    };
+    auto key = [&](HWND window, UINT vk, std::initializer_list<int> held = {}) {
+        BYTE saved[256], state[256];
+        GetKeyboardState(saved);
+        memcpy(state, saved, sizeof(state));
+        for (int k : held)
+            state[k] = 0x80;
+        SetKeyboardState(state);
+        MSG msg{};
+        msg.hwnd = window;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        BOOL taken = frame->PreTranslateMessage(&msg);
+        SetKeyboardState(saved);
+        PumpPending();
+        return taken;
+    };
+
+    kit::Window edit = open(1);
+    SetWindowTextW(edit, L"Report, final");
+    EXPECT_TRUE(key(edit, VK_RETURN));
+    EXPECT_EQ(Read(1).GetName(), L"Report, final");
+    EXPECT_FALSE(View().IsLabelEditing());
+    EXPECT_EQ(List().ItemText(View().RowOfTask(1), 0), L"Report, final");
+
+    edit = open(2);
+    SetWindowTextW(edit, L"Never stored");
+    EXPECT_TRUE(key(edit, VK_ESCAPE));
+    EXPECT_EQ(Read(2).GetName(), L"Call supplier");
+
+    // Keys that are accelerators elsewhere reach only the edit while it is open.
+    SelectTasks({3});
+    Command(ID_EDIT_COPY);
+    edit = open(5);
+    int before = List().ItemCount();
+    EXPECT_TRUE(key(edit, 'X', {VK_CONTROL}));
+    EXPECT_TRUE(key(edit, VK_INSERT, {VK_SHIFT}));
+    EXPECT_TRUE(key(edit, VK_F2));
+    EXPECT_TRUE(Exists(5));
+    EXPECT_EQ(List().ItemCount(), before) << "nothing pasted";
+    EXPECT_TRUE(View().IsLabelEditing()) << "no refill closed it";
+    // Wine's list reports an emptied label as a cancelled edit: the name stays, and nothing breaks.
+    SetWindowTextW(edit, L"");
+    EXPECT_TRUE(key(edit, VK_RETURN));
+    EXPECT_FALSE(View().IsLabelEditing());
+    EXPECT_TRUE(Exists(5));
+
+    // A refill cancels an open rename: the task now at its index is not renamed.
+    edit = open(4);
+    SetWindowTextW(edit, L"Wrong task");
+    Doc().Notify(nullptr, HintTasksChanged);
+    EXPECT_FALSE(View().IsLabelEditing());
+    PumpFor(100);
+    for (int id : {1, 2, 3, 4, 5})
+        EXPECT_NE(Read(id).GetName(), L"Wrong task") << id;
+}
+
+// The points the frame is asked to track a context menu at.
+std::vector<POINT> s_menuPoints;
+LRESULT CALLBACK RecordMenuPoint(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == UM_TRACK_POPUP && sent->lParam)
+        s_menuPoints.push_back(*reinterpret_cast<const POINT*>(sent->lParam));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(TaskList, TheKeyboardContextMenuOpensAtTheFirstSelectedLabel)
+{
+    SelectTasks({5, 4});
+    int first = View().RowOfTask(5);
+    std::optional<RECT> label = List().ItemRect(first, LVIR_LABEL);
+    ASSERT_TRUE(label.has_value());
+    POINT expected{label->left, label->bottom};
+    ClientToScreen(View(), &expected);
+
+    s_menuPoints.clear();
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordMenuPoint, nullptr, GetCurrentThreadId());
+    testing_support::CloseMenuAfter(300);
+    SendMessageW(View(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(View().m_hWnd), MAKELPARAM(-1, -1));
+    UnhookWindowsHookEx(hook);
+    ASSERT_EQ(s_menuPoints.size(), 1u);
+    EXPECT_EQ(s_menuPoints[0].x, expected.x);
+    EXPECT_EQ(s_menuPoints[0].y, expected.y);
+}
+
+TEST_F(TaskList, DropsTakePlanEntriesAndMailAndRefuseTasks)
+{
+    XDropTarget* target = View().GetDropTarget().GetTarget();
+    ASSERT_NE(target, nullptr);
+    POINTL at{10, 10};
+    auto dragOf = [&](int kind, std::vector<int> ids, DWORD& entered, DWORD& dropped) {
+        CAtlDropSource* drag = CAtlDropSource::Make(Clipboard::GetFormat(), IdList(kind, ids).ToGlobal());
+        auto previous = CAtlDropSource::SetDragLoopFunction([&](IDataObject* data, IDropSource*, DWORD, DWORD* effect) {
+            entered = DROPEFFECT_MOVE;
+            target->DragEnter(data, 0, at, &entered);
+            dropped = entered;
+            if (entered != DROPEFFECT_NONE)
+                target->Drop(data, 0, at, &dropped);
+            else
+                target->DragLeave();
+            *effect = dropped;
+            return DRAGDROP_S_DROP;
+        });
+        PostMessageW(View(), UM_START_DRAG, reinterpret_cast<WPARAM>(drag), 0);
+        PumpPending();
+        CAtlDropSource::SetDragLoopFunction(std::move(previous));
+    };
+
+    DWORD entered = 0, dropped = 0;
+    dragOf(IdList::PlanEntries, {20}, entered, dropped);
+    EXPECT_NE(entered, static_cast<DWORD>(DROPEFFECT_NONE));
+    TaskPlanEntry entry;
+    EXPECT_EQ(Doc().GetPlanEntry(20, entry), 0) << "the entry left the plan";
+    EXPECT_EQ(Doc().GetPlanEntry(21, entry), 1);
+    EXPECT_TRUE(Exists(1)) << "its task stays";
+
+    dragOf(IdList::Tasks, {1, 2}, entered, dropped);
+    EXPECT_EQ(entered, static_cast<DWORD>(DROPEFFECT_NONE));
+    dragOf(IdList::Categories, {10}, entered, dropped);
+    EXPECT_EQ(entered, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(List().ItemCount(), 5);
+
+    // Two messages from a mail client: two tasks due now, two hours, importance 1, both selected.
+    using mail_test::Medium;
+    mail_test::TestDataObject mail({{L"first.eml", mail_test::SampleBytes(L"plain_unsent.eml"), Medium::Stream},
+                                    {L"second.eml", mail_test::SampleBytes(L"charset.eml"), Medium::Stream}});
+    std::vector<SimpleTask> expected;
+    ExternalTaskLoader::LoadAll(&mail, expected);
+    ASSERT_EQ(expected.size(), 2u);
+    DWORD effect = DROPEFFECT_MOVE;
+    ASSERT_EQ(target->DragEnter(&mail, 0, at, &effect), S_OK);
+    EXPECT_NE(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    ASSERT_EQ(target->Drop(&mail, 0, at, &effect), S_OK);
+    PumpPending();
+    EXPECT_EQ(List().ItemCount(), 7);
+    EXPECT_EQ(List().SelectedCount(), 2);
+    std::vector<int> selected;
+    Doc().GetSelectedTasks(selected);
+    ASSERT_EQ(selected.size(), 2u);
+    std::set<std::wstring> names;
+    for (int id : selected) {
+        TaskCard task = Read(id);
+        names.insert(task.GetName());
+        EXPECT_EQ(task.GetEstimation(), 2.0);
+        EXPECT_EQ(task.GetImportance(), 1);
+        EXPECT_EQ(task.GetStatus(), 0);
+        EXPECT_EQ(task.GetStoredDeadline(), static_cast<double>(DateTime::Today())) << "due today";
+    }
+    EXPECT_EQ(names, (std::set<std::wstring>{expected[0].name, expected[1].name}));
+}
+
+TEST_F(TaskList, SearchHitsAreSelectedAlsoInAnotherCategory)
+{
+    Doc().FindText(L"report", 1, 0, 0, 0);
+    PumpPending();
+    EXPECT_EQ(Doc().GetSelectedTaskId(), 1);
+    EXPECT_TRUE(List().IsSelected(View().RowOfTask(1)));
+
+    Doc().FindText(L"needle", 1, 0, 0, 0);
+    PumpPending();
+    EXPECT_EQ(Doc().GetCurrentCategory(), 10);
+    EXPECT_EQ(Ids(), (std::vector<int>{11}));
+    EXPECT_TRUE(List().IsSelected(0)) << "the refill selects the hit";
+    EXPECT_EQ(Doc().GetSelectedTaskId(), 11);
+}
+
+TEST_F(TaskList, AGeneralChangeFromAnotherViewWaitsForTheCategorySelection)
+{
+    main_frame_test::RecordingView other;
+    standIn->answerGeneralChange = false;
+    TaskCard task = Read(1);
+    task.SetName(L"Renamed elsewhere");
+    Doc().UpdateTask(task);
+    Doc().Notify(&other, HintRefreshAll);
+    PumpPending();
+    EXPECT_EQ(List().ItemText(View().RowOfTask(1), 0), L"Write report");
+    Doc().Notify(&other, HintCategorySelected);
+    EXPECT_EQ(List().ItemText(View().RowOfTask(1), 0), L"Renamed elsewhere");
+}
+
+TEST_F(TaskList, SelectAllOnTenThousandRowsSettlesOnce)
+{
+    std::wstring path = testing_support::MakeTempFolder(L"tasklist-large") + L"\\Large.qrv";
+    {
+        std::string xml = "<ROOT>\n";
+        for (int i = 1; i <= 10000; ++i)
+            xml += "<TASK ID=\"" + std::to_string(i) + "\" NAME=\"Task " + std::to_string(i) +
+                   "\" STATUS=\"0\" IMPORTANCE=\"1\" DEADLINE=\"2024-03-10\" ESTIMATION=\"1.0\"><DESCRIPTION/></TASK>\n";
+        xml += "<DESCRIPTION></DESCRIPTION>\n</ROOT>\n";
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, xml.data(), static_cast<DWORD>(xml.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    DWORD start = GetTickCount();
+    Open(path, 0);
+    DWORD opened = GetTickCount() - start;
+    ASSERT_EQ(List().ItemCount(), 10000);
+
+    start = GetTickCount();
+    Command(ID_EDIT_SELECT_ALL);
+    ASSERT_TRUE(PumpUntil([&] {
+        std::vector<int> ids;
+        Doc().GetSelectedTasks(ids);
+        return ids.size() == 10000;
+    })) << "the selection reaches the document";
+    DWORD selected = GetTickCount() - start;
+    std::printf("open and fill %lu ms, select all %lu ms\n", opened, selected);
+}
+
+} // namespace

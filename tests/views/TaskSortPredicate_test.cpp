@@ -1,0 +1,120 @@
+// The task list's row order and the deadlines calendar's feed, which must agree with it position for position.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "views/TaskSortPredicate.h"
+
+namespace {
+
+TaskCard Task(int id, const wchar_t* name)
+{
+    TaskCard task;
+    task.SetId(id);
+    task.SetName(name);
+    task.SetDeadline(45000);
+    task.SetEstimation(1);
+    return task;
+}
+
+// a is below b in the column; the names say the opposite, so only the column can decide.
+struct ColumnCase {
+    int column;
+    void (*setLow)(TaskCard&);
+    void (*setHigh)(TaskCard&);
+};
+
+const ColumnCase kColumns[] = {
+    {1, [](TaskCard& t) { t.SetEstimation(1.5); }, [](TaskCard& t) { t.SetEstimation(2); }},
+    {2, [](TaskCard& t) { t.SetSpentHours(0.5); }, [](TaskCard& t) { t.SetSpentHours(3); }},
+    {3, [](TaskCard& t) { t.SetPlannedHours(0); }, [](TaskCard& t) { t.SetPlannedHours(0.1); }},
+    {4, [](TaskCard& t) { t.SetOriginalEstimation(TaskCard::NoEstimation()); },
+     [](TaskCard& t) { t.SetOriginalEstimation(0); }},
+    {5, [](TaskCard& t) { t.SetImportance(0); }, [](TaskCard& t) { t.SetImportance(3); }},
+    {6, [](TaskCard& t) { t.SetDeadline(45000); }, [](TaskCard& t) { t.SetDeadline(45001); }},
+    {7, [](TaskCard& t) { t.SetStatus(0); }, [](TaskCard& t) { t.SetStatus(2); }},
+    {8, [](TaskCard& t) { t.SetCategoryPath(L"home"); }, [](TaskCard& t) { t.SetCategoryPath(L"Work/Web"); }},
+};
+
+TEST(TaskSortPredicate, EachColumnOrdersBothWaysBeforeTheName)
+{
+    for (const ColumnCase& c : kColumns) {
+        SCOPED_TRACE(c.column);
+        TaskCard low = Task(1, L"Zeta");
+        TaskCard high = Task(2, L"alpha");
+        c.setLow(low);
+        c.setHigh(high);
+        EXPECT_TRUE(TaskSortPredicate(c.column, 1)(low, high));
+        EXPECT_FALSE(TaskSortPredicate(c.column, 1)(high, low));
+        EXPECT_TRUE(TaskSortPredicate(c.column, 0)(high, low));
+        EXPECT_FALSE(TaskSortPredicate(c.column, 0)(low, high));
+        EXPECT_EQ(CompareTaskCopies(&low, &high, c.column, 1), -1);
+        EXPECT_EQ(CompareTaskCopies(&high, &low, c.column, 1), 1);
+        EXPECT_EQ(CompareTaskCopies(&low, &high, c.column, 0), 1);
+    }
+    // Column 0 and columns the list does not have sort by name, case ignored.
+    for (int column : {0, 9, -1}) {
+        TaskCard a = Task(7, L"apple");
+        TaskCard b = Task(3, L"Banana");
+        EXPECT_TRUE(TaskSortPredicate(column, 1)(a, b)) << column;
+        EXPECT_TRUE(TaskSortPredicate(column, 0)(b, a)) << column;
+    }
+}
+
+TEST(TaskSortPredicate, TiesGoToTheNameThenToTheIdInTheChosenDirection)
+{
+    for (int column = 0; column <= 8; ++column) {
+        SCOPED_TRACE(column);
+        TaskCard a = Task(9, L"alpha");
+        TaskCard b = Task(2, L"Beta");
+        EXPECT_TRUE(TaskSortPredicate(column, 1)(a, b));
+        EXPECT_TRUE(TaskSortPredicate(column, 0)(b, a));
+        // Same name but for the case: the ID decides, and never both ways.
+        TaskCard first = Task(4, L"Same");
+        TaskCard second = Task(5, L"same");
+        EXPECT_TRUE(TaskSortPredicate(column, 1)(first, second));
+        EXPECT_FALSE(TaskSortPredicate(column, 1)(second, first));
+        EXPECT_TRUE(TaskSortPredicate(column, 0)(second, first));
+        EXPECT_EQ(CompareTaskCopies(&first, &second, column, 1), -1);
+        EXPECT_EQ(CompareTaskCopies(&second, &first, column, 1), 1);
+    }
+}
+
+TEST(TaskSortPredicate, MissingCopiesAndTheSameTaskCompareEqual)
+{
+    TaskCard a = Task(1, L"a");
+    TaskCard again = Task(1, L"a");
+    EXPECT_EQ(CompareTaskCopies(nullptr, &a, 0, 1), 0);
+    EXPECT_EQ(CompareTaskCopies(&a, nullptr, 6, 0), 0);
+    EXPECT_EQ(CompareTaskCopies(nullptr, nullptr, 1, 1), 0);
+    EXPECT_EQ(CompareTaskCopies(&a, &again, 1, 1), 0);
+}
+
+std::vector<int> Ids(const std::vector<TaskCard>& tasks)
+{
+    std::vector<int> ids;
+    for (const TaskCard& task : tasks)
+        ids.push_back(task.GetId());
+    return ids;
+}
+
+TEST(TaskSortPredicate, TheCalendarGetsTheListsOrderThenTheWiderTasksEachOnce)
+{
+    // Three tasks of one name and one deadline: only the ID can order them, whatever order they come in.
+    std::vector<TaskCard> shown = {Task(5, L"Call"), Task(3, L"call"), Task(8, L"Write")};
+    std::vector<TaskCard> wider = {Task(8, L"Write"), Task(4, L"CALL"), Task(5, L"Call"), Task(3, L"call"),
+                                   Task(1, L"Archive")};
+    MergeCalendarTasks(shown, wider, 6, 1);
+    EXPECT_EQ(Ids(shown), (std::vector<int>{3, 5, 8, 1, 4}));
+
+    // The list sorts its rows on its own: its order is the calendar's first part.
+    std::vector<TaskCard> rows = {Task(8, L"Write"), Task(3, L"call"), Task(5, L"Call")};
+    std::sort(rows.begin(), rows.end(), TaskSortPredicate(6, 1));
+    EXPECT_EQ(Ids(rows), (std::vector<int>{3, 5, 8}));
+
+    std::vector<TaskCard> descending = {Task(5, L"Call"), Task(3, L"call")};
+    MergeCalendarTasks(descending, {Task(3, L"call"), Task(4, L"call")}, 0, 0);
+    EXPECT_EQ(Ids(descending), (std::vector<int>{5, 3, 4}));
+}
+
+} // namespace
