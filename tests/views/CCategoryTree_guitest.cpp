@@ -1,6 +1,7 @@
 // The category pane on the real main frame, over a plan of nested open and
 // completed categories.
 #include "core/Options.h"
+#include "features/CategoryPicker.h"
 #include "model/Category.h"
 #include "model/FilterInfo.h"
 #include "model/IdList.h"
@@ -780,6 +781,26 @@ TEST_F(CategoryTreeOnFrame, ThePickerAnswersTheChosenCategoryAndZeroForTheRoot)
         EXPECT_EQ(picker.DoModal(*frame), IDOK);
         EXPECT_EQ(picker.categoryId, c.expected) << c.start << " " << c.choose;
     }
+}
+
+TEST_F(CategoryTreeOnFrame, TheReportsDialogsPickerIsThisPickerOnTheFramesPlan)
+{
+    ASSERT_TRUE(HasCategoryPicker()) << "the frame installs it";
+    int id = doneStage;
+    {
+        ModalDriver driver([&](HWND dialog) {
+            HWND control = GetDlgItem(dialog, IDC_BROWSE_CATEGORY_TREE);
+            ASSERT_NE(control, nullptr) << "the category picker opened";
+            CTreeViewHandler(control).SelectByData(home);
+            testing_support::PressButton(dialog, IDOK);
+        });
+        EXPECT_TRUE(PickCategory(*frame, id));
+        EXPECT_TRUE(driver.AllRan());
+        EXPECT_EQ(id, home);
+    }
+    ModalDriver cancel([](HWND dialog) { testing_support::PressButton(dialog, IDCANCEL); });
+    EXPECT_FALSE(PickCategory(*frame, id));
+    EXPECT_EQ(id, home) << "a cancelled pick leaves the category";
 }
 
 TEST_F(CategoryTreeOnFrame, TheCompletionQuestionsDoNotAskAgainWritesTheOption)
