@@ -228,6 +228,19 @@
 #define IDI_TASK_RECURRING 262
 
 // ---- Category tree and the category dialogs ------------------------------------------------------------------------
+// The images of a category item: closed, and open while selected.
+#define IDI_CATEGORY 144
+#define IDI_CATEGORY_OPEN 145
+// The category dialog (IDD_CATEGORY).
+#define IDC_CATEGORY_DEADLINE 1005
+#define IDC_CATEGORY_COMPLETED 1016
+#define IDC_CATEGORY_NAME 1017
+#define IDC_CATEGORY_DESCRIPTION 1018
+// The category picker (IDD_BROWSE_CATEGORY).
+#define IDC_BROWSE_CATEGORY_TREE 1044
+// The completion question (IDD_COMPLETE_CATEGORY).
+#define IDC_COMPLETE_CATEGORY_TEXT 1070
+#define IDC_COMPLETE_CATEGORY_DO_NOT_ASK 1071
 
 // ---- Daily plan and its presentations ------------------------------------------------------------------------------
 // The band above the presentations: the date picker, the day toolbar, the layout toolbar (it has no id of its

@@ -10,10 +10,12 @@
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "core/Translator.h"
+#include "features/CategoryPicker.h"
 #include "kit/ReBar.h"
 #include "kit/Resources.h"
 #include "resources/resource.h"
 #include "shell/HandOver.h"
+#include "views/CBrowseForCategoryDialog.h"
 
 namespace {
 
@@ -123,11 +125,22 @@ CMainFrame::CMainFrame()
     m_dailyPlan.SetDayPlanWindows(&m_dayPlanDialogs);
     m_previousErrorSink =
         kit::SetHandlerErrorSink([this](const kit::HandlerError& report) { OnHandlerError(report); });
+    // The dialogs that take a category (the reports dialog) pick it from this frame's plan.
+    m_previousCategoryPicker = SetCategoryPicker([this](HWND owner, int& categoryId) {
+        CBrowseForCategoryDialog picker;
+        picker.document = &m_document;
+        picker.categoryId = categoryId;
+        if (picker.DoModal(owner) != IDOK)
+            return false;
+        categoryId = picker.categoryId;
+        return true;
+    });
 }
 
 CMainFrame::~CMainFrame()
 {
     kit::SetHandlerErrorSink(std::move(m_previousErrorSink));
+    SetCategoryPicker(std::move(m_previousCategoryPicker));
     // The views go before the document: it must not call them while they are being destroyed.
     m_document.DetachAll();
     m_document.SetUserInterface(nullptr);

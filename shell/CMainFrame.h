@@ -15,6 +15,7 @@
 #pragma once
 #include <windows.h>
 #include <deque>
+#include "features/CategoryPicker.h"
 #include "kit/CommandBar.h"
 #include "kit/DockPane.h"
 #include "kit/ToolBar.h"
@@ -226,6 +227,7 @@ private:
     // Errors of window handlers that the kit kept inside the program (see kit::SetHandlerErrorSink).
     void OnHandlerError(const kit::HandlerError& report);
     kit::HandlerErrorSink m_previousErrorSink;
+    CategoryPicker m_previousCategoryPicker;
 
     void CreateBars();
     void CreateFilterBox(IconToolBar& holder, UINT controlId, const wchar_t* const* keys, int count, int value);

@@ -12,6 +12,7 @@
 #include "model/DocProperties.h"
 #include "shell/document/CQuorvelantDoc.h"
 #include "shell/ui/ChooseFile.h"
+#include "views/CCompleteCategoryDialog.h"
 #include <vector>
 
 namespace {
@@ -77,9 +78,14 @@ void DocumentUI::SetStatusText(int pane, const EString& text)
 
 bool DocumentUI::AskCompleteCategory(const EString& question, bool& doNotAskAgain)
 {
-    // A plain question until the category tree's own dialog, which adds the do-not-ask-again box, is here.
-    doNotAskAgain = false;
-    return ShowMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    CCompleteCategoryDialog dialog;
+    dialog.message = question;
+    HWND owner = ::GetActiveWindow();
+    if (!owner)
+        owner = GetMainWindow();
+    bool yes = dialog.DoModal(owner) == IDOK;
+    doNotAskAgain = dialog.doNotAskAgain != 0;
+    return yes;
 }
 
 DocumentUI::DocumentUI() = default;

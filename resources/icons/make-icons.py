@@ -599,6 +599,26 @@ def icon_new_group():
     return i
 
 
+def icon_category():
+    i = Icon()
+    folder(i, 1, 2, 14, 13)
+    return i
+
+
+def icon_category_open():
+    """The selected category: the folder's front flap swung open, a sheet showing inside."""
+    i = Icon()
+    tab = rect(0, 2, 5, 3)
+    back = rect(0, 3, 13, 13)
+    i.shape(tab | back, YELLOW)
+    i.shape(rect(3, 1, 12, 8), PAPER, gradient=False)
+    for y in (3, 5):
+        i.hline(5, 10, y, LINE)
+    flap = polygon([(3, 7), (16, 7), (13, 14), (0, 14)])
+    i.shape(flap, (YELLOW[0], YELLOW[1], YELLOW[2]))
+    return i
+
+
 # The task list's row images: a task card with a badge for its state.
 
 def task_card(i):
@@ -837,6 +857,8 @@ ICONS = [
     (230, "reschedule-tomorrow", icon_reschedule_tomorrow),
     (263, "track-now-name-later", icon_track_now_name_later),
     (274, "new-group", icon_new_group),
+    (144, "category", icon_category),
+    (145, "category-open", icon_category_open),
     (140, "task-new", icon_task_new),
     (141, "task-in-progress", icon_task_in_progress),
     (142, "task-completed", icon_task_completed),

@@ -365,12 +365,14 @@ TEST_F(MainFrameWithView, DialogsHelpAndWebPagesGoThroughTheFramesSeam)
 TEST_F(MainFrame, BackToAllTasksSelectsTheCategoryTreesRoot)
 {
     kit::TreeView tree(frame->GetCategoryTree());
-    HTREEITEM root = tree.InsertItem(TVI_ROOT, L"All Categories", 0);
-    HTREEITEM work = tree.InsertItem(root, L"Work", 1);
-    tree.Expand(root);
-    tree.Select(work);
+    Category work(L"Work", L"", 45000.0, Category::Open);
+    ASSERT_EQ(frame->GetDocument().AddCategory(0, work), 1);
+    frame->GetDocument().Notify(nullptr, work.GetId());
+    HTREEITEM root = tree.Root();
+    ASSERT_NE(tree.Selection(), root) << "the new category is selected";
     SendMessageW(*frame, WM_COMMAND, ID_VIEW_BACK_TO_ALL_TASKS, 0);
     EXPECT_EQ(tree.Selection(), root);
+    EXPECT_EQ(frame->GetDocument().GetCurrentCategory(), 0);
 }
 
 } // namespace

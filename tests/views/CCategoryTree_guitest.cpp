@@ -1,0 +1,828 @@
+// The category pane on the real main frame, over a plan of nested open and
+// completed categories.
+#include "core/Options.h"
+#include "features/CategoryPicker.h"
+#include "model/Category.h"
+#include "model/FilterInfo.h"
+#include "model/IdList.h"
+#include "model/TaskCard.h"
+#include "shell/DocumentUI.h"
+#include "shell/ui/CAtlDropSource.h"
+#include "shell/ui/CTreeDropTarget.h"
+#include "shell/ui/CTreeViewHandler.h"
+#include "shell/ui/Clipboard.h"
+#include "support/Sandbox.h"
+#include "support/Screenshot.h"
+#include "support/WindowTest.h"
+#include "tests/shell/MainFrameTestSupport.h"
+#include "views/CBrowseForCategoryDialog.h"
+#include "views/CCategoryDialog.h"
+#include "views/CCategoryTree.h"
+#include <commctrl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+#include <windows.h>
+
+using main_frame_test::MainFrame;
+using main_frame_test::RecordingView;
+using main_frame_test::SentMessageLog;
+using testing_support::ModalDriver;
+using testing_support::PumpPending;
+using testing_support::PumpUntil;
+
+namespace {
+
+// The hints an observer heard.
+class HintLog : public IObserver {
+public:
+    void OnUpdate(ISubject*, int hint) override { hints.push_back(hint); }
+    int Count(int hint) const
+    {
+        int n = 0;
+        for (int h : hints)
+            n += h == hint ? 1 : 0;
+        return n;
+    }
+    std::vector<int> hints;
+};
+
+class CategoryTreeOnFrame : public MainFrame {
+protected:
+    void SetUp() override
+    {
+        MainFrame::SetUp();
+        ASSERT_NE(frame, nullptr);
+        doc = &frame->GetDocument();
+        tree = &frame->GetCategoryTree();
+        ASSERT_TRUE(PumpUntil([&] {
+            return kit::TreeView(*tree).Root() != nullptr;
+        })) << "the new plan is shown";
+        // Work > Project (open task) > Done stage (completed); Work > Archive
+        // (completed, completed task); Home.
+        work = AddCategory(0, L"Work", Category::Open);
+        project = AddCategory(work, L"Project", Category::Open);
+        doneStage = AddCategory(project, L"Done stage", Category::Completed);
+        archive = AddCategory(work, L"Archive", Category::Completed);
+        home = AddCategory(0, L"Home", Category::Open);
+        openTask = AddTask(project, L"Write the plan", 0, 5.0);
+        archivedTask = AddTask(archive, L"Old report", 2, 3.0);
+        doc->SetCurrentCategory(0);
+        doc->SetStatusFilter(FilterInfo::AllStatuses);
+        PumpPending();
+    }
+    void TearDown() override
+    {
+        if (doc)
+            doc->Detach(&log);
+        MainFrame::TearDown();
+    }
+
+    int AddCategory(int parent, const wchar_t* name, int status)
+    {
+        Category category(name, L"", 45000.0, status);
+        EXPECT_EQ(doc->AddCategory(parent, category), 1);
+        return category.GetId();
+    }
+    int AddTask(int category, const wchar_t* name, int status, double estimation)
+    {
+        doc->SetCurrentCategory(category);
+        TaskCard task(name, L"", estimation, 45000.0, 1, status, 0, 0, 1.0);
+        EXPECT_EQ(doc->AddTask(task), 1);
+        return task.GetId();
+    }
+
+    // The item of a category anywhere in the tree, without opening anything; null
+    // when it is not shown.
+    HTREEITEM Item(int id) const
+    {
+        kit::TreeView view(*tree);
+        std::function<HTREEITEM(HTREEITEM)> walk = [&](HTREEITEM from) -> HTREEITEM {
+            for (HTREEITEM item = from; item; item = view.NextSibling(item)) {
+                if (static_cast<int>(view.ItemData(item)) == id)
+                    return item;
+                if (HTREEITEM found = walk(view.Child(item)))
+                    return found;
+            }
+            return nullptr;
+        };
+        return walk(view.Root());
+    }
+    std::wstring Text(int id) const { return kit::TreeView(*tree).ItemText(Item(id)); }
+    int Selected() const { return CTreeViewHandler(*tree).GetSelectedData(); }
+    bool Exists(int id)
+    {
+        std::vector<Category> all;
+        std::function<bool(int)> walk = [&](int parent) {
+            std::vector<Category> children;
+            doc->GetSubCategories(parent, children);
+            for (const Category& c : children)
+                if (c.GetId() == id || walk(c.GetId()))
+                    return true;
+            return false;
+        };
+        return walk(0);
+    }
+    int ParentOf(int id)
+    {
+        std::function<int(int)> walk = [&](int parent) -> int {
+            std::vector<Category> children;
+            doc->GetSubCategories(parent, children);
+            for (const Category& c : children) {
+                if (c.GetId() == id)
+                    return parent;
+                int found = walk(c.GetId());
+                if (found >= 0)
+                    return found;
+            }
+            return -1;
+        };
+        return walk(0);
+    }
+    void Select(int id)
+    {
+        ASSERT_NE(Item(id), nullptr);
+        kit::TreeView(*tree).Select(Item(id));
+    }
+    // The tree becomes the view the frame routes commands to.
+    void MakeActive()
+    {
+        SetFocus(*tree);
+        PumpPending();
+        ASSERT_EQ(doc->GetActiveView(), static_cast<HWND>(*tree));
+    }
+    void Command(UINT id) { SendMessageW(*frame, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    // A key as the loop would offer it to the frame's filter, then dispatched
+    // when the filter left it.
+    bool Key(HWND target, UINT vk, bool ctrl)
+    {
+        BYTE keys[256]{};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        SetKeyboardState(keys);
+        MSG msg{target, WM_KEYDOWN, vk, 0x00000001, GetTickCount(), {}};
+        bool kept = frame->PreTranslateMessage(&msg) != 0;
+        if (!kept) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MSG up{target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001), GetTickCount(), {}};
+        if (!frame->PreTranslateMessage(&up))
+            DispatchMessageW(&up);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+        PumpPending();
+        return kept;
+    }
+    POINT ScreenPointOf(int id) const
+    {
+        std::optional<RECT> text = kit::TreeView(*tree).ItemRect(Item(id), true);
+        EXPECT_TRUE(text.has_value());
+        POINT p{text ? (text->left + text->right) / 2 : 0, text ? (text->top + text->bottom) / 2 : 0};
+        ClientToScreen(*tree, &p);
+        return p;
+    }
+    POINT ClientPointOf(int id) const
+    {
+        POINT p = ScreenPointOf(id);
+        ScreenToClient(*tree, &p);
+        return p;
+    }
+    // Opens the context menu at the category's item and chooses the command
+    // inside the menu's loop.
+    void ChooseFromContextMenu(int id, UINT command)
+    {
+        static UINT s_command;
+        static HWND s_frame;
+        s_command = command;
+        s_frame = *frame;
+        SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR timer, DWORD) {
+            KillTimer(nullptr, timer);
+            SendMessageW(s_frame, WM_COMMAND, MAKEWPARAM(s_command, 0), 0);
+            EndMenu();
+        });
+        POINT at = ScreenPointOf(id);
+        SendMessageW(*tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(static_cast<HWND>(*tree)), MAKELPARAM(at.x, at.y));
+        PumpPending();
+    }
+    // The states the tree reports, in its order.
+    std::vector<CommandUIState> States()
+    {
+        SentMessageLog states;
+        tree->UpdateUI(1);
+        std::vector<CommandUIState> found;
+        for (const auto& e : states.To(*frame, UM_COMMAND_STATE))
+            found.push_back(e.state);
+        return found;
+    }
+
+    CQuorvelantDoc* doc = nullptr;
+    CCategoryTree* tree = nullptr;
+    HintLog log;
+    int work = 0, project = 0, doneStage = 0, archive = 0, home = 0;
+    int openTask = 0, archivedTask = 0;
+};
+
+} // namespace
+
+TEST_F(CategoryTreeOnFrame, ShowsTheCategoriesTheStatusFilterLetThrough)
+{
+    EXPECT_EQ(kit::TreeView(*tree).ItemText(kit::TreeView(*tree).Root()), L"All Categories");
+    EXPECT_EQ(CCategoryTree::GetInstance(), tree);
+    struct Case {
+        int filter;
+        bool completedShown;
+    } cases[] = {{FilterInfo::AllStatuses, true},
+                 {FilterInfo::ToDo, false},
+                 {FilterInfo::NewOnly, false},
+                 {FilterInfo::InProgressOnly, false},
+                 {FilterInfo::CompletedOnly, true}};
+    for (const Case& c : cases) {
+        doc->SetStatusFilter(c.filter);
+        PumpPending();
+        EXPECT_NE(Item(work), nullptr) << c.filter;
+        EXPECT_NE(Item(project), nullptr) << c.filter;
+        EXPECT_NE(Item(home), nullptr) << c.filter;
+        EXPECT_EQ(Item(archive) != nullptr, c.completedShown) << c.filter;
+        EXPECT_EQ(Item(doneStage) != nullptr, c.completedShown) << c.filter;
+    }
+    // A hidden category hides its branch, open categories below it too.
+    doc->SetStatusFilter(FilterInfo::AllStatuses);
+    int below = AddCategory(archive, L"Open below completed", Category::Open);
+    doc->SetStatusFilter(FilterInfo::ToDo);
+    PumpPending();
+    EXPECT_EQ(Item(below), nullptr);
+    doc->SetStatusFilter(FilterInfo::AllStatuses);
+    PumpPending();
+
+    // Names in sorted order under their parent.
+    kit::TreeView view(*tree);
+    EXPECT_EQ(view.ItemText(view.Child(view.Root())), L"Home");
+    EXPECT_EQ(view.ItemText(view.Child(Item(work))), L"Archive");
+
+    view.Expand(Item(work));
+    view.Expand(Item(project));
+    Select(doneStage);
+    PumpPending();
+    EXPECT_EQ(ImageList_GetImageCount(view.GetImageList()), 2) << "the closed and the open folder";
+    EXPECT_EQ(view.ItemImage(Item(doneStage)), std::make_pair(0, 1));
+    testing_support::SaveScreenshot(*frame, L"frame");
+    testing_support::SaveScreenshot(*tree, L"nested");
+}
+
+TEST_F(CategoryTreeOnFrame, ASelectionSetsTheCurrentCategoryOnceAndStoresTheState)
+{
+    doc->SetModified(0);
+    doc->Attach(&log);
+    Select(project);
+    EXPECT_EQ(doc->GetCurrentCategory(), project);
+    EXPECT_EQ(log.Count(HintCategorySelected), 1) << "the list refills once";
+    EXPECT_EQ(doc->GetSelectedCategory(), project) << "the tree state is stored";
+    EXPECT_TRUE(doc->IsModified());
+
+    // A rebuild keeps the selection and tells the list nothing more.
+    log.hints.clear();
+    doc->Notify(nullptr, HintRefreshAll);
+    EXPECT_EQ(Selected(), project);
+    EXPECT_EQ(log.Count(HintCategorySelected), 0);
+    EXPECT_EQ(log.Count(HintSaveViewState), 0) << "the rebuild's own selections and expansions stay silent";
+
+    // Gone: its parent; the parent gone too: the root; each time the list hears
+    // of it once.
+    Select(doneStage);
+    doc->DeleteCategory(doneStage);
+    log.hints.clear();
+    doc->Notify(nullptr, HintRefreshAll);
+    EXPECT_EQ(Selected(), project);
+    EXPECT_EQ(doc->GetCurrentCategory(), project);
+    EXPECT_EQ(log.Count(HintCategorySelected), 1);
+    doc->DeleteCategory(work);
+    log.hints.clear();
+    doc->Notify(nullptr, HintRefreshAll);
+    EXPECT_EQ(Selected(), 0);
+    EXPECT_EQ(doc->GetCurrentCategory(), 0);
+    EXPECT_EQ(log.Count(HintCategorySelected), 1);
+
+    // A positive hint selects that category.
+    doc->Notify(nullptr, home);
+    EXPECT_EQ(Selected(), home);
+}
+
+TEST_F(CategoryTreeOnFrame, ExpandedAndSelectedCategoriesSurviveSaveAndReload)
+{
+    kit::TreeView view(*tree);
+    view.Expand(Item(work));
+    view.Expand(Item(project));
+    Select(doneStage);
+    std::wstring path = testing_support::MakeTempFolder(L"category-tree") + L"\\state.qrv";
+    doc->SetPathName(path);
+    ASSERT_EQ(doc->DoSave(), 1);
+    doc->Notify(nullptr, HintRefreshAll);
+    view.Collapse(Item(project));
+    view.Collapse(Item(work));
+    Select(home);
+    ASSERT_EQ(doc->OpenDocument(path), 1);
+    PumpPending();
+    EXPECT_EQ(Selected(), doneStage);
+    EXPECT_EQ(doc->GetCurrentCategory(), doneStage);
+    EXPECT_TRUE(view.IsExpanded(Item(work)));
+    EXPECT_TRUE(view.IsExpanded(Item(project)));
+    EXPECT_FALSE(doc->IsModified()) << "showing a loaded plan changes nothing in it";
+}
+
+TEST_F(CategoryTreeOnFrame, CommandStatesFollowTheCurrentItemAndTheClipboard)
+{
+    const UINT order[] = {ID_TASK_DELETE, ID_TASK_EDIT,  ID_TASK_ADD,    ID_TASK_COMPLETE, ID_EDIT_COPY,
+                          ID_EDIT_CUT,    ID_EDIT_PASTE, ID_FILE_EXPORT, ID_FILE_IMPORT,   ID_TASK_REBASE_ESTIMATE};
+    auto enabled = [&](const std::vector<CommandUIState>& states, UINT id) {
+        for (const CommandUIState& s : states)
+            if (static_cast<UINT>(s.commandId) == id)
+                return s.enabled != 0;
+        ADD_FAILURE() << "no state for " << id;
+        return false;
+    };
+    OpenClipboard(*frame);
+    EmptyClipboard();
+    CloseClipboard();
+
+    kit::TreeView(*tree).Select(kit::TreeView(*tree).Root());
+    std::vector<CommandUIState> root = States();
+    ASSERT_EQ(root.size(), 10u);
+    for (size_t i = 0; i < root.size(); ++i)
+        EXPECT_EQ(static_cast<UINT>(root[i].commandId), order[i]) << "the order of the records";
+    for (UINT id : {ID_TASK_DELETE, ID_TASK_EDIT, ID_TASK_COMPLETE, ID_EDIT_COPY, ID_EDIT_CUT, ID_FILE_EXPORT,
+                    ID_TASK_REBASE_ESTIMATE, ID_EDIT_PASTE})
+        EXPECT_FALSE(enabled(root, id)) << "root, " << id;
+    for (UINT id : {ID_TASK_ADD, ID_FILE_IMPORT})
+        EXPECT_TRUE(enabled(root, id)) << "root, " << id;
+
+    Select(project);
+    std::vector<CommandUIState> withOpenTask = States();
+    EXPECT_FALSE(enabled(withOpenTask, ID_TASK_COMPLETE)) << "an open task keeps it open";
+    EXPECT_TRUE(enabled(withOpenTask, ID_TASK_DELETE));
+    EXPECT_TRUE(enabled(withOpenTask, ID_FILE_EXPORT));
+
+    Select(archive);
+    std::vector<CommandUIState> completed = States();
+    EXPECT_TRUE(enabled(completed, ID_TASK_COMPLETE));
+    for (const CommandUIState& s : completed) {
+        if (static_cast<UINT>(s.commandId) == ID_TASK_COMPLETE) {
+            EXPECT_EQ(s.check, 1) << "checked for a completed category";
+        }
+    }
+
+    MakeActive();
+    Command(ID_EDIT_COPY);
+    EXPECT_TRUE(enabled(States(), ID_EDIT_PASTE)) << "with a copied category on the clipboard";
+
+    SentMessageLog off;
+    tree->UpdateUI(0);
+    for (const auto& e : off.To(*frame, UM_COMMAND_STATE))
+        EXPECT_FALSE(e.state.enabled || e.state.check) << e.state.commandId;
+}
+
+TEST_F(CategoryTreeOnFrame, TheRootIsNeverDeletedRenamedEditedCutCompletedExportedOrRebased)
+{
+    kit::TreeView view(*tree);
+    HTREEITEM root = view.Root();
+    view.Select(root);
+    MakeActive();
+    doc->SetCurrentCategory(0);
+    int answersBefore = static_cast<int>(ui.messages.size());
+    int saveDialogs = ui.saveDialogs;
+    double originalBefore = 0;
+    {
+        TaskCard task;
+        ASSERT_EQ(doc->GetTask(openTask, task, 1), 1);
+        task.SetEstimation(9.0);
+        doc->UpdateTask(task);
+        originalBefore = task.GetOriginalEstimation();
+    }
+    // By menu command, by shortcut through the frame, and by the handlers
+    // themselves; no dialog may open.
+    ModalDriver noDialog([](HWND dialog) {
+        ADD_FAILURE() << "a dialog opened for the root";
+        testing_support::PressButton(dialog, IDCANCEL);
+    });
+    for (UINT id :
+         {ID_TASK_DELETE, ID_TASK_EDIT, ID_EDIT_CUT, ID_TASK_COMPLETE, ID_FILE_EXPORT, ID_TASK_REBASE_ESTIMATE})
+        Command(id);
+    Key(*tree, VK_DELETE, false);
+    Key(*tree, 'X', true);
+    Key(*tree, 'E', true);
+    Key(*tree, 'B', true);
+    tree->OnDeleteCategory();
+    tree->OnEditCategory();
+    tree->OnCut();
+    tree->OnComplete();
+    tree->OnExport();
+    tree->OnRebaseEstimate();
+    PumpPending();
+    EXPECT_EQ(view.Root(), root);
+    EXPECT_EQ(view.ItemText(root), L"All Categories");
+    EXPECT_TRUE(Exists(work) && Exists(home) && Exists(project));
+    EXPECT_EQ(static_cast<int>(ui.messages.size()), answersBefore) << "nothing asked";
+    EXPECT_EQ(ui.saveDialogs, saveDialogs) << "nothing exported";
+    EXPECT_EQ(testing_support::FindOpenDialog(), nullptr);
+    TaskCard after;
+    ASSERT_EQ(doc->GetTask(openTask, after, 1), 1);
+    EXPECT_EQ(after.GetOriginalEstimation(), originalBefore) << "no estimation rebased";
+
+    // Renaming the root is refused.
+    view.EditLabel(root);
+    PumpPending();
+    EXPECT_FALSE(tree->IsLabelEditing());
+    EXPECT_FALSE(view.EditControl().IsWindow());
+}
+
+TEST_F(CategoryTreeOnFrame, AddOnTheRootAddsATopLevelCategoryAndSelectsIt)
+{
+    kit::TreeView(*tree).Select(kit::TreeView(*tree).Root());
+    MakeActive();
+    ModalDriver driver([](HWND dialog) {
+        SetDlgItemTextW(dialog, IDC_CATEGORY_NAME, L"Garden");
+        testing_support::PressButton(dialog, IDOK);
+    });
+    Command(ID_TASK_ADD);
+    EXPECT_TRUE(driver.AllRan());
+    PumpPending();
+    std::vector<Category> top;
+    doc->GetSubCategories(0, top);
+    int garden = 0;
+    for (const Category& c : top)
+        if (c.GetName() == L"Garden")
+            garden = c.GetId();
+    ASSERT_NE(garden, 0);
+    EXPECT_EQ(Selected(), garden);
+    EXPECT_EQ(doc->GetCurrentCategory(), garden);
+}
+
+TEST_F(CategoryTreeOnFrame, CompleteIsRefusedWithAnOpenTaskAndTheFilterThenHidesTheCategory)
+{
+    Select(project);
+    MakeActive();
+    tree->OnComplete();
+    Category category;
+    ASSERT_EQ(doc->GetCategory(project, category), 1);
+    EXPECT_EQ(category.GetStatus(), Category::Open) << "an open task keeps it open";
+
+    doc->SetStatusFilter(FilterInfo::ToDo);
+    PumpPending();
+    Select(home);
+    Command(ID_TASK_COMPLETE);
+    ASSERT_EQ(doc->GetCategory(home, category), 1);
+    EXPECT_EQ(category.GetStatus(), Category::Completed);
+    EXPECT_EQ(Item(home), nullptr) << "the to-do filter no longer shows it";
+    EXPECT_NE(Item(work), nullptr);
+}
+
+TEST_F(CategoryTreeOnFrame, RightClickCommandsActOnTheRightClickedCategoryWhileTheRootIsSelected)
+{
+    kit::TreeView view(*tree);
+    view.Expand(Item(work));
+    view.Select(view.Root());
+    PumpPending();
+    {
+        TaskCard task;
+        ASSERT_EQ(doc->GetTask(openTask, task, 1), 1);
+        task.SetEstimation(9.0);
+        doc->UpdateTask(task);
+        TaskCard archived;
+        ASSERT_EQ(doc->GetTask(archivedTask, archived, 1), 1);
+        archived.SetEstimation(7.0);
+        doc->UpdateTask(archived);
+    }
+    ChooseFromContextMenu(project, ID_TASK_REBASE_ESTIMATE);
+    TaskCard rebased, untouched;
+    ASSERT_EQ(doc->GetTask(openTask, rebased, 1), 1);
+    ASSERT_EQ(doc->GetTask(archivedTask, untouched, 1), 1);
+    EXPECT_EQ(rebased.GetOriginalEstimation(), 9.0) << "the right-clicked category's task";
+    EXPECT_EQ(untouched.GetOriginalEstimation(), 1.0) << "no other task";
+
+    ChooseFromContextMenu(home, ID_EDIT_CUT);
+    EXPECT_FALSE(Exists(home));
+    EXPECT_EQ(Item(home), nullptr);
+    EXPECT_TRUE(Exists(work));
+    EXPECT_NE(Clipboard::GetText(*frame).find(L"Home"), std::wstring::npos);
+    EXPECT_EQ(Selected(), 0) << "the root stays selected";
+    EXPECT_EQ(tree->GetCurrentItem(), view.Root()) << "and current once the menu is gone";
+
+    // Shift+F10 opens the menu at the selected item.
+    Select(work);
+    MakeActive();
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    SentMessageLog menus;
+    testing_support::CloseMenuAfter(200);
+    SendMessageW(*tree, WM_SYSKEYDOWN, VK_F10, 0x20000001);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(menus.To(*frame, UM_TRACK_POPUP).size(), 1u);
+}
+
+TEST_F(CategoryTreeOnFrame, CutKeepsTheCategoryWhileTheClipboardIsHeldOpen)
+{
+    Select(home);
+    MakeActive();
+    // Another thread's window holds the clipboard open while the cut runs.
+    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    bool holding = false;
+    std::thread holder([&] {
+        HWND window = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+        holding = OpenClipboard(window) != FALSE;
+        SetEvent(opened);
+        WaitForSingleObject(release, testing_support::kWindowTimeoutMs);
+        if (holding)
+            CloseClipboard();
+        DestroyWindow(window);
+    });
+    WaitForSingleObject(opened, testing_support::kWindowTimeoutMs);
+    EXPECT_TRUE(holding);
+    Command(ID_EDIT_CUT);
+    SetEvent(release);
+    holder.join();
+    CloseHandle(opened);
+    CloseHandle(release);
+    EXPECT_TRUE(Exists(home));
+    EXPECT_NE(Item(home), nullptr);
+}
+
+TEST_F(CategoryTreeOnFrame, RenameCommitsRevertsOnFailureAndKeepsTheKeysInTheEdit)
+{
+    kit::TreeView view(*tree);
+    Select(home);
+    MakeActive();
+    kit::Window edit = view.EditLabel(Item(home));
+    ASSERT_TRUE(edit.IsWindow());
+    EXPECT_TRUE(tree->IsLabelEditing());
+    SetWindowTextW(edit, L"House");
+    view.EndEditLabelNow();
+    PumpPending();
+    Category renamed;
+    ASSERT_EQ(doc->GetCategory(home, renamed), 1);
+    EXPECT_EQ(renamed.GetName(), L"House");
+    EXPECT_EQ(Text(home), L"House");
+    EXPECT_FALSE(tree->IsLabelEditing());
+
+    // Keys typed while the edit is open never reach the frame's shortcuts.
+    Command(ID_EDIT_COPY);
+    std::vector<Category> before;
+    doc->GetSubCategories(0, before);
+    edit = view.EditLabel(Item(home));
+    ASSERT_TRUE(edit.IsWindow());
+    size_t asked = ui.messages.size();
+    EXPECT_TRUE(Key(edit, VK_DELETE, false));
+    EXPECT_TRUE(Key(edit, 'X', true));
+    EXPECT_TRUE(Key(edit, 'V', true));
+    std::vector<Category> after;
+    doc->GetSubCategories(0, after);
+    EXPECT_EQ(after.size(), before.size()) << "nothing pasted";
+    EXPECT_TRUE(Exists(home)) << "nothing cut or deleted";
+    EXPECT_EQ(ui.messages.size(), asked) << "no delete question";
+    EXPECT_TRUE(tree->IsLabelEditing());
+    view.CancelEditLabel();
+    PumpPending();
+    EXPECT_EQ(Text(home), L"House");
+
+    // A rebuild ends an open rename first.
+    edit = view.EditLabel(Item(home));
+    ASSERT_TRUE(edit.IsWindow());
+    doc->Notify(nullptr, HintRefreshAll);
+    EXPECT_FALSE(tree->IsLabelEditing());
+    EXPECT_FALSE(view.EditControl().IsWindow());
+
+    // The store refuses: the label goes back.
+    doc->GetDataManager().DeleteCategory(home);
+    edit = view.EditLabel(Item(home));
+    ASSERT_TRUE(edit.IsWindow());
+    SetWindowTextW(edit, L"Cottage");
+    view.EndEditLabelNow();
+    PumpPending();
+    EXPECT_EQ(Text(home), L"House");
+}
+
+TEST_F(CategoryTreeOnFrame, DropsMoveTasksAndOneCategoryWhereverCtrlIs)
+{
+    kit::TreeView view(*tree);
+    view.Expand(Item(work));
+    PumpPending();
+    auto* target = new XDropTarget(*tree, tree);
+    target->AddRef();
+    // Plays one pass of a drag over the tree with the data, ending at a client
+    // point.
+    auto drop = [&](IdList list, POINT client, DWORD keys) {
+        POINT screen = client;
+        ClientToScreen(*tree, &screen);
+        DWORD result = DROPEFFECT_NONE;
+        bool dropped = false;
+        auto previous = CAtlDropSource::SetDragLoopFunction([&](IDataObject* data, IDropSource*, DWORD, DWORD* effect) {
+            DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+            target->DragEnter(data, keys, POINTL{screen.x, screen.y}, &allowed);
+            allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+            target->DragOver(keys, POINTL{screen.x, screen.y}, &allowed);
+            allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+            target->Drop(data, keys, POINTL{screen.x, screen.y}, &allowed);
+            result = allowed;
+            dropped = true;
+            *effect = allowed;
+            return DRAGDROP_S_DROP;
+        });
+        CAtlDropSource::RunPosted(
+            reinterpret_cast<WPARAM>(CAtlDropSource::Make(Clipboard::GetFormat(), list.ToGlobal())));
+        CAtlDropSource::SetDragLoopFunction(std::move(previous));
+        EXPECT_TRUE(dropped);
+        PumpPending();
+        return result;
+    };
+
+    drop(IdList(IdList::Tasks, {openTask}), ClientPointOf(0), 0);
+    EXPECT_EQ(doc->GetTaskCategory(openTask), 0) << "tasks dropped on the root are under no category";
+
+    drop(IdList(IdList::Categories, {home}), ClientPointOf(project), MK_CONTROL);
+    EXPECT_EQ(ParentOf(home), project) << "Ctrl held still moves";
+    std::vector<Category> top;
+    doc->GetSubCategories(0, top);
+    EXPECT_EQ(top.size(), 1u) << "no copy left behind";
+
+    RECT client{};
+    GetClientRect(*tree, &client);
+    drop(IdList(IdList::Categories, {archive}), POINT{client.right / 2, client.bottom - 20}, 0);
+    EXPECT_EQ(ParentOf(archive), work) << "dropped on no item: nothing";
+    EXPECT_EQ(view.DropHighlight(), nullptr) << "the highlight goes with the drop";
+    target->Release();
+}
+
+TEST_F(CategoryTreeOnFrame, ADragRestingOnAnItemOpensItAndTheNextOne)
+{
+    kit::TreeView view(*tree);
+    view.Collapse(Item(work));
+    PumpPending();
+    POINT onWork = ClientPointOf(work);
+    tree->OnDragOver(onWork.x, onWork.y);
+    EXPECT_EQ(view.DropHighlight(), Item(work));
+    EXPECT_TRUE(tree->IsAutoExpandArmed());
+    SendMessageW(*tree, WM_TIMER, IDT_AUTO_EXPAND, 0);
+    EXPECT_TRUE(view.IsExpanded(Item(work)));
+    POINT onProject = ClientPointOf(project);
+    tree->OnDragOver(onProject.x, onProject.y);
+    EXPECT_EQ(view.DropHighlight(), Item(project));
+    SendMessageW(*tree, WM_TIMER, IDT_AUTO_EXPAND, 0);
+    EXPECT_TRUE(view.IsExpanded(Item(project))) << "and again every 1.8 s";
+    tree->OnDragLeave();
+    EXPECT_FALSE(tree->IsAutoExpandArmed());
+    EXPECT_EQ(view.DropHighlight(), nullptr);
+}
+
+// ---- The dialogs
+// ---------------------------------------------------------------------------------------------------
+
+TEST_F(CategoryTreeOnFrame, TheCategoryDialogEnablesOKOnlyForANameAndKeepsATooLongOneOpen)
+{
+    Select(home);
+    MakeActive();
+    Category original;
+    ASSERT_EQ(doc->GetCategory(home, original), 1);
+    bool stayedOpen = false;
+    {
+        ModalDriver driver([&](HWND dialog) {
+            HWND ok = GetDlgItem(dialog, IDOK);
+            struct Case {
+                const wchar_t* text;
+                bool enabled;
+            } cases[] = {{L"", false}, {L"   ", false}, {L"\t \t", false}, {L" a ", true}, {L"Home", true}};
+            for (const Case& c : cases) {
+                SetDlgItemTextW(dialog, IDC_CATEGORY_NAME, c.text);
+                EXPECT_EQ(IsWindowEnabled(ok) != 0, c.enabled) << "'" << testing_support::WindowText(ok).size() << "'";
+            }
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_CATEGORY_COMPLETED))) << "no open task in Home";
+            testing_support::SaveScreenshot(dialog, L"category");
+            SetDlgItemTextW(dialog, IDC_CATEGORY_NAME, std::wstring(101, L'n').c_str());
+            CheckDlgButton(dialog, IDC_CATEGORY_COMPLETED, BST_CHECKED);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+            stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_CATEGORY_NAME)) << "the name takes the focus";
+            testing_support::PressButton(dialog, IDCANCEL);
+        });
+        Command(ID_TASK_EDIT);
+        EXPECT_TRUE(driver.AllRan());
+    }
+    EXPECT_TRUE(stayedOpen) << "101 characters keep the dialog open";
+    Category after;
+    ASSERT_EQ(doc->GetCategory(home, after), 1);
+    EXPECT_EQ(after.GetName(), original.GetName());
+    EXPECT_EQ(after.GetStatus(), original.GetStatus());
+
+    // A category with an open task: the box disabled and unchecked; saving leaves
+    // it open.
+    Select(project);
+    MakeActive();
+    ModalDriver second([&](HWND dialog) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_CATEGORY_COMPLETED)));
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_CATEGORY_COMPLETED), 0u);
+        SetDlgItemTextW(dialog, IDC_CATEGORY_NAME, L"Project X");
+        testing_support::PressButton(dialog, IDOK);
+    });
+    Command(ID_TASK_EDIT);
+    EXPECT_TRUE(second.AllRan());
+    ASSERT_EQ(doc->GetCategory(project, after), 1);
+    EXPECT_EQ(after.GetName(), L"Project X");
+    EXPECT_EQ(after.GetStatus(), Category::Open);
+    EXPECT_EQ(Text(project), L"Project X");
+}
+
+TEST_F(CategoryTreeOnFrame, TheDeadlineShowsTheLongOrShortDateTheUserChose)
+{
+    int previous = Options::GetIsLongDateFormat();
+    for (int longDate : {0, 1}) {
+        Options::SetIsLongDateFormat(longDate);
+        CCategoryDialog dialog;
+        dialog.name = L"Dates";
+        dialog.deadline = DateTime(2024, 3, 10, 0, 0, 0);
+        LONG_PTR style = 0;
+        ModalDriver driver([&](HWND d) {
+            style = GetWindowLongPtrW(GetDlgItem(d, IDC_CATEGORY_DEADLINE), GWL_STYLE);
+            testing_support::SaveScreenshot(d, longDate ? L"long" : L"short");
+            testing_support::PressButton(d, IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(*frame), IDOK);
+        EXPECT_EQ((style & DTS_LONGDATEFORMAT) != 0, longDate == 1) << longDate;
+        EXPECT_EQ(dialog.deadline.GetDatePart(), DateTime(2024, 3, 10, 0, 0, 0).GetDatePart());
+        EXPECT_EQ(dialog.status, 0) << "the box stays off unless allowed";
+    }
+    Options::SetIsLongDateFormat(previous);
+}
+
+TEST_F(CategoryTreeOnFrame, ThePickerAnswersTheChosenCategoryAndZeroForTheRoot)
+{
+    struct Case {
+        int start;
+        int choose; // -1: leave the start
+        int expected;
+    } cases[] = {{doneStage, -1, doneStage}, {doneStage, home, home}, {home, 0, 0}, {4242, -1, 0}};
+    for (const Case& c : cases) {
+        CBrowseForCategoryDialog picker;
+        picker.document = doc;
+        picker.categoryId = c.start;
+        ModalDriver driver([&](HWND dialog) {
+            HWND control = GetDlgItem(dialog, IDC_BROWSE_CATEGORY_TREE);
+            EXPECT_EQ(kit::TreeView(control).ItemText(kit::TreeView(control).Root()), L"All Categories");
+            if (c.choose >= 0)
+                CTreeViewHandler(control).SelectByData(c.choose);
+            if (c.start == doneStage && c.choose < 0)
+                testing_support::SaveScreenshot(dialog, L"picker");
+            testing_support::PressButton(dialog, IDOK);
+        });
+        EXPECT_EQ(picker.DoModal(*frame), IDOK);
+        EXPECT_EQ(picker.categoryId, c.expected) << c.start << " " << c.choose;
+    }
+}
+
+TEST_F(CategoryTreeOnFrame, TheReportsDialogsPickerIsThisPickerOnTheFramesPlan)
+{
+    ASSERT_TRUE(HasCategoryPicker()) << "the frame installs it";
+    int id = doneStage;
+    {
+        ModalDriver driver([&](HWND dialog) {
+            HWND control = GetDlgItem(dialog, IDC_BROWSE_CATEGORY_TREE);
+            ASSERT_NE(control, nullptr) << "the category picker opened";
+            CTreeViewHandler(control).SelectByData(home);
+            testing_support::PressButton(dialog, IDOK);
+        });
+        EXPECT_TRUE(PickCategory(*frame, id));
+        EXPECT_TRUE(driver.AllRan());
+        EXPECT_EQ(id, home);
+    }
+    ModalDriver cancel([](HWND dialog) { testing_support::PressButton(dialog, IDCANCEL); });
+    EXPECT_FALSE(PickCategory(*frame, id));
+    EXPECT_EQ(id, home) << "a cancelled pick leaves the category";
+}
+
+TEST_F(CategoryTreeOnFrame, TheCompletionQuestionsDoNotAskAgainWritesTheOption)
+{
+    DocumentUI real;
+    frame->SetUserInterface(&real);
+    Options::SetPromptForCompletingCategory(1);
+    Category category;
+    ASSERT_EQ(doc->GetCategory(home, category), 1);
+    std::wstring shown;
+    ModalDriver driver([&](HWND dialog) {
+        shown = testing_support::WindowText(GetDlgItem(dialog, IDC_COMPLETE_CATEGORY_TEXT));
+        EXPECT_EQ(testing_support::WindowText(GetDlgItem(dialog, IDOK)), L"&Yes");
+        testing_support::SaveScreenshot(dialog, L"completion");
+        CheckDlgButton(dialog, IDC_COMPLETE_CATEGORY_DO_NOT_ASK, BST_CHECKED);
+        testing_support::PressButton(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(doc->AskCompleteCategory(category)) << "No";
+    EXPECT_TRUE(driver.AllRan());
+    EXPECT_NE(shown.find(L"Home"), std::wstring::npos);
+    EXPECT_EQ(Options::GetPromptForCompletingCategory(), 0) << "the box counts with No as well";
+    EXPECT_FALSE(doc->AskCompleteCategory(category)) << "not asked again";
+    frame->SetUserInterface(&ui);
+    Options::SetPromptForCompletingCategory(1);
+}
