@@ -84,6 +84,9 @@ protected:
             PumpPending();
         }
         (void)pane;
+        // Choosing the category may store the tree's state; the tests count only their own changes.
+        PumpPending();
+        doc.SetModified(0);
         ASSERT_GT(View().GetTasks().size(), 0u) << "the task list fed the calendar";
     }
     void TearDown() override
