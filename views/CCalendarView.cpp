@@ -223,6 +223,8 @@ LRESULT CCalendarView::OnLButtonDown(kit::Msg& m)
     if (::GetFocus() != m_hWnd)
         ::SetFocus(m_hWnd);
     CancelDrag();
+    if (m_tip.m_hWnd)
+        m_tip.Hide();
     POINT point = ToImage(POINT{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)});
     m_pressRow = CalendarImage::RowAt(point.y);
     int number = m_image.TaskAt(point);

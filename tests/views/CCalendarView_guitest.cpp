@@ -321,6 +321,29 @@ TEST_F(Calendar, ContextMenuOnADayThenHolidayTogglesThatDate)
     EXPECT_EQ(View().GetContextDate(), before);
 }
 
+TEST_F(Calendar, MainMenuHolidayReachesTheActiveCalendarOnlyForAContextDay)
+{
+    View().Activate();
+    ::SendMessageW(*frame, WM_COMMAND, MAKEWPARAM(ID_DAY_HOLIDAY, 0), 0);
+    PumpPending();
+    std::vector<double> holidays;
+    Doc().GetHolidays(holidays);
+    EXPECT_TRUE(holidays.empty()) << "no day chosen yet: nothing is marked";
+    EXPECT_EQ(Doc().IsModified(), 0);
+
+    double day = DateTime(2024, 3, 12, 0, 0, 0).GetValue();
+    RECT label = Image().GetDayLabelRect(day);
+    POINT screen = View().ToClient(POINT{label.left + 30, label.top + 8});
+    ::ClientToScreen(View().m_hWnd, &screen);
+    testing_support::CloseMenuAfter(300);
+    ::SendMessageW(View().m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(View().m_hWnd), MAKELPARAM(screen.x, screen.y));
+    PumpPending();
+    ::SendMessageW(*frame, WM_COMMAND, MAKEWPARAM(ID_DAY_HOLIDAY, 0), 0);
+    PumpPending();
+    Doc().GetHolidays(holidays);
+    EXPECT_EQ(holidays, std::vector<double>{day});
+}
+
 TEST_F(Calendar, ShowTodayBringsTodaysColumnIntoView)
 {
     // The range ends in 2024: today lies to its right, beyond the last column.
