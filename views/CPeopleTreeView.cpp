@@ -486,23 +486,8 @@ bool CPeopleTreeView::OnDrop(IDataObject*, int x, int y, DWORD)
 
 void CPeopleTreeView::OnAutoScroll()
 {
-    switch (zone) {
-    case kLeftZone:
-        ::SendMessageW(m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_LINELEFT, 0), 0);
-        break;
-    case kRightZone:
-        ::SendMessageW(m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
-        break;
-    case kTopZone:
-        ::SendMessageW(m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
-        break;
-    case kBottomZone:
-        ::SendMessageW(m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
-        break;
-    default:
-        return;
-    }
-    StartTimer();
+    if (ScrollTowardsZone(m_hWnd))
+        StartTimer();
 }
 
 void CPeopleTreeView::StartTimer()

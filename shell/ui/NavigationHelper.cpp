@@ -38,3 +38,23 @@ int NavigationHelper::HitTest(const RECT& rect, POINT point) const
         return kBottomZone;
     return kNoZone;
 }
+
+bool NavigationHelper::ScrollTowardsZone(HWND window) const
+{
+    switch (zone) {
+    case kLeftZone:
+        ::SendMessageW(window, WM_HSCROLL, MAKEWPARAM(SB_LINELEFT, 0), 0);
+        return true;
+    case kRightZone:
+        ::SendMessageW(window, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
+        return true;
+    case kTopZone:
+        ::SendMessageW(window, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+        return true;
+    case kBottomZone:
+        ::SendMessageW(window, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -10,7 +10,7 @@
 //         void OnDragLeave() override { ...; StopTimer(); }
 //         void StartTimer() override { SetTimer(IDT_AUTO_SCROLL, 600); }
 //         void StopTimer() override { KillTimer(IDT_AUTO_SCROLL); zone = kNoZone; }
-//         void OnAutoScroll() override { ... one step towards zone ...; StartTimer(); }   // on IDT_AUTO_SCROLL
+//         void OnAutoScroll() override { if (ScrollTowardsZone(m_hWnd)) StartTimer(); }   // on IDT_AUTO_SCROLL
 //     };
 #pragma once
 #include <windows.h>
@@ -49,6 +49,10 @@ public:
     int HitTest(const RECT& rect, POINT point) const;
 
     int GetZone() const { return zone; }
+
+    // One line of scrolling of the window towards the current strip, as its scroll bars would: false (nothing
+    // scrolled) when the pointer is in none.
+    bool ScrollTowardsZone(HWND window) const;
 
 protected:
     POINT lastPoint{0, 0};

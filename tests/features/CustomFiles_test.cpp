@@ -46,27 +46,8 @@ protected:
         Options::SetUiLanguage(0);
         if (!languageFile.empty())
             DeleteFileW(languageFile.c_str());
-        RemoveTree(shared);
-        RemoveTree(user);
-    }
-    static void RemoveTree(const std::wstring& folder)
-    {
-        WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                std::wstring name = data.cFileName;
-                if (name == L"." || name == L"..")
-                    continue;
-                std::wstring path = folder + L"\\" + name;
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(path);
-                else
-                    DeleteFileW(path.c_str());
-            } while (FindNextFileW(find, &data));
-            FindClose(find);
-        }
-        RemoveDirectoryW(folder.c_str());
+        testing_support::RemoveFolderTree(shared);
+        testing_support::RemoveFolderTree(user);
     }
     static void Touch(const std::wstring& path) { WriteFileBytes(path, "x"); }
 

@@ -40,26 +40,6 @@ std::string Stylesheet(const std::string& name, const std::vector<std::string>& 
     return text;
 }
 
-void RemoveTree(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            std::wstring path = folder + L"\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileW(path.c_str());
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryW(folder.c_str());
-}
-
 // The kinds on folders of this test process's own, so the program's shipped files are never touched.
 template <class Kind>
 class SandboxKind : public Kind {
@@ -106,8 +86,8 @@ protected:
         if (window)
             DestroyWindow(window);
         Options::SetUiLanguage(0);
-        RemoveTree(shared);
-        RemoveTree(user);
+        testing_support::RemoveFolderTree(shared);
+        testing_support::RemoveFolderTree(user);
     }
 
     // Opens the dialog without a loop of its own, so a test drives it step by step.

@@ -24,6 +24,9 @@ std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
 
+// Removes a folder with everything in it; a folder that is not there is left so.
+void RemoveFolderTree(const std::wstring& folder);
+
 // The folder that holds the running test executable.
 std::wstring ExecutableFolder();
 

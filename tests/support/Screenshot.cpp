@@ -6,66 +6,92 @@
 #include "support/Sandbox.h"
 
 namespace testing_support {
+
+// MemoryCanvas
+
+MemoryCanvas::MemoryCanvas(int width, int height, COLORREF fill, int originX)
+    : m_originX(originX), m_width(width), m_height(height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    m_dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
+    if (m_bitmap) {
+        m_old = SelectObject(m_dc, m_bitmap);
+        uint32_t pixel = (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
+        std::fill(m_bits, m_bits + static_cast<size_t>(width) * static_cast<size_t>(height), pixel);
+    }
+    SetViewportOrgEx(m_dc, -originX, 0, nullptr);
+}
+
+MemoryCanvas::~MemoryCanvas()
+{
+    if (m_old)
+        SelectObject(m_dc, m_old);
+    if (m_bitmap)
+        DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+}
+
+COLORREF MemoryCanvas::At(int x, int y) const
+{
+    GdiFlush();
+    int cx = x - m_originX;
+    if (!m_bits || cx < 0 || cx >= m_width || y < 0 || y >= m_height)
+        return CLR_INVALID;
+    uint32_t pixel = m_bits[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(cx)];
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+int MemoryCanvas::Count(const RECT& rect, COLORREF colour) const
+{
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            count += At(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+void MemoryCanvas::ClipTo(const RECT& rect)
+{
+    HRGN region = CreateRectRgn(rect.left - m_originX, rect.top, rect.right - m_originX, rect.bottom);
+    SelectClipRgn(m_dc, region);
+    DeleteObject(region);
+}
+
+WindowImage MemoryCanvas::Image() const
+{
+    WindowImage image(m_width, m_height, POINT{0, 0});
+    CopyTo(image, 0, 0);
+    return image;
+}
+
+void MemoryCanvas::CopyTo(WindowImage& image, int atX, int atY) const
+{
+    GdiFlush();
+    if (!m_bits)
+        return;
+    for (int y = 0; y < m_height; ++y) {
+        int ty = atY + y;
+        if (ty < 0 || ty >= image.Height())
+            continue;
+        for (int x = 0; x < m_width; ++x) {
+            int tx = atX + x;
+            if (tx >= 0 && tx < image.Width())
+                image.Pixels()[static_cast<size_t>(ty) * static_cast<size_t>(image.Width()) + static_cast<size_t>(tx)] =
+                    m_bits[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] & 0xFFFFFF;
+        }
+    }
+}
+
 namespace {
-
-// A 32-bit top-down DIB selected into a memory DC, filled with one colour.
-class Canvas {
-public:
-    Canvas(int width, int height, uint32_t fill) : m_width(width), m_height(height)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        HDC screen = GetDC(nullptr);
-        m_dc = CreateCompatibleDC(screen);
-        ReleaseDC(nullptr, screen);
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
-        if (m_bitmap) {
-            m_old = SelectObject(m_dc, m_bitmap);
-            std::fill(m_bits, m_bits + static_cast<size_t>(width) * static_cast<size_t>(height), fill);
-        }
-    }
-    ~Canvas()
-    {
-        if (m_old)
-            SelectObject(m_dc, m_old);
-        if (m_bitmap)
-            DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    bool Ok() const { return m_bits != nullptr; }
-    HDC Dc() const { return m_dc; }
-    void CopyTo(WindowImage& image, int atX, int atY) const
-    {
-        GdiFlush();
-        for (int y = 0; y < m_height; ++y) {
-            int ty = atY + y;
-            if (ty < 0 || ty >= image.Height())
-                continue;
-            for (int x = 0; x < m_width; ++x) {
-                int tx = atX + x;
-                if (tx >= 0 && tx < image.Width())
-                    image.Pixels()[static_cast<size_t>(ty) * static_cast<size_t>(image.Width()) + static_cast<size_t>(tx)] =
-                        m_bits[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] & 0xFFFFFF;
-            }
-        }
-    }
-
-private:
-    int m_width;
-    int m_height;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
-    uint32_t* m_bits = nullptr;
-};
 
 // Prints the window's client area into the picture at its offset, then its shown children over it, the
 // lowest in the z-order first.
@@ -74,7 +100,7 @@ void PrintInto(HWND window, WindowImage& image, POINT origin, bool children)
     RECT client{};
     GetClientRect(window, &client);
     if (client.right > 0 && client.bottom > 0) {
-        Canvas canvas(client.right, client.bottom, GetSysColor(COLOR_WINDOW) & 0xFFFFFF);
+        MemoryCanvas canvas(client.right, client.bottom, GetSysColor(COLOR_WINDOW));
         if (canvas.Ok()) {
             // As WM_PRINT would: the background first, then the painting.
             SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc()), 0);
@@ -161,7 +187,7 @@ WindowImage RenderWindow(HWND window)
     if (width <= 0 || height <= 0)
         return WindowImage();
     WindowImage image(width, height, POINT{client.x - rect.left, client.y - rect.top});
-    Canvas canvas(width, height, 0);
+    MemoryCanvas canvas(width, height);
     if (!canvas.Ok())
         return WindowImage();
     HDC source = GetWindowDC(window);

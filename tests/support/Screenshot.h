@@ -13,6 +13,45 @@
 
 namespace testing_support {
 
+class WindowImage;
+
+// A 32-bit top-down DIB selected into a memory DC, filled with one colour, for painting code to draw into and
+// tests to sample. With originX the canvas holds the part of a wider picture from that x on: the viewport is
+// shifted so the code paints in the picture's coordinates, and At and Count take them too.
+//
+//     testing_support::MemoryCanvas canvas(200, 100, RGB(10, 200, 30));
+//     painter.Paint(canvas.Dc(), ...);
+//     EXPECT_EQ(canvas.At(5, 5), RGB(255, 255, 255));
+class MemoryCanvas {
+public:
+    MemoryCanvas(int width, int height, COLORREF fill = RGB(0, 0, 0), int originX = 0);
+    ~MemoryCanvas();
+    MemoryCanvas(const MemoryCanvas&) = delete;
+    MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+
+    bool Ok() const { return m_bits != nullptr; }
+    HDC Dc() const { return m_dc; }
+    // The colour at a picture point; CLR_INVALID outside the canvas.
+    COLORREF At(int x, int y) const;
+    // How many pixels of a picture rectangle have the colour.
+    int Count(const RECT& rect, COLORREF colour) const;
+    // Limits the painting to a picture rectangle, as the update region of a paint DC does.
+    void ClipTo(const RECT& rect);
+    // The canvas as a picture of its own size.
+    WindowImage Image() const;
+    // Puts the canvas into a picture with its top left corner at the point.
+    void CopyTo(WindowImage& image, int atX, int atY) const;
+
+private:
+    int m_originX;
+    int m_width;
+    int m_height;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    uint32_t* m_bits = nullptr;
+};
+
 class WindowImage {
 public:
     WindowImage() = default;

@@ -378,4 +378,31 @@ LRESULT CALLBACK HostWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// ClipboardHolder
+
+ClipboardHolder::ClipboardHolder()
+{
+    m_opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_thread = std::thread([this] {
+        HWND window = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+        m_holding = OpenClipboard(window) != FALSE;
+        SetEvent(m_opened);
+        WaitForSingleObject(m_release, kWindowTimeoutMs);
+        if (m_holding)
+            CloseClipboard();
+        DestroyWindow(window);
+    });
+    WaitForSingleObject(m_opened, kWindowTimeoutMs);
+}
+
+ClipboardHolder::~ClipboardHolder()
+{
+    SetEvent(m_release);
+    m_thread.join();
+    CloseHandle(m_opened);
+    CloseHandle(m_release);
+}
+
 } // namespace testing_support

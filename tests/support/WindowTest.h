@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -130,6 +131,23 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     HWND m_hWnd = nullptr;
+};
+
+// Another window, on a thread of its own, that opens the clipboard and keeps it open until the holder goes: the
+// clipboard as a program holding it leaves it to this one.
+class ClipboardHolder {
+public:
+    ClipboardHolder();
+    ~ClipboardHolder();
+    ClipboardHolder(const ClipboardHolder&) = delete;
+    ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+    bool Holding() const { return m_holding; }
+
+private:
+    HANDLE m_opened;
+    HANDLE m_release;
+    bool m_holding = false;
+    std::thread m_thread;
 };
 
 } // namespace testing_support

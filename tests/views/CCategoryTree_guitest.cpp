@@ -22,7 +22,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <vector>
 #include <windows.h>
 
@@ -529,26 +528,11 @@ TEST_F(CategoryTreeOnFrame, CutKeepsTheCategoryWhileTheClipboardIsHeldOpen)
     Select(home);
     MakeActive();
     // Another thread's window holds the clipboard open while the cut runs.
-    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    bool holding = false;
-    std::thread holder([&] {
-        HWND window = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                      GetModuleHandleW(nullptr), nullptr);
-        holding = OpenClipboard(window) != FALSE;
-        SetEvent(opened);
-        WaitForSingleObject(release, testing_support::kWindowTimeoutMs);
-        if (holding)
-            CloseClipboard();
-        DestroyWindow(window);
-    });
-    WaitForSingleObject(opened, testing_support::kWindowTimeoutMs);
-    EXPECT_TRUE(holding);
-    Command(ID_EDIT_CUT);
-    SetEvent(release);
-    holder.join();
-    CloseHandle(opened);
-    CloseHandle(release);
+    {
+        testing_support::ClipboardHolder holder;
+        EXPECT_TRUE(holder.Holding());
+        Command(ID_EDIT_CUT);
+    }
     EXPECT_TRUE(Exists(home));
     EXPECT_NE(Item(home), nullptr);
 }

@@ -6,7 +6,6 @@
 #include <commctrl.h>
 #include <functional>
 #include <set>
-#include <thread>
 #include <string>
 #include <vector>
 #include "core/DateTime.h"
@@ -384,26 +383,9 @@ TEST_F(TaskList, CopyPasteAndCutOnlyOnceTheCopyIsOnTheClipboard)
     // Another window holds the clipboard open: the cut places nothing and deletes nothing.
     SelectTasks({4});
     {
-        HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        bool holding = false;
-        std::thread holder([&] {
-            HWND window = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                          GetModuleHandleW(nullptr), nullptr);
-            holding = OpenClipboard(window) != FALSE;
-            SetEvent(opened);
-            WaitForSingleObject(release, testing_support::kWindowTimeoutMs);
-            if (holding)
-                CloseClipboard();
-            DestroyWindow(window);
-        });
-        WaitForSingleObject(opened, testing_support::kWindowTimeoutMs);
-        EXPECT_TRUE(holding);
+        testing_support::ClipboardHolder holder;
+        EXPECT_TRUE(holder.Holding());
         Command(ID_EDIT_CUT);
-        SetEvent(release);
-        holder.join();
-        CloseHandle(opened);
-        CloseHandle(release);
     }
     EXPECT_TRUE(Exists(4));
     EXPECT_EQ(List().ItemCount(), 7);

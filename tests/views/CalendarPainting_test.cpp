@@ -24,84 +24,10 @@ const COLORREF kLight = RGB(255, 221, 221);
 const COLORREF kPaleGreen = RGB(221, 255, 221);
 const COLORREF kNavy = RGB(0, 0, 128);
 
-// A part of the image (from image x originX on) as a 32-bit DIB in a memory DC, its viewport shifted so the
-// painting works in image coordinates, as a scrolled window's paint DC does.
-class Canvas {
+// A part of the image (from image x originX on) in memory, painted and sampled in image coordinates.
+class Canvas : public testing_support::MemoryCanvas {
 public:
-    Canvas(int originX, int width, int height) : m_originX(originX), m_width(width), m_height(height)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        m_dc = CreateCompatibleDC(nullptr);
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
-        if (m_bitmap) {
-            m_old = SelectObject(m_dc, m_bitmap);
-            uint32_t fill = (GetRValue(kBackground) << 16) | (GetGValue(kBackground) << 8) | GetBValue(kBackground);
-            std::fill(m_bits, m_bits + static_cast<size_t>(width) * height, fill);
-        }
-        SetViewportOrgEx(m_dc, -originX, 0, nullptr);
-    }
-    ~Canvas()
-    {
-        if (m_old)
-            SelectObject(m_dc, m_old);
-        if (m_bitmap)
-            DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    bool Ok() const { return m_bits != nullptr; }
-    HDC Dc() const { return m_dc; }
-
-    // The colour at an image point; CLR_INVALID outside the canvas.
-    COLORREF At(int x, int y) const
-    {
-        GdiFlush();
-        int cx = x - m_originX;
-        if (cx < 0 || cx >= m_width || y < 0 || y >= m_height)
-            return CLR_INVALID;
-        uint32_t p = m_bits[static_cast<size_t>(y) * m_width + cx];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    int Count(const RECT& rect, COLORREF colour) const
-    {
-        int count = 0;
-        for (int y = rect.top; y < rect.bottom; ++y)
-            for (int x = rect.left; x < rect.right; ++x)
-                count += At(x, y) == colour ? 1 : 0;
-        return count;
-    }
-    // Limits the painting to an image rectangle, as the update region of a paint DC does.
-    void ClipTo(const RECT& rect)
-    {
-        HRGN region = CreateRectRgn(rect.left - m_originX, rect.top, rect.right - m_originX, rect.bottom);
-        SelectClipRgn(m_dc, region);
-        DeleteObject(region);
-    }
-    testing_support::WindowImage Image() const
-    {
-        GdiFlush();
-        testing_support::WindowImage image(m_width, m_height, POINT{0, 0});
-        for (size_t i = 0; i < image.Pixels().size(); ++i)
-            image.Pixels()[i] = m_bits[i] & 0xFFFFFF;
-        return image;
-    }
-
-private:
-    int m_originX;
-    int m_width;
-    int m_height;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
-    uint32_t* m_bits = nullptr;
+    Canvas(int originX, int width, int height) : MemoryCanvas(width, height, kBackground, originX) {}
 };
 
 TaskCard Task(const wchar_t* name, double deadline, COLORREF colour, int status = TaskCard::New)

@@ -17,69 +17,10 @@ using planner_test::RecordOf;
 
 namespace {
 
-// A 32-bit top-down DIB selected into a memory DC.
-class Canvas {
+// A black canvas in memory.
+class Canvas : public testing_support::MemoryCanvas {
 public:
-    Canvas(int width, int height) : m_width(width), m_height(height)
-    {
-        m_dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_bits = static_cast<uint32_t*>(bits);
-        m_old = SelectObject(m_dc, m_bitmap);
-        RECT all{0, 0, width, height};
-        FillRect(m_dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    }
-    ~Canvas()
-    {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    HDC Dc() const { return m_dc; }
-    bool Ready() const { return m_dc && m_bits; }
-    COLORREF At(int x, int y) const
-    {
-        GdiFlush();
-        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
-            return CLR_INVALID;
-        uint32_t pixel = m_bits[static_cast<size_t>(y) * m_width + x];
-        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-    }
-    int Count(const RECT& rect, COLORREF colour) const
-    {
-        int count = 0;
-        for (int y = rect.top; y < rect.bottom; ++y)
-            for (int x = rect.left; x < rect.right; ++x)
-                count += At(x, y) == colour;
-        return count;
-    }
-    testing_support::WindowImage Image() const
-    {
-        GdiFlush();
-        testing_support::WindowImage image(m_width, m_height, POINT{0, 0});
-        for (size_t i = 0; i < image.Pixels().size(); ++i)
-            image.Pixels()[i] = m_bits[i] & 0xFFFFFF;
-        return image;
-    }
-
-private:
-    int m_width;
-    int m_height;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
-    uint32_t* m_bits = nullptr;
+    Canvas(int width, int height) : MemoryCanvas(width, height) {}
 };
 
 std::string Hex(COLORREF colour)
@@ -168,7 +109,7 @@ protected:
 TEST_F(PaintedPlanner, CellsInWorkingOffHoursAndHolidayColours)
 {
     Canvas canvas(kWidth, height);
-    ASSERT_TRUE(canvas.Ready());
+    ASSERT_TRUE(canvas.Ok());
     PaintPlanner(canvas.Dc(), settings, RECT{0, 0, kWidth, height}, 0, paint);
 
     DayColumn tuesday = Column(1);

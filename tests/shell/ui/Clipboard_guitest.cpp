@@ -5,7 +5,6 @@
 #include <ole2.h>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 #include "model/IdList.h"
 #include "shell/ui/CAtlDropSource.h"
@@ -41,40 +40,7 @@ std::vector<UINT> FormatsOnClipboard(HWND owner)
     return formats;
 }
 
-// Another window, on a thread of its own, that opens the clipboard and keeps it open until released.
-class ClipboardHolder {
-public:
-    ClipboardHolder()
-    {
-        m_opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        m_release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        m_thread = std::thread([this] {
-            HWND window = CreateWindowExW(0, L"STATIC", L"holder", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                          GetModuleHandleW(nullptr), nullptr);
-            m_holding = OpenClipboard(window) != FALSE;
-            SetEvent(m_opened);
-            WaitForSingleObject(m_release, testing_support::kWindowTimeoutMs);
-            if (m_holding)
-                CloseClipboard();
-            DestroyWindow(window);
-        });
-        WaitForSingleObject(m_opened, testing_support::kWindowTimeoutMs);
-    }
-    ~ClipboardHolder()
-    {
-        SetEvent(m_release);
-        m_thread.join();
-        CloseHandle(m_opened);
-        CloseHandle(m_release);
-    }
-    bool Holding() const { return m_holding; }
-
-private:
-    HANDLE m_opened;
-    HANDLE m_release;
-    bool m_holding = false;
-    std::thread m_thread;
-};
+using testing_support::ClipboardHolder;
 
 class PrivateClipboard : public ::testing::Test {
 protected:

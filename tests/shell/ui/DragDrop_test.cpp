@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <ole2.h>
 #include <string>
+#include <utility>
 #include <vector>
 #include "model/IdList.h"
 #include "shell/ui/CAtlDropSource.h"
@@ -107,6 +108,50 @@ TEST(NavigationHelper, APointerBackAtTheSamePixelAfterTheTimerStoppedStartsItAga
     tree.StopTimer();
     EXPECT_TRUE(tree.TrackPoint(rect, POINT{0, 0}));
     EXPECT_EQ(tree.calls, (std::vector<std::string>{"start", "stop", "start"}));
+}
+
+// The scroll messages a window receives, by a message-only window of its own class.
+std::vector<std::pair<UINT, WPARAM>> g_scrolls;
+
+LRESULT CALLBACK RecordScrolls(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_HSCROLL || message == WM_VSCROLL)
+        g_scrolls.emplace_back(message, LOWORD(wParam));
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(NavigationHelper, EachStripScrollsOneLineItsWayAndNoStripScrollsNothing)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = RecordScrolls;
+    windowClass.lpszClassName = L"QuorTestScrollRecorder";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowW(windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    const RECT rect{0, 0, 200, 150};
+    const struct {
+        POINT point;
+        UINT message;
+        WPARAM code;
+    } cases[] = {{{2, 70}, WM_HSCROLL, SB_LINELEFT},
+                 {{195, 70}, WM_HSCROLL, SB_LINERIGHT},
+                 {{100, 2}, WM_VSCROLL, SB_LINEUP},
+                 {{100, 145}, WM_VSCROLL, SB_LINEDOWN}};
+    for (const auto& c : cases) {
+        RecordingNavigation view;
+        view.TrackPoint(rect, c.point);
+        g_scrolls.clear();
+        EXPECT_TRUE(view.ScrollTowardsZone(window));
+        EXPECT_EQ(g_scrolls, (std::vector<std::pair<UINT, WPARAM>>{{c.message, c.code}}))
+            << c.point.x << "," << c.point.y;
+    }
+    RecordingNavigation inside;
+    inside.TrackPoint(rect, POINT{100, 70});
+    g_scrolls.clear();
+    EXPECT_FALSE(inside.ScrollTowardsZone(window));
+    EXPECT_TRUE(g_scrolls.empty());
+    DestroyWindow(window);
 }
 
 // ---- The drag object -----------------------------------------------------------------------------------------------
