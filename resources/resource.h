@@ -226,6 +226,8 @@
 #define IDI_TASK_IN_PROGRESS 141
 #define IDI_TASK_COMPLETED 142
 #define IDI_TASK_RECURRING 262
+// The tracking tick: the tracked plan entry grows every 15 s while a task is tracked.
+#define IDT_TRACKING_TICK 2
 
 // ---- Category tree and the category dialogs ------------------------------------------------------------------------
 // The images of a category item: closed, and open while selected.
@@ -314,6 +316,13 @@
 #define IDC_ARRANGE_HOURS_SPIN 1145
 
 // ---- Reminder and tracking windows, the tray popup -----------------------------------------------------------------
+// The time-tracking window (IDD_TRACKING): the task's name, the elapsed time (a placeholder the timer frame
+// takes the place of), the Stop/Start toggle, stay on top; and its display timer (every 500 ms while running).
+#define IDC_TRACKING_NAME 1000
+#define IDC_TRACKING_ELAPSED 1198
+#define IDC_TRACKING_TOGGLE 1199
+#define IDC_TRACKING_STAY_ON_TOP 1200
+#define IDT_TRACKING_DISPLAY 2
 
 // ---- Options pages -------------------------------------------------------------------------------------------------
 // General (IDD_OPTIONS_GENERAL)

@@ -101,6 +101,20 @@ LRESULT CQuorvelantView::OnDestroy(kit::Msg& m)
     return 0;
 }
 
+LRESULT CQuorvelantView::OnTimer(kit::Msg& m)
+{
+    switch (m.wParam) {
+    case IDT_TRACKING_TICK:
+        // Killed first: the branch arms it again only while the tracking goes on.
+        KillTimer(m.wParam);
+        OnTrackingTick();
+        return 0;
+    default:
+        m.handled = false;
+        return 0;
+    }
+}
+
 LRESULT CQuorvelantView::OnInitialUpdate(kit::Msg&)
 {
     kit::ListView list = List();
@@ -153,9 +167,15 @@ void CQuorvelantView::OnUpdate(ISubject* subject, int hint)
         SelectSearchHit();
         return;
     case HintDocumentLoaded:
-        // The rows come with the category the tree selects for the loaded plan.
+        // A new plan was stopped tracking before it came (a load that kept the plan keeps its tracking): the
+        // tracking window's task belongs to the plan that went. The rows come with the category the tree
+        // selects for the loaded plan.
+        if (!document || !document->IsTracking())
+            EndTrackingSide();
         return;
     default:
+        if (m_trackingTick && document && !document->IsTracking())
+            EndTrackingSide();
         FillList();
         SortTasks();
         RestoreSelection();

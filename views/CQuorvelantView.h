@@ -12,6 +12,8 @@
 #include <commctrl.h>
 #include <unordered_map>
 #include <vector>
+#include "features/CTrackingDialog.h"
+#include "features/ITrackingAction.h"
 #include "kit/ImageList.h"
 #include "kit/ListView.h"
 #include "kit/PrivateMessages.h"
@@ -23,7 +25,9 @@
 #include "views/CViewBase.h"
 #include "views/TaskListDialogs.h"
 
-class CQuorvelantView : public CViewBase<CQuorvelantView, CQuorvelantDoc>, public ISimpleDropCallback {
+class CQuorvelantView : public CViewBase<CQuorvelantView, CQuorvelantDoc>,
+                        public ISimpleDropCallback,
+                        public ITrackingAction {
 public:
     static kit::WndClassInfo& GetWndClassInfo()
     {
@@ -36,6 +40,8 @@ public:
     static constexpr int kColumnCount = 9;
     // Posted to itself after the first selection change of a burst.
     static constexpr UINT kSelectionSettled = WM_APP + 28;
+    // The tracked entry grows this often while a task is tracked.
+    static constexpr UINT kTrackingTickInterval = 15000;
 
     CQuorvelantView();
     ~CQuorvelantView() override;
@@ -103,6 +109,7 @@ public:
         MESSAGE_HANDLER(WM_COMMAND, OnAnyCommand)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+        MESSAGE_HANDLER(WM_TIMER, OnTimer)
         MESSAGE_HANDLER(UM_INITIAL_UPDATE, OnInitialUpdate)
         MESSAGE_HANDLER(kSelectionSettled, OnSelectionSettled)
         REFLECTED_NOTIFY_CODE_HANDLER(NM_DBLCLK, OnDoubleClick)
@@ -126,6 +133,9 @@ public:
         COMMAND_ID_HANDLER(ID_TASK_REBASE_ESTIMATE, OnRebaseEstimate)
         COMMAND_ID_HANDLER(ID_TASK_RECURRING, OnRecurring)
         COMMAND_ID_HANDLER(ID_TASK_TRACK_NOW_NAME_LATER, OnTrackNowNameLater)
+        COMMAND_ID_HANDLER(ID_TASK_TRACK_TIME, OnTrackTime)
+        COMMAND_ID_HANDLER(ID_TASK_ADJUST_START, OnAdjustStartTime)
+        COMMAND_ID_HANDLER(ID_TASK_ADJUST_STOP, OnAdjustStopTime)
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_ITEMCHANGED, OnItemChanged)
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_COLUMNCLICK, OnColumnClick)
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_BEGINDRAG, OnBeginDrag)
@@ -138,9 +148,29 @@ public:
         CHAIN_MSG_MAP(CViewBase)
     END_MSG_MAP()
 
-    // "Track now, name later", which the frame passes here whichever view is active; nothing until tracking
-    // exists.
-    void OnTrackNowNameLater() {}
+    // ---- Time tracking (CQuorvelantViewTracking.cpp) ----------------------------------------------------------
+    // The document tracks the selected task (continuing: the tracking window's task, its count going on); only
+    // once it really does, the tracking window shows and the tick runs. A tracking that runs is stopped first.
+    void StartTracking(bool continuing);
+    // The tracking window gives up the name typed into it and hides, then the stop action.
+    void StopTracking();
+    // ITrackingAction: the tick ends, the document stops tracking (the entry ends now) and the task takes the
+    // window's name (not when it differs only in letter case, nor when the name was emptied).
+    void StopTrackingAction() override;
+    void ResumeTracking() override { StartTracking(true); }
+    // Stops while the document tracks, else starts.
+    void OnTrackTime();
+    // "Track now, name later", which the frame passes here whichever view is active: a new task in the current
+    // category, tracked at once; the user names it in the tracking window.
+    void OnTrackNowNameLater();
+    void OnAdjustStartTime() { StartTracking(false); }
+    void OnAdjustStopTime() { StopTracking(); }
+    CTrackingDialog& GetTrackingDialog() { return m_trackingDialog; }
+    // The tick is armed (the list's side of a tracking runs).
+    bool IsTrackingTickArmed() const { return m_trackingTick; }
+
+    // Timers of the list's own; the list control's timers go on to it.
+    LRESULT OnTimer(kit::Msg& m);
 
     LRESULT OnAnyCommand(kit::Msg& m);
     LRESULT OnCreate(kit::Msg& m);
@@ -193,6 +223,12 @@ private:
 
     static int CALLBACK CompareTasks(LPARAM a, LPARAM b, LPARAM self);
 
+    // Tracking: starts the document's tracking of the task and the list's side; the tick; the list's side ended
+    // because the document no longer tracks (another plan, or a tick that finds it stopped).
+    void TrackTask(int taskId, bool continuing);
+    void OnTrackingTick();
+    void EndTrackingSide();
+
     static CQuorvelantView* s_instance;
 
     // The rows' small images; the list destroys them with itself.
@@ -204,6 +240,9 @@ private:
     int m_labelEditing = 0;
     CCalendarView* m_calendar = nullptr;
     ITaskListDialogs* m_dialogs = nullptr;
+    // Made on the first tracking, owned by the list's window.
+    CTrackingDialog m_trackingDialog;
+    bool m_trackingTick = false;
 
     // While the rows are rebuilt, their deletion and insertion are no selection changes.
     bool m_filling = false;

@@ -142,6 +142,8 @@ int CQuorvelantDoc::OnNewDocument()
     EString templatePath;
     bool countersReset = false;
     if (GetUserInterface().ChooseNewDocumentTemplate(templatePath)) {
+        // The tracked entry's ID means another entry, or none, in the plan that follows.
+        StopTracking();
         Notify(nullptr, HintSaveViewState);
         try {
             if (templatePath.IsEmpty()) {
@@ -177,6 +179,7 @@ int CQuorvelantDoc::OnNewDocument()
 int CQuorvelantDoc::OnOpenDocument(const EString& path)
 {
     try {
+        StopTracking();
         Notify(nullptr, HintSaveViewState);
         LoadStoreFrom(path);
         SetModified(0);

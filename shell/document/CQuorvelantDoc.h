@@ -248,11 +248,12 @@ public:
 
     // -- Time tracking (the task list drives it) --
     int IsTracking() const { return m_trackingFlag; }
-    // Adds a zero-length entry at the current time today for the first selected task, prolongs the selected
-    // entry to it and tracks it; HintTasksChanged. Tracking starts only once that entry exists: without a
-    // selected task, or when the entry cannot be added, nothing changes.
-    void StartTracking();
-    // Brings the tracked entry up to now, then stops; HintTasksChanged.
+    // Adds a zero-length entry at the current time today for the task (0 or less: the first selected task),
+    // prolongs the selected entry to it and tracks it; HintTasksChanged. Tracking starts only once that entry
+    // exists: without a task, or when the entry cannot be added, nothing changes.
+    void StartTracking(int taskId = 0);
+    // Brings the tracked entry up to now, then stops; HintTasksChanged. A new or opened plan stops the
+    // tracking first, while the tracked entry is still the one of the plan it belongs to.
     void StopTracking();
     // The tracked entry ends now (unless it starts later, as after a clock change); it is rewritten either way.
     void UpdateTrackedEntry();

@@ -149,11 +149,12 @@ EString CQuorvelantDoc::GetTodayPlanText()
 
 // ---- Time tracking ---------------------------------------------------------------------------------------------
 
-void CQuorvelantDoc::StartTracking()
+void CQuorvelantDoc::StartTracking(int taskId)
 {
     // The flag goes up only with an entry to track: a start that finds no task, or cannot add the entry,
     // must not leave the task list ticking over nothing.
-    int taskId = GetSelectedTaskId();
+    if (taskId <= 0)
+        taskId = GetSelectedTaskId();
     if (taskId <= 0)
         return;
     TaskCard task;
