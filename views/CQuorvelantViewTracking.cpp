@@ -17,6 +17,10 @@ void CQuorvelantView::TrackTask(int taskId, bool continuing)
 {
     if (!document || !m_hWnd || taskId <= 0)
         return;
+    // A task deleted since the window showed it is not tracked (the document would report the failed read).
+    TaskCard task;
+    if (!document->GetTask(taskId, task, 0))
+        return;
     // The running tracking ends as the stop command ends it: its entry gets its end, its task the typed name.
     if (document->IsTracking())
         StopTracking();
@@ -31,7 +35,6 @@ void CQuorvelantView::TrackTask(int taskId, bool continuing)
         document->SetTrackingDialog(m_trackingDialog.m_hWnd, &m_trackingDialog);
     }
     m_trackingDialog.SetAction(this);
-    TaskCard task;
     m_trackingDialog.text = document->GetTask(taskId, task, 0) ? task.GetName() : EString();
     m_trackingDialog.taskId = taskId;
     m_trackingDialog.StartTracking(continuing);

@@ -374,6 +374,19 @@ TEST_F(Tracking, ResumeTracksTheWindowsTaskAfterAnotherRowWasSelected)
     EXPECT_EQ(NameOf(5), L"Call supplier");
 }
 
+TEST_F(Tracking, AResumeOfATaskDeletedMeanwhileStartsNothingAndReportsNothing)
+{
+    Track(2);
+    Press(IDC_TRACKING_TOGGLE);
+    Doc().DeleteTask(2);
+    size_t messages = ui.messages.size();
+    Press(IDC_TRACKING_TOGGLE);
+    EXPECT_FALSE(Doc().IsTracking());
+    EXPECT_FALSE(View().IsTrackingTickArmed());
+    EXPECT_EQ(ui.messages.size(), messages);
+    EXPECT_EQ(WindowText(WindowControl(IDC_TRACKING_TOGGLE)), Resource::Translate(L"START_TIME").c_str());
+}
+
 TEST_F(Tracking, EscHidesTheWindowAndTheTrackingGoesOn)
 {
     int entryId = Track(1);
