@@ -183,6 +183,47 @@ TEST_F(TaskDialogs, TheEstimationShowsWhatItHoldsAndTheArrowsStepByHalfAnHour)
     EXPECT_DOUBLE_EQ(dialog.estimation, 3.5);
 }
 
+TEST_F(TaskDialogs, GivenTextsOverTheLimitsAreKeptWholeAndOnlyWhatIsTypedIsLimited)
+{
+    CTaskDialog dialog(1);
+    dialog.name = std::wstring(300, L'n');
+    dialog.description = std::wstring(9500, L'd');
+    int nameAfterTyping = 0, shortAfterTyping = 0;
+    {
+        ModalDriver driver([&](HWND d) {
+            HWND name = Item(d, IDC_TASK_NAME);
+            SetFocus(name);
+            SendMessageW(name, EM_SETSEL, 300, 300);
+            SendMessageW(name, WM_CHAR, L'x', 1);
+            nameAfterTyping = GetWindowTextLengthW(name);
+            EXPECT_EQ(GetFocus(), name) << "the exchange the name's change runs does not fail on the long description";
+            PressButton(d, IDOK);
+        });
+        ASSERT_EQ(dialog.DoModal(nullptr), IDOK);
+    }
+    EXPECT_EQ(nameAfterTyping, 300) << "nothing is added past a given text";
+    EXPECT_EQ(dialog.name.size(), 300u) << "OK stores the given name whole";
+    EXPECT_EQ(dialog.description.size(), 9500u);
+
+    // A name of the limit's length takes no more.
+    CTaskDialog full(1);
+    full.name = std::wstring(CTaskDialog::kMaxName - 1, L's');
+    {
+        ModalDriver second([&](HWND d) {
+            HWND name = Item(d, IDC_TASK_NAME);
+            SetFocus(name);
+            SendMessageW(name, EM_SETSEL, CTaskDialog::kMaxName, CTaskDialog::kMaxName);
+            SendMessageW(name, WM_CHAR, L'x', 1);
+            SendMessageW(name, WM_CHAR, L'y', 1);
+            shortAfterTyping = GetWindowTextLengthW(name);
+            PressButton(d, IDOK);
+        });
+        ASSERT_EQ(full.DoModal(nullptr), IDOK);
+    }
+    EXPECT_EQ(shortAfterTyping, CTaskDialog::kMaxName);
+    EXPECT_EQ(full.name, std::wstring(CTaskDialog::kMaxName - 1, L's') + L"x");
+}
+
 TEST_F(TaskDialogs, CheckingRecurringOpensThePatternAtOnceAndCancelThereKeepsTheBoxAndTheRule)
 {
     CTaskDialog dialog(1);
