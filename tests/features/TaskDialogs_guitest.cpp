@@ -183,6 +183,46 @@ TEST_F(TaskDialogs, TheEstimationShowsWhatItHoldsAndTheArrowsStepByHalfAnHour)
     EXPECT_DOUBLE_EQ(dialog.estimation, 3.5);
 }
 
+// A control's rectangle in the dialog's client coordinates.
+RECT Place(HWND dialog, int id)
+{
+    RECT r{};
+    GetWindowRect(Item(dialog, id), &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+TEST_F(TaskDialogs, TheTaskDialogGrowsIntoTheDescriptionAndNeverBelowItsFirstSize)
+{
+    CTaskDialog dialog(0);
+    ModalDriver driver([&](HWND d) {
+        RECT window{};
+        GetWindowRect(d, &window);
+        RECT description = Place(d, IDC_TASK_DESCRIPTION), name = Place(d, IDC_TASK_NAME), ok = Place(d, IDOK),
+             box = Place(d, IDC_TASK_FIELDS_BOX), pattern = Place(d, IDC_TASK_PATTERN),
+             browse = Place(d, IDC_TASK_BROWSE_CATEGORY), priorityLabel = Place(d, IDC_TASK_PRIORITY_LABEL);
+        SetWindowPos(d, nullptr, 0, 0, window.right - window.left + 100, window.bottom - window.top + 60,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ(Place(d, IDC_TASK_DESCRIPTION).right, description.right + 100);
+        EXPECT_EQ(Place(d, IDC_TASK_DESCRIPTION).bottom, description.bottom + 60);
+        EXPECT_EQ(Place(d, IDC_TASK_NAME).right, name.right + 100);
+        EXPECT_EQ(Place(d, IDC_TASK_NAME).top, name.top);
+        EXPECT_EQ(Place(d, IDOK).left, ok.left + 100);
+        EXPECT_EQ(Place(d, IDOK).top, ok.top);
+        EXPECT_EQ(Place(d, IDC_TASK_BROWSE_CATEGORY).left, browse.left + 100);
+        EXPECT_EQ(Place(d, IDC_TASK_FIELDS_BOX).top, box.top + 60);
+        EXPECT_EQ(Place(d, IDC_TASK_FIELDS_BOX).left, box.left);
+        EXPECT_EQ(Place(d, IDC_TASK_PATTERN).top, pattern.top + 60);
+        EXPECT_EQ(Place(d, IDC_TASK_PRIORITY_LABEL).top, priorityLabel.top + 60);
+        MINMAXINFO limits{};
+        SendMessageW(d, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        EXPECT_EQ(limits.ptMinTrackSize.x, window.right - window.left);
+        EXPECT_EQ(limits.ptMinTrackSize.y, window.bottom - window.top);
+        PressButton(d, IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(nullptr), IDCANCEL);
+}
+
 TEST_F(TaskDialogs, GivenTextsOverTheLimitsAreKeptWholeAndOnlyWhatIsTypedIsLimited)
 {
     CTaskDialog dialog(1);

@@ -17,6 +17,7 @@
 #include "model/ReminderInfo.h"
 #include "model/TaskCard.h"
 #include "resources/resource.h"
+#include "shell/ui/CTreeViewHandler.h"
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
@@ -170,6 +171,31 @@ TEST_F(TaskListDialogs, TheButtonForOneMoreTaskStoresThisOneAndOpensAFreshDialog
     ASSERT_EQ(TasksNamed(L"First of two").size(), 1u);
     ASSERT_EQ(TasksNamed(L"Second of two").size(), 1u);
     EXPECT_DOUBLE_EQ(Read(TasksNamed(L"First of two")[0]).GetEstimation(), 5.0);
+}
+
+TEST_F(TaskListDialogs, ANewTaskGoesIntoTheCategoryPickedWithTheBrowseButton)
+{
+    std::wstring shownAfterPick;
+    {
+        ModalDriver driver;
+        driver
+            .Then([&](HWND task) {
+                SetWindowTextW(Item(task, IDC_TASK_NAME), L"Somewhere else");
+                SendMessageW(Item(task, IDC_TASK_BROWSE_CATEGORY), BM_CLICK, 0, 0);
+                shownAfterPick = WindowText(Item(task, IDC_TASK_CATEGORY));
+                PressButton(task, IDOK);
+            })
+            .Then([](HWND picker) {
+                CTreeViewHandler(Item(picker, IDC_BROWSE_CATEGORY_TREE)).SelectByData(10);
+                PressButton(picker, IDOK);
+            });
+        Command(ID_TASK_ADD);
+        EXPECT_TRUE(driver.AllRan());
+    }
+    EXPECT_EQ(shownAfterPick, L"Other") << "the category's own name";
+    std::vector<int> ids = TasksNamed(L"Somewhere else");
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(Doc().GetTaskCategory(ids[0]), 10);
 }
 
 TEST_F(TaskListDialogs, EditingKeepsALongDescriptionWholeAndTheFocusStaysInTheName)
