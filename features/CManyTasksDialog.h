@@ -32,8 +32,3 @@ public:
     LRESULT OnInitDialog(kit::Msg& m);
     LRESULT OnDateDropDown(kit::Msg& m);
 };
-
-// The date picker of the task dialogs: the user's long or short date form ("IsLongDateFormat").
-void SetTaskDateFormat(HWND picker);
-// The month calendar a date picker drops down starts its weeks on the user's first day.
-void SetCalendarFirstDay(HWND picker);

@@ -2,9 +2,9 @@
 #include <commctrl.h>
 #include <cmath>
 #include "core/Locale.h"
-#include "features/CManyTasksDialog.h"
 #include "core/Resource.h"
 #include "features/PlanEntryTimes.h"
+#include "features/TaskDatePicker.h"
 #include "kit/ComboBox.h"
 #include "kit/UpDown.h"
 #include "shell/ui/ExchangeText.h"

@@ -2,10 +2,10 @@
 #include <commctrl.h>
 #include <vector>
 #include "core/Resource.h"
-#include "features/CManyTasksDialog.h"
 #include "features/CRecurrenceDialog.h"
 #include "features/CategoryPicker.h"
 #include "features/ReminderSettingsDialog.h"
+#include "features/TaskDatePicker.h"
 #include "kit/ComboBox.h"
 #include "kit/UpDown.h"
 #include "model/TaskCard.h"

@@ -1,9 +1,8 @@
 #include "features/ReminderSettingsDialog.h"
 #include <commctrl.h>
 #include <cmath>
-#include "core/Locale.h"
-#include "features/CManyTasksDialog.h"
 #include "core/TimeParser.h"
+#include "features/TaskDatePicker.h"
 #include "kit/ComboBox.h"
 #include "model/DateHelpers.h"
 
