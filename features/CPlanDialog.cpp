@@ -27,18 +27,6 @@ bool RunColourChooser(HWND owner, COLORREF& colour)
     return true;
 }
 
-// Hours with at most two decimals, in the locale's form.
-std::wstring DurationText(double hours)
-{
-    wchar_t digits[64];
-    std::swprintf(digits, 64, L"%.2f", hours < 0 ? 0.0 : hours);
-    EString text(digits);
-    size_t point = text.find(L'.');
-    if (point != EString::npos)
-        text[point] = Locale::GetDecimalSeparator();
-    return Locale::FormatNumberTrim(text);
-}
-
 } // namespace
 
 CPlanDialog::~CPlanDialog()
@@ -186,7 +174,7 @@ LRESULT CPlanDialog::OnDurationStep(kit::Msg& m)
     DoDataExchange(true);
     double value = duration + step->iDelta * kDurationStep;
     if (value >= 0 && value <= kMaxDuration) {
-        ::SetDlgItemTextW(m_hWnd, IDC_PLAN_DURATION, DurationText(value).c_str());
+        ::SetDlgItemTextW(m_hWnd, IDC_PLAN_DURATION, PlanEntryTimes::DurationText(value).c_str());
         // The arrows leave the focus where it is: the finish follows at once rather than on leaving the edit.
         OnDurationLeft();
     }
@@ -258,7 +246,7 @@ bool CPlanDialog::OnOKSaved()
 bool CPlanDialog::DDX_Duration(UINT id, bool save)
 {
     if (!save)
-        return kit::ddx::SetText(m_hWnd, static_cast<int>(id), DurationText(duration));
+        return kit::ddx::SetText(m_hWnd, static_cast<int>(id), PlanEntryTimes::DurationText(duration));
     double read = duration;
     if (ExchangeText::ReadNumber(kit::ddx::GetText(m_hWnd, static_cast<int>(id)), read, 0, kMaxDuration))
         duration = read;

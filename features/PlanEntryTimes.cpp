@@ -1,5 +1,7 @@
 #include "features/PlanEntryTimes.h"
+#include <cstdio>
 #include "core/EString.h"
+#include "core/Locale.h"
 #include "model/DateHelpers.h"
 
 PlanEntryTimes::~PlanEntryTimes() = default;
@@ -18,6 +20,17 @@ double PlanEntryTimes::FinishFromDuration(double start, double duration)
 double PlanEntryTimes::DurationFromTimes(double start, double finish)
 {
     return AdvMath::Round((finish - start) * 24.0, 2);
+}
+
+std::wstring PlanEntryTimes::DurationText(double hours)
+{
+    wchar_t digits[64];
+    std::swprintf(digits, 64, L"%.2f", hours < 0 ? 0.0 : hours);
+    EString text(digits);
+    size_t point = text.find(L'.');
+    if (point != EString::npos)
+        text[point] = Locale::GetDecimalSeparator();
+    return Locale::FormatNumberTrim(text);
 }
 
 double PlanEntryTimes::NewEntryDuration(const TaskCard& task)

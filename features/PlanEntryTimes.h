@@ -5,6 +5,7 @@
 //     double finish = PlanEntryTimes::FinishFromDuration(start, 2.0);      // cut at 23:59
 //     double hours = PlanEntryTimes::DurationFromTimes(start, finish);     // 2 decimals
 #pragma once
+#include <string>
 #include "model/TaskCard.h"
 
 class PlanEntryTimes {
@@ -15,6 +16,9 @@ public:
     static double FinishFromDuration(double start, double duration);
     // The hours from start to finish, rounded half up to 2 decimals.
     static double DurationFromTimes(double start, double finish);
+    // Hours with at most two decimals (the precision of a duration taken from two times), in the locale's form;
+    // below 0 shows 0.
+    static std::wstring DurationText(double hours);
     // What a new entry of the task lasts: a recurring task's whole estimation each time; any other task what its
     // estimation leaves beyond the hours already spent and planned, or half an hour when nothing is left.
     static double NewEntryDuration(const TaskCard& task);

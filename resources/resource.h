@@ -287,6 +287,78 @@
 #define IDC_PERSON_REQUIRE_INVITATION 1213
 
 // ---- Task, batch, recurrence and reminder-settings dialogs ---------------------------------------------------------
+// The task dialog (IDD_TASK): the fields, their labels (the resize map moves them), the buttons.
+#define IDC_TASK_NAME 1000
+#define IDC_TASK_DESCRIPTION 1001
+#define IDC_TASK_ESTIMATION 1003
+#define IDC_TASK_DEADLINE 1005
+#define IDC_TASK_PRIORITY 1007
+#define IDC_TASK_ESTIMATION_SPIN 1008
+#define IDC_TASK_STATUS 1009
+#define IDC_TASK_STATUS_LABEL 1010
+#define IDC_TASK_CATEGORY 1029
+#define IDC_TASK_BROWSE_CATEGORY 1031
+#define IDC_TASK_CATEGORY_LABEL 1074
+#define IDC_TASK_FIELDS_BOX 1127
+#define IDC_TASK_ESTIMATION_LABEL 1128
+#define IDC_TASK_PRIORITY_LABEL 1129
+#define IDC_TASK_DEADLINE_LABEL 1130
+#define IDC_TASK_RECURRING 1151
+#define IDC_TASK_NEW 1156
+#define IDC_TASK_PATTERN 1158
+#define IDC_TASK_REMINDER 1159
+// The batch edit of several tasks (IDD_MANY_TASKS).
+#define IDC_MANY_TASKS_DEADLINE 1005
+#define IDC_MANY_TASKS_PRIORITY 1007
+// The recurrence dialog (IDD_RECURRENCE): the task, the pattern and its three pages, the range, the time.
+#define IDC_RECUR_NAME 1000
+#define IDC_RECUR_DAILY 1166
+#define IDC_RECUR_WEEKLY 1167
+#define IDC_RECUR_MONTHLY 1168
+#define IDC_RECUR_IRREGULARLY 1195
+#define IDC_RECUR_EVERY_DAY 1178
+#define IDC_RECUR_ANY_DAY 1170
+#define IDC_RECUR_WORKDAY 1171
+#define IDC_RECUR_WEEKEND 1194
+#define IDC_RECUR_EVERY_WEEK 1169
+#define IDC_RECUR_WEEK_ON 1183
+#define IDC_RECUR_SUNDAY 1151
+#define IDC_RECUR_MONDAY 1172
+#define IDC_RECUR_TUESDAY 1173
+#define IDC_RECUR_WEDNESDAY 1174
+#define IDC_RECUR_THURSDAY 1175
+#define IDC_RECUR_FRIDAY 1176
+#define IDC_RECUR_SATURDAY 1177
+#define IDC_RECUR_ON_MONTH_DAY 1163
+#define IDC_RECUR_ON_WEEKDAY 1164
+#define IDC_RECUR_MONTH_DAY 1032
+#define IDC_RECUR_MONTH_DAY_SPIN 1138
+#define IDC_RECUR_DAY_OF 1184
+#define IDC_RECUR_EVERY_DAY_OF_MONTH 1185
+#define IDC_RECUR_DAY_MONTHS 1186
+#define IDC_RECUR_WEEK_NO 1188
+#define IDC_RECUR_WEEKDAY 1189
+#define IDC_RECUR_WEEKDAY_OF 1192
+#define IDC_RECUR_EVERY_WEEKDAY_OF_MONTH 1190
+#define IDC_RECUR_WEEKDAY_MONTHS 1191
+#define IDC_RECUR_START_DATE 1162
+#define IDC_RECUR_NO_END 1193
+#define IDC_RECUR_END_AFTER 1179
+#define IDC_RECUR_END_BY 1180
+#define IDC_RECUR_OCCURRENCES 1181
+#define IDC_RECUR_OCCURRENCES_SPIN 1182
+#define IDC_RECUR_END_DATE 1165
+#define IDC_RECUR_START 1013
+#define IDC_RECUR_FINISH 1014
+#define IDC_RECUR_DURATION 1031
+#define IDC_RECUR_DURATION_SPIN 1137
+#define IDC_RECUR_TAKEN 1187
+// The reminder settings of a task (IDD_REMINDER_SETTINGS).
+#define IDC_REMIND_ON 1151
+#define IDC_REMIND_DATE 1199
+#define IDC_REMIND_DATE_LABEL 1201
+#define IDC_REMIND_TIME_LABEL 1202
+#define IDC_REMIND_TIME 1209
 
 // ---- Plan-entry dialogs and the deadline-arrangement settings ------------------------------------------------------
 // The plan-entry window (IDD_PLAN_ENTRY).

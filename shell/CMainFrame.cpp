@@ -123,6 +123,7 @@ CMainFrame::CMainFrame()
     // Every question of the document passes the frame, which counts the boxes that are up.
     m_document.SetUserInterface(&m_documentUI);
     m_dailyPlan.SetDayPlanWindows(&m_dayPlanDialogs);
+    m_taskList.SetDialogs(&m_taskDialogs);
     m_previousErrorSink =
         kit::SetHandlerErrorSink([this](const kit::HandlerError& report) { OnHandlerError(report); });
     // The dialogs that take a category (the reports dialog) pick it from this frame's plan.

@@ -23,6 +23,7 @@
 #include "shell/CSdiFrame.h"
 #include "shell/CTrayIconImpl.h"
 #include "shell/DayPlanDialogs.h"
+#include "shell/TaskDialogs.h"
 #include "shell/FrameDocumentUI.h"
 #include "shell/FrameUI.h"
 #include "shell/document/CQuorvelantDoc.h"
@@ -236,6 +237,8 @@ private:
     // Refills the mood picker from the document's moods and selects the current one (after every load).
     void RefillMoodPicker();
 
+    // The task list's dialogs; they outlive the list.
+    TaskDialogs m_taskDialogs;
     // The views: the task list is the client, the other four live in the panes.
     CQuorvelantView m_taskList;
     CCategoryTree m_categoryTree;

@@ -686,7 +686,7 @@ void CQuorvelantView::EditSelectedTasks()
     if (!document)
         return;
     int importance = 1;
-    double deadline = document->GetDefaultDeadline();
+    double deadline = DateTime::Now();
     if (!m_dialogs->RunManyTasksDialog(DialogOwner(), importance, deadline))
         return;
     for (int id : SelectedTaskIds()) {
