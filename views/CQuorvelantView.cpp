@@ -93,6 +93,7 @@ LRESULT CQuorvelantView::OnCreate(kit::Msg& m)
 LRESULT CQuorvelantView::OnDestroy(kit::Msg& m)
 {
     WindowState::SaveColumnWidths(kColumnWidthsName, m_hWnd, kColumnCount);
+    DestroyReminderDialog();
     // The rows free their copies now, while their notifications still reach this object.
     m_filling = true;
     List().DeleteAllItems();
@@ -154,6 +155,7 @@ void CQuorvelantView::OnUpdate(ISubject* subject, int hint)
         return;
     case HintDocumentLoaded:
         // The rows come with the category the tree selects for the loaded plan.
+        ResetReminders();
         return;
     default:
         FillList();

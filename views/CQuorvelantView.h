@@ -12,6 +12,8 @@
 #include <commctrl.h>
 #include <unordered_map>
 #include <vector>
+#include "features/CReminderDialog.h"
+#include "features/IReminderAction.h"
 #include "kit/ImageList.h"
 #include "kit/ListView.h"
 #include "kit/PrivateMessages.h"
@@ -23,7 +25,9 @@
 #include "views/CViewBase.h"
 #include "views/TaskListDialogs.h"
 
-class CQuorvelantView : public CViewBase<CQuorvelantView, CQuorvelantDoc>, public ISimpleDropCallback {
+class CQuorvelantView : public CViewBase<CQuorvelantView, CQuorvelantDoc>,
+                        public ISimpleDropCallback,
+                        public IReminderAction {
 public:
     static kit::WndClassInfo& GetWndClassInfo()
     {
@@ -135,6 +139,7 @@ public:
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_GETDISPINFOW, OnGetDispInfo)
         MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
         MESSAGE_HANDLER(UM_TIP_TEXT, OnTipTextRequest)
+        MESSAGE_HANDLER(WM_TIMER, OnTimer)
         CHAIN_MSG_MAP(CViewBase)
     END_MSG_MAP()
 
@@ -174,8 +179,27 @@ public:
     LRESULT OnGetDispInfo(kit::Msg& m);
     LRESULT OnMouseMove(kit::Msg& m);
     LRESULT OnTipTextRequest(kit::Msg& m);
+    LRESULT OnTimer(kit::Msg& m);
+
+    // ---- Reminders (CQuorvelantViewReminders.cpp) ----
+    // Shows the first due reminder unless one is up already, then checks again in a minute.
+    void CheckReminders();
+    // Shows the reminder when it is due, its task can be read and no other reminder is up.
+    void FireReminder(const ReminderInfo& reminder);
+    // IReminderAction: what the reminder window's buttons do.
+    void LocateTask(int taskId) override;
+    void ShowTaskProperties(int taskId) override;
+    void RemindLater(int taskId, unsigned minutes) override;
+    void DismissReminder(int taskId) override;
+    bool IsReminderShown() const { return m_reminderShown != 0; }
+    CReminderDialog& GetReminderDialog() { return m_reminderDialog; }
 
 private:
+    // A loaded document: the reminder up belongs to the one before, and is put away unsettled.
+    void ResetReminders();
+    void DestroyReminderDialog();
+    // Puts the reminder window away once its reminder is settled and looks for the next one.
+    void CloseReminder();
     kit::ListView List() const { return kit::ListView(m_hWnd); }
     // Appends a row owning a copy of the task.
     int InsertTaskRow(const TaskCard& task);
@@ -213,4 +237,8 @@ private:
     bool m_rowsChanged = true;
     // The text of the last cell asked for (the list copies it before it asks again).
     std::wstring m_cellText;
+
+    // Made on the first due reminder and kept; one reminder is up at a time.
+    CReminderDialog m_reminderDialog;
+    int m_reminderShown = 0;
 };
