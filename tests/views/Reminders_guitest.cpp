@@ -358,6 +358,20 @@ TEST_F(Reminders, TheTrayPopupShowsOnceHalfASecondAfterTheLastRequestAndHidesTen
     EXPECT_LT(hiddenAt - shownAt, 11500u);
     EXPECT_EQ(shows, 1) << "shown once for the two requests";
 
+    // The text is drawn without a background of its own, in the tooltip text colour, wrapped at the window's width.
+    TaskPlanEntry longName(3, 9.0 / 24, 10.0 / 24, L"", L"Prepare the slides for the quarterly review meeting", 0, 0);
+    frame->GetDayPlanDialogs().ShowTrayPopup(longName);
+    RECT client{};
+    GetClientRect(popup.m_hWnd, &client);
+    const COLORREF fill = RGB(1, 2, 3);
+    testing_support::MemoryCanvas canvas(client.right, client.bottom, fill);
+    popup.Paint(canvas.Dc());
+    const COLORREF ink = GetSysColor(COLOR_INFOTEXT);
+    EXPECT_GT(canvas.Count(RECT{0, 0, client.right, 14}, ink), 0) << "the first line";
+    EXPECT_GT(canvas.Count(RECT{0, 16, client.right, 44}, ink), 0) << "the name wraps onto the next line";
+    EXPECT_EQ(canvas.Count(client, RGB(255, 255, 255)), 0) << "no opaque text background";
+    EXPECT_EQ(canvas.Count(client, GetSysColor(COLOR_INFOBK)), 0);
+
     // The close box only hides it: the next request shows it again.
     frame->GetDayPlanDialogs().ShowTrayPopup(first);
     ASSERT_TRUE(PumpUntil(watch, 3000));
