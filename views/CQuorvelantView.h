@@ -7,6 +7,9 @@
 // cells are answered from that copy, so a refill reads nothing per row. The selection is mirrored into the
 // document once per burst of selection changes (Select All on thousands of rows changes each row alone), before
 // the next command runs.
+//
+// The list also brings up the reminders of tasks: it checks them after each load and every minute, and shows the
+// first due one in its reminder window, one at a time (CQuorvelantViewReminders.cpp).
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
@@ -200,6 +203,7 @@ private:
     void DestroyReminderDialog();
     // Puts the reminder window away once its reminder is settled and looks for the next one.
     void CloseReminder();
+
     kit::ListView List() const { return kit::ListView(m_hWnd); }
     // Appends a row owning a copy of the task.
     int InsertTaskRow(const TaskCard& task);
