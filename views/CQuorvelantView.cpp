@@ -102,6 +102,20 @@ LRESULT CQuorvelantView::OnDestroy(kit::Msg& m)
     return 0;
 }
 
+LRESULT CQuorvelantView::OnTimer(kit::Msg& m)
+{
+    switch (m.wParam) {
+    case IDT_REMINDER_CHECK:
+        // Killed first: the check arms it again.
+        KillTimer(m.wParam);
+        CheckReminders();
+        return 0;
+    default:
+        m.handled = false;
+        return 0;
+    }
+}
+
 LRESULT CQuorvelantView::OnInitialUpdate(kit::Msg&)
 {
     kit::ListView list = List();

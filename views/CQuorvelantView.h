@@ -110,6 +110,7 @@ public:
         MESSAGE_HANDLER(WM_COMMAND, OnAnyCommand)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+        MESSAGE_HANDLER(WM_TIMER, OnTimer)
         MESSAGE_HANDLER(UM_INITIAL_UPDATE, OnInitialUpdate)
         MESSAGE_HANDLER(kSelectionSettled, OnSelectionSettled)
         REFLECTED_NOTIFY_CODE_HANDLER(NM_DBLCLK, OnDoubleClick)
@@ -142,13 +143,15 @@ public:
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_GETDISPINFOW, OnGetDispInfo)
         MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
         MESSAGE_HANDLER(UM_TIP_TEXT, OnTipTextRequest)
-        MESSAGE_HANDLER(WM_TIMER, OnTimer)
         CHAIN_MSG_MAP(CViewBase)
     END_MSG_MAP()
 
     // "Track now, name later", which the frame passes here whichever view is active; nothing until tracking
     // exists.
     void OnTrackNowNameLater() {}
+
+    // Timers of the list's own; the list control's timers go on to it.
+    LRESULT OnTimer(kit::Msg& m);
 
     LRESULT OnAnyCommand(kit::Msg& m);
     LRESULT OnCreate(kit::Msg& m);
@@ -182,7 +185,6 @@ public:
     LRESULT OnGetDispInfo(kit::Msg& m);
     LRESULT OnMouseMove(kit::Msg& m);
     LRESULT OnTipTextRequest(kit::Msg& m);
-    LRESULT OnTimer(kit::Msg& m);
 
     // ---- Reminders (CQuorvelantViewReminders.cpp) ----
     // Shows the first due reminder unless one is up already, then checks again in a minute.

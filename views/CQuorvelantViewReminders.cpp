@@ -12,20 +12,6 @@ const UINT kReminderCheckMs = 60000;
 
 } // namespace
 
-LRESULT CQuorvelantView::OnTimer(kit::Msg& m)
-{
-    // The list view runs timers of its own under other ids; those go on to it.
-    switch (m.wParam) {
-    case IDT_REMINDER_CHECK:
-        KillTimer(IDT_REMINDER_CHECK);
-        CheckReminders();
-        return 0;
-    default:
-        m.handled = false;
-        return 0;
-    }
-}
-
 void CQuorvelantView::ResetReminders()
 {
     // The window's reminder is one of the document that was replaced: none of its buttons may act on the new one.
