@@ -228,6 +228,8 @@
 #define IDI_TASK_RECURRING 262
 // The tracking tick: the tracked plan entry grows every 15 s while a task is tracked.
 #define IDT_TRACKING_TICK 2
+// The task list's reminder check, every minute from the first load on.
+#define IDT_REMINDER_CHECK 3
 
 // ---- Category tree and the category dialogs ------------------------------------------------------------------------
 // The images of a category item: closed, and open while selected.
@@ -395,6 +397,15 @@
 #define IDC_TRACKING_TOGGLE 1199
 #define IDC_TRACKING_STAY_ON_TOP 1200
 #define IDT_TRACKING_DISPLAY 2
+// The reminder window (IDD_REMINDER): the task's name, its buttons, and the minutes to remind again in.
+#define IDC_REMINDER_TEXT 1000
+#define IDC_REMINDER_LOCATE 1203
+#define IDC_REMINDER_PROPERTIES 1204
+#define IDC_REMINDER_REMIND_IN 1206
+#define IDC_REMINDER_MINUTES 1208
+// Timers of the tray popup: show it half a second after the last request, hide it ten seconds later.
+#define IDT_TRAY_POPUP_SHOW 1
+#define IDT_TRAY_POPUP_HIDE 2
 
 // ---- Options pages -------------------------------------------------------------------------------------------------
 // General (IDD_OPTIONS_GENERAL)

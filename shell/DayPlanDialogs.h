@@ -1,4 +1,5 @@
-// The program's plan-entry window and batch settings for the daily plan: the real dialogs behind the pane's seam.
+// The program's plan-entry window, batch settings and tray popup for the daily plan: the real windows behind the
+// pane's seam.
 // The frame keeps one and gives it to the pane before the pane's window is made.
 //
 //     DayPlanDialogs dayPlanDialogs;                   // a member of the frame
@@ -6,6 +7,7 @@
 #pragma once
 #include <windows.h>
 #include "features/CPlanDialog.h"
+#include "features/TrayPopupWindow.h"
 #include "views/DayPlanWindows.h"
 
 class DayPlanDialogs : public DayPlanWindows {
@@ -19,9 +21,13 @@ public:
     void ShowPlanEntryDialog() override;
     void HidePlanEntryDialog() override { m_plan.Hide(); }
     bool RunManyPlanEntriesDialog(HWND parent, ManyPlanEntriesValues& values) override;
+    void ShowTrayPopup(const TaskPlanEntry& entry) override { m_trayPopup.Request(entry); }
 
     CPlanDialog& GetPlanDialog() { return m_plan; }
+    TrayPopupWindow& GetTrayPopup() { return m_trayPopup; }
 
 private:
     CPlanDialog m_plan;
+    // Made on the first announcement and kept for the rest of the run.
+    TrayPopupWindow m_trayPopup;
 };

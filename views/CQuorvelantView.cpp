@@ -93,6 +93,7 @@ LRESULT CQuorvelantView::OnCreate(kit::Msg& m)
 LRESULT CQuorvelantView::OnDestroy(kit::Msg& m)
 {
     WindowState::SaveColumnWidths(kColumnWidthsName, m_hWnd, kColumnCount);
+    DestroyReminderDialog();
     // The rows free their copies now, while their notifications still reach this object.
     m_filling = true;
     List().DeleteAllItems();
@@ -108,6 +109,11 @@ LRESULT CQuorvelantView::OnTimer(kit::Msg& m)
         // Killed first: the branch arms it again only while the tracking goes on.
         KillTimer(m.wParam);
         OnTrackingTick();
+        return 0;
+    case IDT_REMINDER_CHECK:
+        // Killed first: the check arms it again.
+        KillTimer(m.wParam);
+        CheckReminders();
         return 0;
     default:
         m.handled = false;
@@ -168,10 +174,11 @@ void CQuorvelantView::OnUpdate(ISubject* subject, int hint)
         return;
     case HintDocumentLoaded:
         // A new plan was stopped tracking before it came (a load that kept the plan keeps its tracking): the
-        // tracking window's task belongs to the plan that went. The rows come with the category the tree
-        // selects for the loaded plan.
+        // tracking window's task belongs to the plan that went. The reminder window's task does too, whatever
+        // the tracking. The rows come with the category the tree selects for the loaded plan.
         if (!document || !document->IsTracking())
             EndTrackingSide();
+        ResetReminders();
         return;
     default:
         if (m_trackingTick && document && !document->IsTracking())

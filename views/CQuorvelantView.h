@@ -7,6 +7,9 @@
 // cells are answered from that copy, so a refill reads nothing per row. The selection is mirrored into the
 // document once per burst of selection changes (Select All on thousands of rows changes each row alone), before
 // the next command runs.
+//
+// The list also brings up the reminders of tasks: it checks them after each load and every minute, and shows the
+// first due one in its reminder window, one at a time (CQuorvelantViewReminders.cpp).
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
@@ -14,6 +17,8 @@
 #include <vector>
 #include "features/CTrackingDialog.h"
 #include "features/ITrackingAction.h"
+#include "features/CReminderDialog.h"
+#include "features/IReminderAction.h"
 #include "kit/ImageList.h"
 #include "kit/ListView.h"
 #include "kit/PrivateMessages.h"
@@ -27,7 +32,8 @@
 
 class CQuorvelantView : public CViewBase<CQuorvelantView, CQuorvelantDoc>,
                         public ISimpleDropCallback,
-                        public ITrackingAction {
+                        public ITrackingAction,
+                        public IReminderAction {
 public:
     static kit::WndClassInfo& GetWndClassInfo()
     {
@@ -205,7 +211,26 @@ public:
     LRESULT OnMouseMove(kit::Msg& m);
     LRESULT OnTipTextRequest(kit::Msg& m);
 
+    // ---- Reminders (CQuorvelantViewReminders.cpp) ----
+    // Shows the first due reminder unless one is up already, then checks again in a minute.
+    void CheckReminders();
+    // Shows the reminder when it is due, its task can be read and no other reminder is up.
+    void FireReminder(const ReminderInfo& reminder);
+    // IReminderAction: what the reminder window's buttons do.
+    void LocateTask(int taskId) override;
+    void ShowTaskProperties(int taskId) override;
+    void RemindLater(int taskId, unsigned minutes) override;
+    void DismissReminder(int taskId) override;
+    bool IsReminderShown() const { return m_reminderShown != 0; }
+    CReminderDialog& GetReminderDialog() { return m_reminderDialog; }
+
 private:
+    // A loaded document: the reminder up belongs to the one before, and is put away unsettled.
+    void ResetReminders();
+    void DestroyReminderDialog();
+    // Puts the reminder window away once its reminder is settled and looks for the next one.
+    void CloseReminder();
+
     kit::ListView List() const { return kit::ListView(m_hWnd); }
     // Appends a row owning a copy of the task.
     int InsertTaskRow(const TaskCard& task);
@@ -252,4 +277,8 @@ private:
     bool m_rowsChanged = true;
     // The text of the last cell asked for (the list copies it before it asks again).
     std::wstring m_cellText;
+
+    // Made on the first due reminder and kept; one reminder is up at a time.
+    CReminderDialog m_reminderDialog;
+    int m_reminderShown = 0;
 };

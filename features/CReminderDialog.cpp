@@ -1,0 +1,85 @@
+#include "features/CReminderDialog.h"
+#include "core/Resource.h"
+#include "features/Reminders.h"
+#include "kit/ComboBox.h"
+
+LRESULT CReminderDialog::OnInitDialog(kit::Msg& m)
+{
+    // Filled before the base's opening, whose exchange then puts the minutes into the field.
+    kit::ComboBox list(::GetDlgItem(m_hWnd, IDC_REMINDER_MINUTES));
+    list.ResetContent();
+    for (const RemindInterval& row : RemindIntervals())
+        list.AddString(Resource::Translate(row.key), static_cast<LPARAM>(row.minutes));
+    list.LimitText(9);
+    m.handled = false;
+    return TRUE;
+}
+
+void CReminderDialog::Show()
+{
+    if (!m_hWnd)
+        return;
+    DoDataExchange(false);
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::SetForegroundWindow(m_hWnd);
+    ::SetFocus(::GetDlgItem(m_hWnd, IDC_REMINDER_LOCATE));
+}
+
+void CReminderDialog::Hide(bool forget)
+{
+    if (forget)
+        taskId = 0;
+    if (m_hWnd && ::IsWindowVisible(m_hWnd)) {
+        ::ShowWindow(m_hWnd, SW_HIDE);
+        SavePlacement();
+    }
+}
+
+LRESULT CReminderDialog::OnLoadControls(kit::Msg&)
+{
+    DoDataExchange(false);
+    return 0;
+}
+
+void CReminderDialog::OnMinutesChosen()
+{
+    kit::ComboBox list(::GetDlgItem(m_hWnd, IDC_REMINDER_MINUTES));
+    if (std::optional<LPARAM> data = list.SelectedData())
+        minutes = static_cast<unsigned>(*data);
+    // The box writes the item's text into its field after this notification; the number replaces it then.
+    ::PostMessageW(m_hWnd, UM_LOAD_CONTROLS, 0, 0);
+}
+
+void CReminderDialog::OnMinutesLeft()
+{
+    DoDataExchange(true);
+    DoDataExchange(false);
+}
+
+void CReminderDialog::OnLocate()
+{
+    if (action)
+        action->LocateTask(taskId);
+}
+
+void CReminderDialog::OnProperties()
+{
+    if (action)
+        action->ShowTaskProperties(taskId);
+}
+
+void CReminderDialog::OnRemindIn()
+{
+    if (!action)
+        return;
+    // A field that holds no whole number has beeped and taken the focus: nothing is postponed by a guess.
+    if (!DoDataExchange(true))
+        return;
+    action->RemindLater(taskId, minutes);
+}
+
+void CReminderDialog::OnDismiss()
+{
+    if (action)
+        action->DismissReminder(taskId);
+}
