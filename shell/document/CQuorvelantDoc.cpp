@@ -195,6 +195,9 @@ int CQuorvelantDoc::OnOpenDocument(const EString& path)
 
 int CQuorvelantDoc::OnSaveDocument(const EString& path)
 {
+    // The tracked entry grows only on the list's tick; a save between two ticks would keep it shorter than the
+    // time tracked so far (and a save before opening another plan would keep it so for good).
+    UpdateTrackedEntry();
     if (!WriteStoreTo(path))
         return 0;
     SetModified(0);

@@ -512,6 +512,20 @@ TEST_F(Tracking, OpeningAnotherPlanWhileTrackingLeavesItsEntriesUntouched)
     EXPECT_TRUE(WindowShown());
 }
 
+TEST_F(Tracking, ASaveBetweenTwoTicksKeepsTheEntryUpToTheMomentOfTheSave)
+{
+    int entryId = Track(1);
+    SetClock(14, 9, 30);
+    FrameCommand(ID_FILE_SAVE);
+    std::string saved = testing_support::ReadFileBytes(Doc().GetPathName().c_str());
+    std::string id = "ID=\"" + std::to_string(entryId) + "\"";
+    size_t at = saved.find(id);
+    ASSERT_NE(at, std::string::npos) << "the tracked entry is in the saved plan";
+    std::string element = saved.substr(at, saved.find('>', at) - at);
+    EXPECT_NE(element.find("ENDTIME=\"14:09\""), std::string::npos) << element;
+    EXPECT_TRUE(Doc().IsTracking()) << "a save does not stop the tracking";
+}
+
 TEST_F(Tracking, TheWindowResizesAroundAFrameOfFixedSizeAndPaintsTheTimeLarge)
 {
     Track(1);
