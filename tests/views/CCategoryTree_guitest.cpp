@@ -15,6 +15,7 @@
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
 #include "tests/shell/MainFrameTestSupport.h"
+#include "tests/shell/document/HintRecorder.h"
 #include "views/CBrowseForCategoryDialog.h"
 #include "views/CCategoryDialog.h"
 #include "views/CCategoryTree.h"
@@ -33,20 +34,6 @@ using testing_support::PumpPending;
 using testing_support::PumpUntil;
 
 namespace {
-
-// The hints an observer heard.
-class HintLog : public IObserver {
-public:
-    void OnUpdate(ISubject*, int hint) override { hints.push_back(hint); }
-    int Count(int hint) const
-    {
-        int n = 0;
-        for (int h : hints)
-            n += h == hint ? 1 : 0;
-        return n;
-    }
-    std::vector<int> hints;
-};
 
 class CategoryTreeOnFrame : public MainFrame {
 protected:
@@ -219,7 +206,7 @@ protected:
 
     CQuorvelantDoc* doc = nullptr;
     CCategoryTree* tree = nullptr;
-    HintLog log;
+    HintRecorder log;
     int work = 0, project = 0, doneStage = 0, archive = 0, home = 0;
     int openTask = 0, archivedTask = 0;
 };

@@ -23,6 +23,7 @@
 #include "shell/ui/Clipboard.h"
 #include "support/Sandbox.h"
 #include "tests/shell/document/DocumentTestSupport.h"
+#include "tests/shell/document/HintRecorder.h"
 #include "tests/views/DayPresentationTestSupport.h"
 #include "views/CDayManagerBase.h"
 
@@ -41,12 +42,6 @@ double Time(int hour, int minute)
 // A Friday; the clock stands at 14:30 on it unless a test moves it.
 const double kToday = DateTime(2024, 3, 1, 0, 0, 0);
 const double kYesterday = kToday - 1;
-
-class HintRecorder : public IObserver {
-public:
-    std::vector<int> hints;
-    void OnUpdate(ISubject*, int hint) override { hints.push_back(hint); }
-};
 
 // A document whose store cannot be made: every read of it fails.
 class BrokenStoreDoc : public CQuorvelantDoc {

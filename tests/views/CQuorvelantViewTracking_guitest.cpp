@@ -16,26 +16,13 @@
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
 #include "tests/shell/MainFrameTestSupport.h"
+#include "tests/shell/document/HintRecorder.h"
 
 namespace {
 
 using main_frame_test::MainFrame;
 using testing_support::PumpPending;
 using testing_support::WindowText;
-
-// Counts the document's notifications by hint.
-class HintCounter : public IObserver {
-public:
-    void OnUpdate(ISubject*, int hint) override { hints.push_back(hint); }
-    int Count(int hint) const
-    {
-        int n = 0;
-        for (int h : hints)
-            n += h == hint ? 1 : 0;
-        return n;
-    }
-    std::vector<int> hints;
-};
 
 // The time of day of an entry's start or end as "HH:MM:SS".
 std::wstring Hms(double timeOfDay)
@@ -163,7 +150,7 @@ protected:
     }
 
     std::wstring folder;
-    HintCounter counter;
+    HintRecorder counter;
 };
 
 TEST_F(Tracking, StartTicksAndStopGrowAndEndTheTrackedEntry)

@@ -16,6 +16,7 @@
 #include "shell/document/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
 #include "tests/shell/document/DocumentTestSupport.h"
+#include "tests/shell/document/HintRecorder.h"
 
 using document_test::RecordingWindow;
 using document_test::ScriptedUI;
@@ -85,12 +86,6 @@ public:
             properties.SetTitle(propertiesTitleOut.c_str());
         return propertiesAnswer;
     }
-};
-
-class HintRecorder : public IObserver {
-public:
-    std::vector<int> hints;
-    void OnUpdate(ISubject*, int hint) override { hints.push_back(hint); }
 };
 
 // The records of the fixture's plan.

@@ -16,6 +16,7 @@
 #include "support/Sandbox.h"
 #include "support/TestHttpServer.h"
 #include "tests/shell/document/DocumentTestSupport.h"
+#include "tests/shell/document/HintRecorder.h"
 
 using document_test::ScriptedUI;
 using testing_support::TestHttpServer;
@@ -73,12 +74,6 @@ public:
             chosen.push_back(offered.at(pick));
         return !goalPicks.empty();
     }
-};
-
-class HintRecorder : public IObserver {
-public:
-    std::vector<int> hints;
-    void OnUpdate(ISubject*, int hint) override { hints.push_back(hint); }
 };
 
 class OnlineDocument : public testing::Test {
