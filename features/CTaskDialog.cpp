@@ -159,9 +159,7 @@ void CTaskDialog::OnBrowseCategory()
 {
     int picked = categoryId;
     HWND owner = ::GetActiveWindow();
-    bool chosen = pickCategory ? pickCategory(owner ? owner : m_hWnd, picked)
-                               : PickCategory(owner ? owner : m_hWnd, picked);
-    if (!chosen)
+    if (!PickCategory(owner ? owner : m_hWnd, picked))
         return;
     categoryId = picked;
     RefreshCategoryText();

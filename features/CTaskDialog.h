@@ -58,8 +58,6 @@ public:
 
     // The name of a category (0: the whole plan) as the plan holds it; without it the category shows empty.
     std::function<EString(int categoryId)> categoryName;
-    // The category picker; without it the program's installed one (CategoryPicker.h) runs.
-    std::function<bool(HWND owner, int& categoryId)> pickCategory;
 
     // ---- The estimation's arithmetic ------------------------------------------------------------------------
     // A typed estimation in the locale's form: a text without a number is 0, a number outside 0..1000 keeps the

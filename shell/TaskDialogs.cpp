@@ -4,7 +4,6 @@
 #include "features/CTaskDialog.h"
 #include "model/Category.h"
 #include "shell/document/CQuorvelantDoc.h"
-#include "views/CBrowseForCategoryDialog.h"
 
 bool TaskDialogs::RunTaskDialog(HWND owner, CQuorvelantDoc& document, TaskDialogData& data)
 {
@@ -23,15 +22,6 @@ bool TaskDialogs::RunTaskDialog(HWND owner, CQuorvelantDoc& document, TaskDialog
     dialog.categoryName = [&document](int id) {
         Category category;
         return document.GetCategory(id, category) ? category.GetName() : EString();
-    };
-    dialog.pickCategory = [&document](HWND pickerOwner, int& id) {
-        CBrowseForCategoryDialog picker;
-        picker.document = &document;
-        picker.categoryId = id;
-        if (picker.DoModal(pickerOwner) != IDOK)
-            return false;
-        id = picker.categoryId;
-        return true;
     };
     if (dialog.DoModal(owner) != IDOK)
         return false;
