@@ -17,29 +17,6 @@ void SetShellFolder(HKEY key, const wchar_t* name, const std::wstring& path)
                    static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
 }
 
-void RemoveTree(const std::wstring& folder)
-{
-    std::wstring pattern = folder + L"\\*";
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW(pattern.c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = fd.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            std::wstring full = folder + L"\\" + name;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(full);
-            else {
-                SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(full.c_str());
-            }
-        } while (FindNextFileW(h, &fd));
-        FindClose(h);
-    }
-    RemoveDirectoryW(folder.c_str());
-}
-
 } // namespace
 
 void EnterSandbox()
@@ -80,7 +57,7 @@ void LeaveSandbox()
     RegCloseKey(g_key);
     g_key = nullptr;
     SHDeleteKeyW(HKEY_CURRENT_USER, g_keyPath.c_str());
-    RemoveTree(g_root);
+    RemoveFolderTree(g_root);
 }
 
 const std::wstring& SandboxFolder() { return g_root; }
@@ -144,8 +121,11 @@ void RemoveFolderTree(const std::wstring& folder)
             std::wstring path = folder + L"\\" + name;
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveFolderTree(path);
-            else
+            else {
+                // A read-only file would stay, and the folder with it.
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
                 DeleteFileW(path.c_str());
+            }
         } while (FindNextFileW(find, &data));
         FindClose(find);
     }
