@@ -13,8 +13,8 @@
 #include "model/Category.h"
 #include "model/DataManager.h"
 #include "model/TaskCard.h"
-#include "shell/document/CQuorvelantDoc.h"
-#include "shell/document/IDocumentUI.h"
+#include "document/CQuorvelantDoc.h"
+#include "document/IDocumentUI.h"
 #include "support/Bench.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "bench/PlanGenerator.h"
 #include "model/DataManager.h"
 #include "model/TaskCard.h"
-#include "shell/document/CQuorvelantDoc.h"
-#include "shell/document/IDocumentUI.h"
-#include "shell/document/Observer.h"
+#include "document/CQuorvelantDoc.h"
+#include "document/IDocumentUI.h"
+#include "document/Observer.h"
 #include "support/Bench.h"
 
 namespace {

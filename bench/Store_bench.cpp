@@ -34,8 +34,8 @@
 #include "model/FilterInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
-#include "shell/document/CQuorvelantDoc.h"
-#include "shell/document/IDocumentUI.h"
+#include "document/CQuorvelantDoc.h"
+#include "document/IDocumentUI.h"
 #include "support/Bench.h"
 
 namespace {

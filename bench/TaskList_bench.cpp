@@ -15,7 +15,7 @@
 #include "kit/ListView.h"
 #include "kit/MessageLoop.h"
 #include "shell/CMainFrame.h"
-#include "shell/document/IDocumentUI.h"
+#include "document/IDocumentUI.h"
 #include "support/Bench.h"
 
 namespace {

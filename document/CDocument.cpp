@@ -1,4 +1,4 @@
-#include "shell/document/CDocument.h"
+#include "document/CDocument.h"
 #include "core/Log.h"
 #include "kit/ComError.h"
 #include "kit/PrivateMessages.h"

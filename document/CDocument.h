@@ -7,9 +7,9 @@
 #include "kit/MessageMap.h"
 #include "kit/PrivateMessages.h"
 #include "resources/resource.h"
-#include "shell/document/IDocumentUI.h"
-#include "shell/document/Observer.h"
-#include "shell/document/RecentDocumentList.h"
+#include "document/IDocumentUI.h"
+#include "document/Observer.h"
+#include "document/RecentDocumentList.h"
 
 // The path of the document's file (empty: untitled), with hooks for the steps of its life cycle.
 class DocumentFile {

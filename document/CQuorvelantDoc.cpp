@@ -1,4 +1,4 @@
-#include "shell/document/CQuorvelantDoc.h"
+#include "document/CQuorvelantDoc.h"
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Options.h"

@@ -20,7 +20,7 @@
 #include "model/RecurrenceInfo.h"
 #include "model/ReminderInfo.h"
 #include "model/TaskPlanEntry.h"
-#include "shell/document/CDocument.h"
+#include "document/CDocument.h"
 
 class CQuorvelantDoc : public CDocument, public IFindTarget {
 public:

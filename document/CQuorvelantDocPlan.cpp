@@ -6,8 +6,8 @@
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
 #include "model/FilterInfo.h"
-#include "shell/document/CQuorvelantDoc.h"
-#include "shell/document/DocumentFlows.h"
+#include "document/CQuorvelantDoc.h"
+#include "document/DocumentFlows.h"
 
 double CQuorvelantDoc::GetNow() const
 {

@@ -12,7 +12,7 @@
 #include "model/FilterInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
-#include "shell/document/CQuorvelantDoc.h"
+#include "document/CQuorvelantDoc.h"
 
 namespace {
 

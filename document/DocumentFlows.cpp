@@ -1,4 +1,4 @@
-#include "shell/document/DocumentFlows.h"
+#include "document/DocumentFlows.h"
 
 #include "core/FileSystem.h"
 #include "core/Log.h"
@@ -8,7 +8,7 @@
 #include "kit/ComError.h"
 #include "kit/WaitCursor.h"
 #include "model/Category.h"
-#include "shell/document/CQuorvelantDoc.h"
+#include "document/CQuorvelantDoc.h"
 
 using kit::WaitCursor;
 

@@ -1,4 +1,4 @@
-#include "shell/document/Observer.h"
+#include "document/Observer.h"
 #include "core/Log.h"
 #include <algorithm>
 

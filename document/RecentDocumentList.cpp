@@ -1,4 +1,4 @@
-#include "shell/document/RecentDocumentList.h"
+#include "document/RecentDocumentList.h"
 #include <shlwapi.h>
 #include <algorithm>
 #include "core/FileSystem.h"

@@ -13,7 +13,7 @@
 #include "kit/ImageList.h"
 #include "kit/ListView.h"
 #include "kit/Resources.h"
-#include "shell/ui/ChooseFile.h"
+#include "ui/ChooseFile.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "features/CustomFiles.h"
 #include "features/Feature.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CCustomizeDialog : public CQuorDialogImpl<CCustomizeDialog> {
 public:

@@ -8,7 +8,7 @@
 #include <windows.h>
 #include "core/DateTime.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CDateRangeDialog : public CQuorDialogImpl<CDateRangeDialog> {
 public:

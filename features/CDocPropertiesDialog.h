@@ -8,7 +8,7 @@
 #include <windows.h>
 #include "core/EString.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CDocPropertiesDialog : public CQuorDialogImpl<CDocPropertiesDialog> {
 public:

@@ -14,7 +14,7 @@
 #include "core/EString.h"
 #include "features/IFindTarget.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CFindDialog : public CQuorDialogImpl<CFindDialog> {
 public:

@@ -6,7 +6,7 @@
 #include <vector>
 #include "model/Goal.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CGoalsDialog : public CQuorDialogImpl<CGoalsDialog> {
 public:

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include "core/EString.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CLoginDialog : public CQuorDialogImpl<CLoginDialog> {
 public:

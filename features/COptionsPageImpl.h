@@ -20,7 +20,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
-#include "shell/ui/CQuorPropertyPageImpl.h"
+#include "ui/CQuorPropertyPageImpl.h"
 
 // One page as the sheet sees it.
 class IOptionsPage {

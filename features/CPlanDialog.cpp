@@ -7,7 +7,7 @@
 #include "kit/ComboBox.h"
 #include "kit/UpDown.h"
 #include "model/DateHelpers.h"
-#include "shell/ui/ExchangeText.h"
+#include "ui/ExchangeText.h"
 
 namespace {
 

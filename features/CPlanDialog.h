@@ -22,7 +22,7 @@
 #include "features/CDescriptionEdit.h"
 #include "model/TaskCard.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CPlanDialog : public CQuorDialogImpl<CPlanDialog> {
 public:

@@ -4,7 +4,7 @@
 #include "core/Options.h"
 #include "core/TimeParser.h"
 #include "kit/UpDown.h"
-#include "shell/ui/ChooseFile.h"
+#include "ui/ChooseFile.h"
 
 void CPlanOptionsPage::OnOpening()
 {

@@ -7,7 +7,7 @@
 #include "features/TaskDatePicker.h"
 #include "kit/ComboBox.h"
 #include "kit/UpDown.h"
-#include "shell/ui/ExchangeText.h"
+#include "ui/ExchangeText.h"
 
 namespace {
 

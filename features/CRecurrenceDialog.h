@@ -10,7 +10,7 @@
 #include "features/RecurrenceValues.h"
 #include "model/RecurrenceInfo.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CRecurrenceDialog : public CQuorDialogImpl<CRecurrenceDialog>, public RecurrenceValues {
 public:

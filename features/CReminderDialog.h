@@ -15,7 +15,7 @@
 #include <string>
 #include "features/IReminderAction.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CReminderDialog : public CQuorDialogImpl<CReminderDialog> {
 public:

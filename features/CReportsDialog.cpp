@@ -5,7 +5,7 @@
 #include "features/CDateRangeDialog.h"
 #include "features/CategoryPicker.h"
 #include "kit/ComboBox.h"
-#include "shell/ui/ChooseFile.h"
+#include "ui/ChooseFile.h"
 
 namespace {
 

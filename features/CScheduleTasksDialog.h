@@ -9,7 +9,7 @@
 #include <windows.h>
 #include "core/DateTime.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CScheduleTasksDialog : public CQuorDialogImpl<CScheduleTasksDialog> {
 public:

@@ -9,7 +9,7 @@
 #include "kit/ComboBox.h"
 #include "kit/UpDown.h"
 #include "model/TaskCard.h"
-#include "shell/ui/ExchangeText.h"
+#include "ui/ExchangeText.h"
 
 namespace {
 

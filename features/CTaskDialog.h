@@ -21,7 +21,7 @@
 #include "model/RecurrenceInfo.h"
 #include "model/ReminderInfo.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CTaskDialog : public CQuorDialogImpl<CTaskDialog> {
 public:

@@ -1,7 +1,7 @@
 #include "features/CTemplateOptionsPage.h"
 #include <iterator>
 #include "core/Options.h"
-#include "shell/ui/ChooseFile.h"
+#include "ui/ChooseFile.h"
 
 void CTemplateOptionsPage::OnOpening()
 {

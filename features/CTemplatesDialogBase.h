@@ -17,7 +17,7 @@
 #include "kit/ListView.h"
 #include "kit/Resources.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 template <class T>
 class CTemplatesDialogBase : public CQuorDialogImpl<T> {

@@ -21,7 +21,7 @@
 #include "features/TrackingClock.h"
 #include "kit/WindowImpl.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 // A bordered child window showing one text (the elapsed time) large and centred.
 class CTimerFrame : public kit::WindowImpl<CTimerFrame> {

@@ -9,7 +9,7 @@
 #include "core/DateTime.h"
 #include "model/ReminderInfo.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class ReminderSettingsDialog : public CQuorDialogImpl<ReminderSettingsDialog> {
 public:

@@ -1,6 +1,6 @@
 #include "features/TrayPopupWindow.h"
 #include <cmath>
-#include "shell/ui/WindowState.h"
+#include "ui/WindowState.h"
 
 namespace {
 

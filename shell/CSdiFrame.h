@@ -22,8 +22,8 @@
 #include "kit/MessageLoop.h"
 #include "kit/PrivateMessages.h"
 #include "kit/UpdateUI.h"
-#include "shell/document/Observer.h"
-#include "shell/ui/TabOrderProvider.h"
+#include "document/Observer.h"
+#include "ui/TabOrderProvider.h"
 
 template <class T, class TDoc>
 class CSdiFrame : public kit::DockingFrameImpl<T>, public kit::CUpdateUIEx, public kit::MessageFilter,

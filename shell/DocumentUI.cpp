@@ -10,8 +10,8 @@
 #include "features/Template.h"
 #include "kit/StatusBar.h"
 #include "model/DocProperties.h"
-#include "shell/document/CQuorvelantDoc.h"
-#include "shell/ui/ChooseFile.h"
+#include "document/CQuorvelantDoc.h"
+#include "ui/ChooseFile.h"
 #include "views/CCompleteCategoryDialog.h"
 #include <vector>
 

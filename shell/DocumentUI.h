@@ -1,7 +1,7 @@
 // The real dialogs and message boxes of the program, which the main frame gives its document.
 #pragma once
 #include <memory>
-#include "shell/document/IDocumentUI.h"
+#include "document/IDocumentUI.h"
 
 class CFindDialog;
 

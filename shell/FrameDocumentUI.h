@@ -6,7 +6,7 @@
 //     document.SetUserInterface(&documentUI);
 //     documentUI.SetInner(&scriptedUI);                // a test's answers; null: the real dialogs
 #pragma once
-#include "shell/document/IDocumentUI.h"
+#include "document/IDocumentUI.h"
 
 // Counts a box or dialog of the program as up for its lifetime.
 class OpenBoxScope {

@@ -3,8 +3,8 @@
 #include "features/CCustomizeDialog.h"
 #include "features/COptionsSheet.h"
 #include "features/Report.h"
-#include "shell/ui/CAboutDlg.h"
-#include "shell/ui/CTipDialog.h"
+#include "ui/CAboutDlg.h"
+#include "ui/CTipDialog.h"
 
 namespace {
 

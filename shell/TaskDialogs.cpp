@@ -3,7 +3,7 @@
 #include "features/CRecurrenceDialog.h"
 #include "features/CTaskDialog.h"
 #include "model/Category.h"
-#include "shell/document/CQuorvelantDoc.h"
+#include "document/CQuorvelantDoc.h"
 
 bool TaskDialogs::RunTaskDialog(HWND owner, CQuorvelantDoc& document, TaskDialogData& data)
 {

@@ -1,4 +1,4 @@
-#include "shell/ui/CAboutDlg.h"
+#include "ui/CAboutDlg.h"
 #include <vector>
 #include "core/FileSystem.h"
 

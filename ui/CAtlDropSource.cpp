@@ -1,4 +1,4 @@
-#include "shell/ui/CAtlDropSource.h"
+#include "ui/CAtlDropSource.h"
 #include <cstring>
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "shell/ui/CDropDownWindow.h"
+#include "ui/CDropDownWindow.h"
 
 LRESULT CDropDownWindow::OnSize(kit::Msg& m)
 {

@@ -1,4 +1,4 @@
-#include "shell/ui/CInfoFrame.h"
+#include "ui/CInfoFrame.h"
 #include "core/Resource.h"
 #include "kit/Resources.h"
 #include "resources/resource.h"

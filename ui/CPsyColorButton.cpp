@@ -1,6 +1,6 @@
-#include "shell/ui/CPsyColorButton.h"
+#include "ui/CPsyColorButton.h"
 #include <algorithm>
-#include "shell/ui/WindowState.h"
+#include "ui/WindowState.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "core/EString.h"
 #include "kit/PrivateMessages.h"
 #include "kit/WindowImpl.h"
-#include "shell/ui/CDropDownWindow.h"
-#include "shell/ui/ColorItem.h"
-#include "shell/ui/ColorListControl.h"
+#include "ui/CDropDownWindow.h"
+#include "ui/ColorItem.h"
+#include "ui/ColorListControl.h"
 
 class CPsyColorButton : public kit::WindowImpl<CPsyColorButton> {
 public:

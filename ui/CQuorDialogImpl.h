@@ -58,8 +58,8 @@
 #include "kit/MessageLoop.h"
 #include "kit/PrivateMessages.h"
 #include "resources/resource.h"
-#include "shell/ui/CWinDataExchangeEx.h"
-#include "shell/ui/WindowState.h"
+#include "ui/CWinDataExchangeEx.h"
+#include "ui/WindowState.h"
 
 template <class T>
 class CQuorDialogImpl : public kit::DialogImpl<T>,

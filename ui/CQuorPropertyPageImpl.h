@@ -27,7 +27,7 @@
 #include "kit/DialogResize.h"
 #include "kit/PropertySheet.h"
 #include "kit/Resources.h"
-#include "shell/ui/CWinDataExchangeEx.h"
+#include "ui/CWinDataExchangeEx.h"
 
 template <class T>
 class CQuorPropertyPageImpl : public kit::PropertyPageImpl<T>,

@@ -1,6 +1,6 @@
-#include "shell/ui/CTipDialog.h"
+#include "ui/CTipDialog.h"
 #include "core/Options.h"
-#include "shell/ui/TipReader.h"
+#include "ui/TipReader.h"
 
 CTipDialog::CTipDialog() : showOnStartup(Options::GetShowTipOnSturtup())
 {

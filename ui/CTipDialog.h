@@ -8,8 +8,8 @@
 #pragma once
 #include <windows.h>
 #include "resources/resource.h"
-#include "shell/ui/CInfoFrame.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CInfoFrame.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CTipDialog : public CQuorDialogImpl<CTipDialog> {
 public:

@@ -1,4 +1,4 @@
-#include "shell/ui/CTreeDropTarget.h"
+#include "ui/CTreeDropTarget.h"
 #include <commctrl.h>
 
 namespace {

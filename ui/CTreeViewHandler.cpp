@@ -1,4 +1,4 @@
-#include "shell/ui/CTreeViewHandler.h"
+#include "ui/CTreeViewHandler.h"
 
 #include "kit/ImageList.h"
 #include "kit/Resources.h"

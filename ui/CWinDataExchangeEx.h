@@ -24,7 +24,7 @@
 #include "kit/DataExchange.h"
 #include "kit/DateTimePicker.h"
 #include "model/DateHelpers.h"
-#include "shell/ui/ExchangeText.h"
+#include "ui/ExchangeText.h"
 
 template <class T>
 class CWinDataExchangeEx : public kit::DataExchange<T> {

@@ -1,8 +1,8 @@
-#include "shell/ui/CYellowTip.h"
+#include "ui/CYellowTip.h"
 
 #include <commctrl.h>
 #include "kit/PrivateMessages.h"
-#include "shell/ui/WindowState.h"
+#include "ui/WindowState.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/ui/ChooseFile.h"
+#include "ui/ChooseFile.h"
 
 #include <commdlg.h>
 #include <vector>

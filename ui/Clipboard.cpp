@@ -1,6 +1,6 @@
-#include "shell/ui/Clipboard.h"
+#include "ui/Clipboard.h"
 #include <cstring>
-#include "shell/ui/CAtlDropSource.h"
+#include "ui/CAtlDropSource.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/ui/ColorIcons.h"
+#include "ui/ColorIcons.h"
 
 namespace {
 

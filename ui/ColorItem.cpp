@@ -1,4 +1,4 @@
-#include "shell/ui/ColorItem.h"
+#include "ui/ColorItem.h"
 #include <utility>
 
 ColorItem::ColorItem(const EString& itemName, COLORREF itemColor, int itemData, SIZE itemSize)

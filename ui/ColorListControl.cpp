@@ -1,4 +1,4 @@
-#include "shell/ui/ColorListControl.h"
+#include "ui/ColorListControl.h"
 #include "kit/ListView.h"
 
 ColorListControl::~ColorListControl()

@@ -17,8 +17,8 @@
 #include <vector>
 #include "kit/PrivateMessages.h"
 #include "kit/WindowImpl.h"
-#include "shell/ui/ColorIcons.h"
-#include "shell/ui/ColorItem.h"
+#include "ui/ColorIcons.h"
+#include "ui/ColorItem.h"
 
 class ColorListControl : public kit::WindowImpl<ColorListControl> {
 public:

@@ -1,4 +1,4 @@
-#include "shell/ui/ExchangeText.h"
+#include "ui/ExchangeText.h"
 
 #include <cwchar>
 #include <cwctype>

@@ -1,4 +1,4 @@
-#include "shell/ui/ListHandler.h"
+#include "ui/ListHandler.h"
 
 int ListHandler::GetSelectedIndex() const
 {

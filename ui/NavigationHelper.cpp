@@ -1,4 +1,4 @@
-#include "shell/ui/NavigationHelper.h"
+#include "ui/NavigationHelper.h"
 
 void NavigationHelper::UpdateTimer()
 {

@@ -1,4 +1,4 @@
-#include "shell/ui/TabOrderProvider.h"
+#include "ui/TabOrderProvider.h"
 
 namespace {
 

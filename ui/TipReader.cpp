@@ -1,4 +1,4 @@
-#include "shell/ui/TipReader.h"
+#include "ui/TipReader.h"
 #include "core/CTFile.h"
 #include "core/FileSystem.h"
 #include "core/Language.h"

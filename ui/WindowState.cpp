@@ -1,4 +1,4 @@
-#include "shell/ui/WindowState.h"
+#include "ui/WindowState.h"
 
 #include <algorithm>
 #include "core/Options.h"

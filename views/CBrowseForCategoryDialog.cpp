@@ -1,6 +1,6 @@
 #include "views/CBrowseForCategoryDialog.h"
 
-#include "shell/ui/CTreeViewHandler.h"
+#include "ui/CTreeViewHandler.h"
 
 LRESULT CBrowseForCategoryDialog::OnInitDialog(kit::Msg& m)
 {

@@ -7,7 +7,7 @@
 #pragma once
 #include <windows.h>
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 #include "views/CategoriesTreeMan.h"
 
 class CQuorvelantDoc;

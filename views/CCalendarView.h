@@ -13,8 +13,8 @@
 #include "kit/ScrollWindow.h"
 #include "model/TaskCard.h"
 #include "resources/resource.h"
-#include "shell/document/CQuorvelantDoc.h"
-#include "shell/ui/CYellowTip.h"
+#include "document/CQuorvelantDoc.h"
+#include "ui/CYellowTip.h"
 #include "views/CViewBase.h"
 #include "views/CalendarImage.h"
 

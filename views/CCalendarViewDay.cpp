@@ -5,7 +5,7 @@
 #include "core/Options.h"
 #include "core/TimeParser.h"
 #include "kit/PrivateMessages.h"
-#include "shell/document/Observer.h"
+#include "document/Observer.h"
 #include "views/DayPlannerGeometry.h"
 
 using namespace day_planner;

@@ -13,7 +13,7 @@
 #include "core/DateTime.h"
 #include "core/EString.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CCategoryDialog : public CQuorDialogImpl<CCategoryDialog> {
 public:

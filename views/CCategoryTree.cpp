@@ -7,9 +7,9 @@
 #include "kit/TreeView.h"
 #include "model/Category.h"
 #include "model/IdList.h"
-#include "shell/ui/CAtlDropSource.h"
-#include "shell/ui/CTreeViewHandler.h"
-#include "shell/ui/Clipboard.h"
+#include "ui/CAtlDropSource.h"
+#include "ui/CTreeViewHandler.h"
+#include "ui/Clipboard.h"
 #include "views/CCategoryDialog.h"
 
 namespace {

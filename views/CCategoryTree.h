@@ -11,9 +11,9 @@
 #include <commctrl.h>
 #include <ole2.h>
 #include "resources/resource.h"
-#include "shell/document/CQuorvelantDoc.h"
-#include "shell/ui/CTreeDropTarget.h"
-#include "shell/ui/NavigationHelper.h"
+#include "document/CQuorvelantDoc.h"
+#include "ui/CTreeDropTarget.h"
+#include "ui/NavigationHelper.h"
 #include "views/CViewBase.h"
 #include "views/CategoriesTreeMan.h"
 

@@ -9,7 +9,7 @@
 #include <windows.h>
 #include "core/EString.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CCompleteCategoryDialog : public CQuorDialogImpl<CCompleteCategoryDialog> {
 public:

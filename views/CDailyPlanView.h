@@ -18,7 +18,7 @@
 #include "kit/CommandUIState.h"
 #include "kit/ToolBar.h"
 #include "resources/resource.h"
-#include "shell/document/CQuorvelantDoc.h"
+#include "document/CQuorvelantDoc.h"
 #include "views/CCalendarViewDay.h"
 #include "views/CDayManagerBase.h"
 #include "views/CListViewDay.h"

@@ -8,9 +8,9 @@
 #include "model/DateHelpers.h"
 #include "model/IdList.h"
 #include "resources/resource.h"
-#include "shell/document/Observer.h"
-#include "shell/ui/CAtlDropSource.h"
-#include "shell/ui/Clipboard.h"
+#include "document/Observer.h"
+#include "ui/CAtlDropSource.h"
+#include "ui/Clipboard.h"
 
 // ---- Auto-scroll ---------------------------------------------------------------------------------------------------
 

@@ -22,9 +22,9 @@
 #include <vector>
 #include "kit/MessageMap.h"
 #include "model/TaskPlanEntry.h"
-#include "shell/document/CQuorvelantDoc.h"
-#include "shell/ui/CTreeDropTarget.h"
-#include "shell/ui/NavigationHelper.h"
+#include "document/CQuorvelantDoc.h"
+#include "ui/CTreeDropTarget.h"
+#include "ui/NavigationHelper.h"
 #include "views/DayPlanWindows.h"
 #include "views/ICreatableWindow.h"
 #include "views/IDateSelector.h"

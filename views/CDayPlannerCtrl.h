@@ -16,7 +16,7 @@
 #include "kit/PrivateMessages.h"
 #include "kit/ScrollWindow.h"
 #include "kit/WindowImpl.h"
-#include "shell/ui/CYellowTip.h"
+#include "ui/CYellowTip.h"
 #include "views/DayControlEvents.h"
 #include "views/DaySettings.h"
 

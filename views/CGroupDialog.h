@@ -4,7 +4,7 @@
 #include <windows.h>
 #include "core/EString.h"
 #include "resources/resource.h"
-#include "shell/ui/CQuorDialogImpl.h"
+#include "ui/CQuorDialogImpl.h"
 
 class CGroupDialog : public CQuorDialogImpl<CGroupDialog> {
 public:

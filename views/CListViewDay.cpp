@@ -5,7 +5,7 @@
 #include "kit/HeaderCtrl.h"
 #include "kit/ListView.h"
 #include "kit/Resources.h"
-#include "shell/ui/WindowState.h"
+#include "ui/WindowState.h"
 
 const CListViewDay::ColumnInfo CListViewDay::kColumns[DayListRules::ColumnCount] = {
     {260, UI_KEY(L"TASK_NAME")}, {90, UI_KEY(L"START_TIME")}, {90, UI_KEY(L"END_TIME")},

@@ -13,7 +13,7 @@
 #include "kit/PrivateMessages.h"
 #include "kit/WindowImpl.h"
 #include "resources/resource.h"
-#include "shell/ui/CYellowTip.h"
+#include "ui/CYellowTip.h"
 #include "views/CDayManagerBase.h"
 #include "views/DayControlEvents.h"
 #include "views/DayListRules.h"

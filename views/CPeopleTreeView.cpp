@@ -3,8 +3,8 @@
 #include <windowsx.h>
 #include "core/Resource.h"
 #include "kit/TreeView.h"
-#include "shell/ui/CTreeViewHandler.h"
-#include "shell/ui/Clipboard.h"
+#include "ui/CTreeViewHandler.h"
+#include "ui/Clipboard.h"
 #include "views/CGroupDialog.h"
 #include "views/CPersonDialog.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 #include "model/Person.h"
 #include "resources/resource.h"
-#include "shell/document/CQuorvelantDoc.h"
-#include "shell/ui/CTreeDropTarget.h"
-#include "shell/ui/NavigationHelper.h"
+#include "document/CQuorvelantDoc.h"
+#include "ui/CTreeDropTarget.h"
+#include "ui/NavigationHelper.h"
 #include "views/CViewBase.h"
 
 class CPeopleTreeView : public CViewBase<CPeopleTreeView, CQuorvelantDoc>,

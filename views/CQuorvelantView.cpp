@@ -8,10 +8,10 @@
 #include "kit/ComError.h"
 #include "kit/Resources.h"
 #include "model/IdList.h"
-#include "shell/ui/CAtlDropSource.h"
-#include "shell/ui/Clipboard.h"
-#include "shell/ui/ListHandler.h"
-#include "shell/ui/WindowState.h"
+#include "ui/CAtlDropSource.h"
+#include "ui/Clipboard.h"
+#include "ui/ListHandler.h"
+#include "ui/WindowState.h"
 #include "views/TaskSortPredicate.h"
 
 namespace {

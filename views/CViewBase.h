@@ -39,8 +39,8 @@
 #include "kit/Resources.h"
 #include "kit/WindowImpl.h"
 #include "resources/resource.h"
-#include "shell/document/Observer.h"
-#include "shell/ui/CAtlDropSource.h"
+#include "document/Observer.h"
+#include "ui/CAtlDropSource.h"
 #include "views/ICreatableWindow.h"
 
 template <class T, class TDoc>

@@ -5,7 +5,7 @@
 #include "kit/TreeView.h"
 #include "model/Category.h"
 #include "resources/resource.h"
-#include "shell/document/CQuorvelantDoc.h"
+#include "document/CQuorvelantDoc.h"
 
 CategoriesTreeMan::~CategoriesTreeMan()
 {

@@ -9,7 +9,7 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
-#include "shell/ui/CTreeViewHandler.h"
+#include "ui/CTreeViewHandler.h"
 
 class CQuorvelantDoc;
 

@@ -4,9 +4,9 @@
 #include "core/MessageBox.h"
 #include "kit/PrivateMessages.h"
 #include "resources/resource.h"
-#include "shell/document/CDocument.h"
+#include "document/CDocument.h"
 #include "support/WindowTest.h"
-#include "tests/shell/document/DocumentTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
 using document_test::ScriptedUI;

@@ -13,10 +13,10 @@
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
 #include "model/TaskCard.h"
-#include "shell/document/CQuorvelantDoc.h"
+#include "document/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
-#include "tests/shell/document/DocumentTestSupport.h"
-#include "tests/shell/document/HintRecorder.h"
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/document/HintRecorder.h"
 
 using document_test::RecordingWindow;
 using document_test::ScriptedUI;

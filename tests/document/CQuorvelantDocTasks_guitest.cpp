@@ -13,7 +13,7 @@
 #include "shell/DocumentUI.h"
 #include "support/Sandbox.h"
 #include "support/WindowTest.h"
-#include "tests/shell/document/DocumentTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
 
 namespace {
 

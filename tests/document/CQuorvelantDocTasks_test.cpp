@@ -12,9 +12,9 @@
 #include "model/Category.h"
 #include "model/TaskCard.h"
 #include "resources/resource.h"
-#include "shell/document/CQuorvelantDoc.h"
+#include "document/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
-#include "tests/shell/document/DocumentTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
 using document_test::ScriptedUI;

@@ -2,7 +2,7 @@
 // it is shown and holds the focus (itself or one of its controls).
 #include <gtest/gtest.h>
 #include <windows.h>
-#include "shell/document/CQuorvelantDoc.h"
+#include "document/CQuorvelantDoc.h"
 
 namespace {
 

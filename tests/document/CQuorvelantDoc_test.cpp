@@ -8,10 +8,10 @@
 #include "kit/PrivateMessages.h"
 #include "model/TaskCard.h"
 #include "resources/resource.h"
-#include "shell/document/CQuorvelantDoc.h"
+#include "document/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
 #include "tests/features/ReportTestSupport.h"
-#include "tests/shell/document/DocumentTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
 using document_test::ScriptedUI;

@@ -14,11 +14,11 @@
 #include "features/TransformScript.h"
 #include "features/WsfFile.h"
 #include "model/DataManager.h"
-#include "shell/document/CQuorvelantDoc.h"
-#include "shell/document/DocumentFlows.h"
+#include "document/CQuorvelantDoc.h"
+#include "document/DocumentFlows.h"
 #include "support/Sandbox.h"
 #include "tests/features/ReportTestSupport.h"
-#include "tests/shell/document/DocumentTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
 
 using document_test::ScriptedUI;
 using report_test::FilesIn;

@@ -9,7 +9,7 @@
 #include <vector>
 #include "kit/CommandUIState.h"
 #include "kit/PrivateMessages.h"
-#include "shell/document/IDocumentUI.h"
+#include "document/IDocumentUI.h"
 
 namespace document_test {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <algorithm>
 #include <vector>
-#include "shell/document/Observer.h"
+#include "document/Observer.h"
 
 class HintRecorder : public IObserver {
 public:

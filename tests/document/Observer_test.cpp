@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "shell/document/Observer.h"
+#include "document/Observer.h"
 
 namespace {
 

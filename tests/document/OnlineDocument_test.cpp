@@ -12,11 +12,11 @@
 #include "model/FilterInfo.h"
 #include "model/Person.h"
 #include "model/TaskCard.h"
-#include "shell/document/CQuorvelantDoc.h"
+#include "document/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
 #include "support/TestHttpServer.h"
-#include "tests/shell/document/DocumentTestSupport.h"
-#include "tests/shell/document/HintRecorder.h"
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/document/HintRecorder.h"
 
 using document_test::ScriptedUI;
 using testing_support::TestHttpServer;

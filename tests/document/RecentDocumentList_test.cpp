@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 #include "resources/resource.h"
-#include "shell/document/RecentDocumentList.h"
+#include "document/RecentDocumentList.h"
 
 namespace {
 

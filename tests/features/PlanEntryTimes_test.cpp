@@ -4,7 +4,7 @@
 #include <windows.h>
 #include "features/PlanEntryTimes.h"
 #include "model/TaskCard.h"
-#include "shell/ui/ExchangeText.h"
+#include "ui/ExchangeText.h"
 
 namespace {
 

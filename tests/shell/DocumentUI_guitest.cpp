@@ -19,12 +19,12 @@
 #include "resources/resource.h"
 #include "shell/CMainFrame.h"
 #include "shell/DocumentUI.h"
-#include "shell/document/Observer.h"
+#include "document/Observer.h"
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
 #include "tests/shell/MainFrameTestSupport.h"
-#include "tests/shell/document/DocumentTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
 
 namespace {
 

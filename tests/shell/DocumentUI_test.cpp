@@ -5,9 +5,9 @@
 #include "core/MessageBox.h"
 #include "features/Template.h"
 #include "shell/DocumentUI.h"
-#include "shell/document/CQuorvelantDoc.h"
+#include "document/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
-#include "tests/shell/document/DocumentTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
 
 using document_test::RecordingWindow;
 using testing_support::ReadFileBytes;

@@ -20,7 +20,7 @@
 #include "shell/FrameUI.h"
 #include "support/Sandbox.h"
 #include "support/WindowTest.h"
-#include "tests/shell/document/DocumentTestSupport.h"
+#include "tests/document/DocumentTestSupport.h"
 
 namespace main_frame_test {
 

@@ -14,7 +14,7 @@
 #include "model/TaskCard.h"
 #include "resources/resource.h"
 #include "shell/DocumentUI.h"
-#include "shell/document/CQuorvelantDoc.h"
+#include "document/CQuorvelantDoc.h"
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/TestHttpServer.h"

@@ -16,7 +16,7 @@
 #include "resources/resource.h"
 #include "shell/CMainFrame.h"
 #include "shell/FrameUI.h"
-#include "shell/document/Observer.h"
+#include "document/Observer.h"
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"

@@ -17,7 +17,7 @@
 #include "model/ReminderInfo.h"
 #include "model/TaskCard.h"
 #include "resources/resource.h"
-#include "shell/ui/CTreeViewHandler.h"
+#include "ui/CTreeViewHandler.h"
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"

@@ -7,9 +7,9 @@
 #include <vector>
 #include "kit/ListView.h"
 #include "kit/WindowImpl.h"
-#include "shell/ui/CPsyColorButton.h"
-#include "shell/ui/ColorIcons.h"
-#include "shell/ui/ColorItem.h"
+#include "ui/CPsyColorButton.h"
+#include "ui/ColorIcons.h"
+#include "ui/ColorItem.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
 

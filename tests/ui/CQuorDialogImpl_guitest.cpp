@@ -8,7 +8,7 @@
 #include "core/Resource.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
-#include "tests/shell/ui/SampleDialogs.h"
+#include "tests/ui/SampleDialogs.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "resources/resource.h"
-#include "shell/ui/CAboutDlg.h"
-#include "shell/ui/CTipDialog.h"
-#include "shell/ui/TipReader.h"
+#include "ui/CAboutDlg.h"
+#include "ui/CTipDialog.h"
+#include "ui/TipReader.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
 

@@ -9,7 +9,7 @@
 #include "kit/DateTimePicker.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
-#include "tests/shell/ui/SampleDialogs.h"
+#include "tests/ui/SampleDialogs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "kit/ListView.h"
 #include "kit/PrivateMessages.h"
 #include "kit/WindowImpl.h"
-#include "shell/ui/CYellowTip.h"
+#include "ui/CYellowTip.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <dlgs.h>
-#include "shell/ui/ChooseFile.h"
+#include "ui/ChooseFile.h"
 #include "support/Sandbox.h"
 #include "support/WindowTest.h"
 

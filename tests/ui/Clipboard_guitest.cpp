@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 #include "model/IdList.h"
-#include "shell/ui/CAtlDropSource.h"
-#include "shell/ui/Clipboard.h"
+#include "ui/CAtlDropSource.h"
+#include "ui/Clipboard.h"
 #include "support/WindowTest.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 #include "model/IdList.h"
-#include "shell/ui/CAtlDropSource.h"
-#include "shell/ui/CTreeDropTarget.h"
-#include "shell/ui/NavigationHelper.h"
+#include "ui/CAtlDropSource.h"
+#include "ui/CTreeDropTarget.h"
+#include "ui/NavigationHelper.h"
 
 namespace {
 

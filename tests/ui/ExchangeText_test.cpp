@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 #include "core/TimeParser.h"
-#include "shell/ui/ExchangeText.h"
+#include "ui/ExchangeText.h"
 #include "support/Locales.h"
 
 namespace {

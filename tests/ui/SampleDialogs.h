@@ -7,9 +7,9 @@
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "kit/ComboBox.h"
-#include "shell/ui/CQuorDialogImpl.h"
-#include "shell/ui/CQuorPropertyPageImpl.h"
-#include "tests/shell/ui/TestDialogs.h"
+#include "ui/CQuorDialogImpl.h"
+#include "ui/CQuorPropertyPageImpl.h"
+#include "tests/ui/TestDialogs.h"
 
 namespace samples {
 

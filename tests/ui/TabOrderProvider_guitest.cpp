@@ -6,7 +6,7 @@
 #include <vector>
 #include "kit/WindowImpl.h"
 #include "resources/resource.h"
-#include "shell/ui/TabOrderProvider.h"
+#include "ui/TabOrderProvider.h"
 #include "support/WindowTest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <memory>
 #include "resources/resource.h"
-#include "shell/ui/TabOrderProvider.h"
+#include "ui/TabOrderProvider.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "core/Options.h"
-#include "shell/ui/TipReader.h"
+#include "ui/TipReader.h"
 #include "support/Sandbox.h"
 
 namespace {

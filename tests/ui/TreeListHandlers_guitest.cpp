@@ -8,8 +8,8 @@
 #include "kit/ListView.h"
 #include "kit/TreeView.h"
 #include "resources/resource.h"
-#include "shell/ui/CTreeViewHandler.h"
-#include "shell/ui/ListHandler.h"
+#include "ui/CTreeViewHandler.h"
+#include "ui/ListHandler.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
 

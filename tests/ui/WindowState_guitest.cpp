@@ -5,7 +5,7 @@
 #include <vector>
 #include "core/Options.h"
 #include "kit/ListView.h"
-#include "shell/ui/WindowState.h"
+#include "ui/WindowState.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
 

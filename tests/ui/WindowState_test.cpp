@@ -1,7 +1,7 @@
 // Fitting a stored window rectangle onto a monitor, and the names of the stored column widths.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include "shell/ui/WindowState.h"
+#include "ui/WindowState.h"
 
 namespace {
 

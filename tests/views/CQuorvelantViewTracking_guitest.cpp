@@ -16,7 +16,7 @@
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
 #include "tests/shell/MainFrameTestSupport.h"
-#include "tests/shell/document/HintRecorder.h"
+#include "tests/document/HintRecorder.h"
 
 namespace {
 
