@@ -6,6 +6,7 @@
 #include "core/XmlDoc.h"
 #include "kit/CommandUIState.h"
 #include "kit/PrivateMessages.h"
+#include "kit/TimingProbe.h"
 
 namespace {
 
@@ -181,7 +182,10 @@ int CQuorvelantDoc::OnOpenDocument(const EString& path)
     try {
         StopTracking();
         Notify(nullptr, HintSaveViewState);
-        LoadStoreFrom(path);
+        {
+            kit::TimingProbe probe(kit::kProbeOpen);
+            LoadStoreFrom(path);
+        }
         SetModified(0);
         OnDocumentLoaded(true);
         return 1;

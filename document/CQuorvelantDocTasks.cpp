@@ -8,6 +8,7 @@
 #include "core/Resource.h"
 #include "core/TranslatedFormat.h"
 #include "kit/PrivateMessages.h"
+#include "kit/TimingProbe.h"
 #include "model/Category.h"
 #include "model/FilterInfo.h"
 #include "model/TaskCard.h"
@@ -73,6 +74,7 @@ int CQuorvelantDoc::GetTask(int taskId, TaskCard& task, int report)
 
 void CQuorvelantDoc::GetTasks(std::vector<TaskCard>& tasks, int useStatus, int useDeadline)
 {
+    kit::TimingProbe probe(kit::kProbeTaskQuery);
     FilterInfo filter(useStatus ? m_statusFilter : 0, useDeadline ? m_deadlineFilter : 0, m_priorityFilter,
                       m_currentCategory);
     CallStore([&](DataManager& store) {
@@ -324,6 +326,7 @@ void CQuorvelantDoc::OnTransparentCategories()
 
 void CQuorvelantDoc::UpdateTaskSummary()
 {
+    kit::TimingProbe probe(kit::kProbeStatusBar);
     FilterInfo filter(m_statusFilter, m_deadlineFilter, m_priorityFilter, m_currentCategory);
     try {
         DataManager& store = GetDataManager();
@@ -338,6 +341,7 @@ void CQuorvelantDoc::UpdateTaskSummary()
 
 void CQuorvelantDoc::UpdateDaySummary(double date)
 {
+    kit::TimingProbe probe(kit::kProbeStatusBar);
     std::vector<TaskPlanEntry> entries;
     GetPlanEntries(date, entries);
     m_dayEntryCount = static_cast<int>(entries.size());

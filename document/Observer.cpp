@@ -1,5 +1,6 @@
 #include "document/Observer.h"
 #include "core/Log.h"
+#include "kit/TimingProbe.h"
 #include <algorithm>
 
 void ISubjectImpl::Attach(IObserver* observer)
@@ -21,6 +22,7 @@ void ISubjectImpl::Notify(IObserver* sender, int hint)
         if (observer == sender)
             continue;
         try {
+            kit::TimingProbe probe(observer, nullptr);
             observer->OnUpdate(this, hint);
         } catch (...) {
             // The other observers must still hear of the change; this one's failure is only logged.

@@ -7,6 +7,7 @@
 #include "features/ExternalTaskLoader.h"
 #include "kit/ComError.h"
 #include "kit/Resources.h"
+#include "kit/TimingProbe.h"
 #include "model/IdList.h"
 #include "ui/CAtlDropSource.h"
 #include "ui/Clipboard.h"
@@ -224,6 +225,7 @@ void CQuorvelantView::FillList()
     std::vector<TaskCard> tasks;
     if (document)
         document->GetTasks(tasks, 1, 1);
+    kit::TimingProbe probe(kit::kProbeListRows);
     m_filling = true;
     Send(WM_SETREDRAW, FALSE);
     list.DeleteAllItems();
@@ -371,10 +373,13 @@ void CQuorvelantView::SortTasks()
     if (!m_hWnd)
         return;
     kit::ListView list = List();
-    list.SortItems(CompareTasks, reinterpret_cast<LPARAM>(this));
-    m_rowsChanged = true;
-    // The arrow always says how the rows are ordered, from the first fill on.
-    list.SetSortIndicator(m_sortColumn, m_sortDirection == 1 ? kit::SortArrow::Up : kit::SortArrow::Down);
+    {
+        kit::TimingProbe probe(kit::kProbeListSort);
+        list.SortItems(CompareTasks, reinterpret_cast<LPARAM>(this));
+        m_rowsChanged = true;
+        // The arrow always says how the rows are ordered, from the first fill on.
+        list.SetSortIndicator(m_sortColumn, m_sortDirection == 1 ? kit::SortArrow::Up : kit::SortArrow::Down);
+    }
     if (document)
         document->Notify(this, HintTaskOrderChanged);
 }
@@ -424,10 +429,13 @@ void CQuorvelantView::RestoreSelection()
     std::vector<int> ids;
     document->GetSelectedTasks(ids);
     document->SetSelectedTasks(std::vector<int>());
-    for (int id : ids) {
-        int row = RowOfTask(id);
-        if (row >= 0)
-            SelectRow(row);
+    {
+        kit::TimingProbe probe(kit::kProbeListSelection);
+        for (int id : ids) {
+            int row = RowOfTask(id);
+            if (row >= 0)
+                SelectRow(row);
+        }
     }
     FlushSelection();
     int first = FirstSelectedRow();

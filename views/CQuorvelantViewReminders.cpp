@@ -4,6 +4,7 @@
 #include "core/DateTime.h"
 #include "core/Options.h"
 #include "features/Reminders.h"
+#include "kit/TimingProbe.h"
 #include "views/CQuorvelantView.h"
 
 namespace {
@@ -22,6 +23,7 @@ void CQuorvelantView::ResetReminders()
 
 void CQuorvelantView::CheckReminders()
 {
+    kit::TimingProbe probe(kit::kProbeReminders);
     if (document) {
         std::vector<ReminderInfo> reminders;
         document->GetReminders(reminders);
