@@ -12,10 +12,14 @@ void ISubjectImpl::Attach(IObserver* observer)
 void ISubjectImpl::Detach(IObserver* observer)
 {
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [observer](const auto& pending) { return pending.first == observer; }),
+                    m_pending.end());
 }
 
 void ISubjectImpl::Notify(IObserver* sender, int hint)
 {
+    ++m_depth;
     // Indexed walk: an observer may notify again from inside OnUpdate, which must not invalidate this loop.
     for (size_t i = 0; i < m_observers.size(); ++i) {
         IObserver* observer = m_observers[i];
@@ -26,6 +30,40 @@ void ISubjectImpl::Notify(IObserver* sender, int hint)
             observer->OnUpdate(this, hint);
         } catch (...) {
             // The other observers must still hear of the change; this one's failure is only logged.
+            LogCaughtException(L"a view's update");
+        }
+    }
+    if (--m_depth == 0)
+        RunPendingWork();
+}
+
+void ISubjectImpl::RunOncePerChange(IObserver* observer, std::function<void()> work)
+{
+    if (m_depth == 0) {
+        try {
+            kit::TimingProbe probe(observer, nullptr);
+            work();
+        } catch (...) {
+            LogCaughtException(L"a view's update");
+        }
+        return;
+    }
+    for (const auto& pending : m_pending)
+        if (pending.first == observer)
+            return;
+    m_pending.emplace_back(observer, std::move(work));
+}
+
+void ISubjectImpl::RunPendingWork()
+{
+    // Work that notifies starts a delivery of its own, which runs what it asks when it ends.
+    while (m_depth == 0 && !m_pending.empty()) {
+        std::pair<IObserver*, std::function<void()>> next = std::move(m_pending.front());
+        m_pending.erase(m_pending.begin());
+        try {
+            kit::TimingProbe probe(next.first, nullptr);
+            next.second();
+        } catch (...) {
             LogCaughtException(L"a view's update");
         }
     }
@@ -40,4 +78,5 @@ ISubjectImpl::~ISubjectImpl()
 void ISubjectImpl::DetachAll()
 {
     m_observers.clear();
+    m_pending.clear();
 }

@@ -1,5 +1,7 @@
 // Change notification between the document and the views: the document is the subject, every view an observer.
 #pragma once
+#include <functional>
+#include <utility>
 #include <vector>
 
 class ISubject;
@@ -52,11 +54,26 @@ public:
     // Observers are called in attach order. One observer's exception must not keep the others from hearing
     // about the change, so each call is guarded and a failure is dropped.
     void Notify(IObserver* sender, int hint) override;
+
+    // Work that one change needs done once, however many of its notifications ask for it: a pane's refill, when
+    // the change reaches the pane as several hints (a load, and the category the tree then selects). Asked while
+    // notifications are being delivered, it runs once the outermost Notify has told every observer, in the
+    // order first asked; asked again by the same observer before then, it still runs once (one piece of work
+    // per observer). Asked when no notification is being delivered, it runs at once. A failure is dropped, as
+    // an observer's is; an observer detached meanwhile has its work dropped.
+    void RunOncePerChange(IObserver* observer, std::function<void()> work);
+    // True while a Notify is delivering.
+    bool IsNotifying() const { return m_depth > 0; }
     virtual ~ISubjectImpl();
     virtual void DetachAll();
 
     const std::vector<IObserver*>& GetObservers() const { return m_observers; }
 
 private:
+    // Runs the work asked during the delivery that just ended, and what that work asks in turn.
+    void RunPendingWork();
+
     std::vector<IObserver*> m_observers;
+    int m_depth = 0;
+    std::vector<std::pair<IObserver*, std::function<void()>>> m_pending;
 };

@@ -126,4 +126,109 @@ TEST(Observer, NestedNotificationFromAnObserver)
     EXPECT_EQ(log[2].hint, HintRefreshAll);
 }
 
+// A pane that refills on some hints, once per change: the refill is logged as "<name> refill".
+class RefillingPane : public IObserver {
+public:
+    RefillingPane(std::string name, ISubjectImpl& subject, std::vector<std::string>& log,
+                  std::vector<int> refillOn, int sendOn = 0, int sends = 0)
+        : m_name(std::move(name)), m_subject(subject), m_log(log), m_refillOn(std::move(refillOn)),
+          m_sendOn(sendOn), m_sends(sends)
+    {
+    }
+    void OnUpdate(ISubject*, int hint) override
+    {
+        m_log.push_back(m_name + " " + std::to_string(hint));
+        for (int h : m_refillOn)
+            if (h == hint)
+                m_subject.RunOncePerChange(this, [this] { Refill(); });
+        if (m_sends && hint == m_sendOn)
+            m_subject.Notify(this, m_sends);
+    }
+    void Refill()
+    {
+        m_log.push_back(m_name + " refill" + (m_subject.IsNotifying() ? " (inside)" : ""));
+        // A refill that notifies (the list's re-sort) delivers on its own.
+        if (m_refillSends)
+            m_subject.Notify(this, m_refillSends);
+    }
+    int m_refillSends = 0;
+
+private:
+    std::string m_name;
+    ISubjectImpl& m_subject;
+    std::vector<std::string>& m_log;
+    std::vector<int> m_refillOn;
+    int m_sendOn;
+    int m_sends;
+};
+
+// A load reaches the list and the day plan as -10, and inside it as the -7 the tree sends: each refills once,
+// after every observer was told, in the order the refills were first asked.
+TEST(Observer, WorkAskedDuringOneChangeRunsOnceWhenItHasBeenToldEverywhere)
+{
+    std::vector<std::string> log;
+    ISubjectImpl subject;
+    RefillingPane list("list", subject, log, {HintCategorySelected});
+    RefillingPane tree("tree", subject, log, {}, HintDocumentLoaded, HintCategorySelected);
+    RefillingPane plan("plan", subject, log, {HintDocumentLoaded, HintCategorySelected});
+    RefillingPane calendar("calendar", subject, log, {HintTaskOrderChanged});
+    list.m_refillSends = HintTaskOrderChanged;
+    subject.Attach(&list);
+    subject.Attach(&tree);
+    subject.Attach(&plan);
+    subject.Attach(&calendar);
+
+    subject.Notify(nullptr, HintDocumentLoaded);
+    // The list's refill re-sorts (-5), which reaches the calendar; its work joins the plan's, asked earlier.
+    EXPECT_EQ(log, (std::vector<std::string>{"list -10", "tree -10", "list -7", "plan -7", "calendar -7", "plan -10",
+                                             "calendar -10", "list refill", "tree -5", "plan -5", "calendar -5",
+                                             "plan refill", "calendar refill"}));
+    EXPECT_FALSE(subject.IsNotifying());
+
+    // Asked with no notification under way, the work runs at once, each time.
+    log.clear();
+    plan.OnUpdate(&subject, HintTasksChanged);
+    plan.OnUpdate(&subject, HintCategorySelected);
+    plan.OnUpdate(&subject, HintCategorySelected);
+    EXPECT_EQ(log, (std::vector<std::string>{"plan -1", "plan -7", "plan refill", "plan -7", "plan refill"}));
+}
+
+TEST(Observer, WorkOfAnObserverDetachedMeanwhileIsDroppedAndAFailureStopsNothing)
+{
+    std::vector<std::string> log;
+    ISubjectImpl subject;
+    // Asks first for work that fails.
+    class Failing : public IObserver {
+    public:
+        explicit Failing(ISubjectImpl& subject) : m_subject(subject) {}
+        void OnUpdate(ISubject*, int) override
+        {
+            m_subject.RunOncePerChange(this, [] { throw std::runtime_error("refill failed"); });
+        }
+
+    private:
+        ISubjectImpl& m_subject;
+    } failing(subject);
+    RefillingPane list("list", subject, log, {HintRefreshAll});
+    RefillingPane plan("plan", subject, log, {HintRefreshAll});
+    RefillingPane calendar("calendar", subject, log, {HintRefreshAll});
+    // Told last, detaches the plan pane, whose work is waiting by then.
+    class Detaching : public IObserver {
+    public:
+        Detaching(ISubjectImpl& subject, IObserver& victim) : m_subject(subject), m_victim(victim) {}
+        void OnUpdate(ISubject*, int) override { m_subject.Detach(&m_victim); }
+
+    private:
+        ISubjectImpl& m_subject;
+        IObserver& m_victim;
+    } detaching(subject, plan);
+    subject.Attach(&failing);
+    subject.Attach(&list);
+    subject.Attach(&plan);
+    subject.Attach(&calendar);
+    subject.Attach(&detaching);
+    EXPECT_NO_THROW(subject.Notify(nullptr, HintRefreshAll));
+    EXPECT_EQ(log, (std::vector<std::string>{"list 0", "plan 0", "calendar 0", "list refill", "calendar refill"}));
+}
+
 } // namespace
