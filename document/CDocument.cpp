@@ -43,8 +43,19 @@ EString CDocument::MakeTitle() const
 void CDocument::UpdateTitle()
 {
     HWND main = GetMainWindow();
-    if (main)
-        SetWindowTextW(main, MakeTitle().c_str());
+    if (!main)
+        return;
+    // Every change marks the document modified again: the caption is set (and redrawn) only when it changes.
+    EString title = MakeTitle();
+    int length = GetWindowTextLengthW(main);
+    if (length == static_cast<int>(title.size())) {
+        std::wstring shown(static_cast<size_t>(length) + 1, L'\0');
+        GetWindowTextW(main, &shown[0], length + 1);
+        shown.resize(static_cast<size_t>(length));
+        if (shown == title.c_str())
+            return;
+    }
+    SetWindowTextW(main, title.c_str());
 }
 
 void CDocument::RefreshFrameUI()

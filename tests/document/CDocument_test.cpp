@@ -92,6 +92,22 @@ TEST_F(Document, TitleForms)
     }
 }
 
+// Every change marks the document modified again; the caption is set only when its text changes.
+TEST_F(Document, TheCaptionIsSetOnlyWhenItChanges)
+{
+    doc.SetPathName(L"C:\\Plans\\home.qrv");
+    doc.SetModified(0);
+    main.Clear();
+    for (int i = 0; i < 3; ++i)
+        doc.SetModified(1);
+    EXPECT_EQ(main.Received(WM_SETTEXT).size(), 1u);
+    EXPECT_EQ(main.Text(), L"C:\\Plans\\home.qrv* - Quorvelant");
+    doc.SetModified(0);
+    doc.SetModified(0);
+    EXPECT_EQ(main.Received(WM_SETTEXT).size(), 2u);
+    EXPECT_EQ(main.Text(), L"C:\\Plans\\home.qrv - Quorvelant");
+}
+
 TEST_F(Document, SaveModifiedAnswersByThePromptButton)
 {
     struct Case {

@@ -151,6 +151,12 @@ private:
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         }
         auto* self = reinterpret_cast<RecordingWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        // Caption changes are recorded and then made.
+        if (self && message == WM_SETTEXT) {
+            ReceivedMessage m;
+            m.message = message;
+            self->m_received.push_back(m);
+        }
         if (self && message >= WM_USER && message < 0x8000) {
             ReceivedMessage m;
             m.message = message;
