@@ -191,6 +191,19 @@ int DataManager::GetTotalEstimation(int categoryId, const FilterInfo& filter)
 {
     std::vector<TaskCard> tasks;
     CollectTasks(categoryId, tasks, filter, 1, 1);
+    return SumEstimations(tasks);
+}
+
+void DataManager::SummariseTasks(int categoryId, const FilterInfo& filter, int& count, int& estimation)
+{
+    std::vector<TaskCard> tasks;
+    CollectTasks(categoryId, tasks, filter, 1, 1);
+    count = static_cast<int>(tasks.size());
+    estimation = SumEstimations(tasks);
+}
+
+int DataManager::SumEstimations(const std::vector<TaskCard>& tasks)
+{
     // In tenths, the precision estimations are stored with: a sum of doubles such as 2.1 + 2.2 + 2.7 comes out
     // a hair above 7 and would be rounded up to 8.
     long long tenths = 0;

@@ -159,6 +159,10 @@ TEST_F(StoreQueries, FiltersCountsAndEstimationSums)
         EXPECT_EQ(c.ids, Ids(tasks)) << label.str();
         EXPECT_EQ(static_cast<int>(tasks.size()), store.CountTasks(c.category, filter)) << label.str();
         EXPECT_EQ(c.total, store.GetTotalEstimation(c.category, filter)) << label.str();
+        int count = -1, total = -1;
+        store.SummariseTasks(c.category, filter, count, total);
+        EXPECT_EQ(static_cast<int>(tasks.size()), count) << label.str();
+        EXPECT_EQ(c.total, total) << label.str();
     }
     ASSERT_GT(2.1 + 2.2 + 2.7, 7.0);
     EXPECT_EQ(7, store.GetTotalEstimation(1, FilterInfo(F::ToDo, 0, 0, 1)));
@@ -281,6 +285,8 @@ TEST_F(StoreQueries, OpenTasksAndMissingRecords)
     EXPECT_EQ(E_POINTER, StatusOf([&] { store.GetTasksByStatus(77, tasks, 0, 1, 1); }));
     EXPECT_EQ(E_POINTER, StatusOf([&] { store.CountTasks(77, FilterInfo()); }));
     EXPECT_EQ(E_POINTER, StatusOf([&] { store.GetTotalEstimation(77, FilterInfo()); }));
+    int count = 0, total = 0;
+    EXPECT_EQ(E_POINTER, StatusOf([&] { store.SummariseTasks(77, FilterInfo(), count, total); }));
     EXPECT_EQ(E_POINTER, StatusOf([&] { store.GetTaskWithHours(77, task); }));
     EXPECT_EQ(E_POINTER, StatusOf([&] { store.GetMaxRemainingHours({11, 77}); }));
     EXPECT_TRUE(tasks.empty());
