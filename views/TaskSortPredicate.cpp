@@ -1,5 +1,9 @@
 #include "views/TaskSortPredicate.h"
+#include <windows.h>
 #include <algorithm>
+#include <numeric>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include "core/EString.h"
 
@@ -15,7 +19,125 @@ int Sign(int value)
     return value < 0 ? -1 : value > 0 ? 1 : 0;
 }
 
+int Sign(const std::string& a, const std::string& b)
+{
+    return Sign(a.compare(b));
+}
+
+// The bytes by which the thread's locale orders the text with the case ignored: two texts compare as lstrcmpiW
+// (EString::CompareNoCase) compares them exactly when their keys compare so.
+std::string MakeCaseBlindKey(const EString& text)
+{
+    if (text.empty())
+        return std::string();
+    int length = static_cast<int>(text.size());
+    int size = LCMapStringW(GetThreadLocale(), LCMAP_SORTKEY | NORM_IGNORECASE, text.c_str(), length, nullptr, 0);
+    if (size <= 0)
+        return std::string();
+    std::string key(static_cast<size_t>(size), '\0');
+    LCMapStringW(GetThreadLocale(), LCMAP_SORTKEY | NORM_IGNORECASE, text.c_str(), length,
+                 reinterpret_cast<LPWSTR>(&key[0]), size);
+    // The key ends with a zero byte, which orders nothing.
+    key.resize(static_cast<size_t>(size) - 1);
+    return key;
+}
+
+// The keys made so far: a list sorted again (after every refill, most names unchanged) makes few new ones. Kept
+// for one locale, and forgotten when it holds far more texts than any list shows.
+const std::string& CaseBlindKey(const EString& text)
+{
+    static std::unordered_map<std::wstring, std::string> keys;
+    static LCID keysLocale = 0;
+    const size_t kMaxKeys = 300000;
+    LCID locale = GetThreadLocale();
+    if (locale != keysLocale || keys.size() > kMaxKeys) {
+        keys.clear();
+        keysLocale = locale;
+    }
+    auto found = keys.find(text);
+    if (found == keys.end())
+        found = keys.emplace(text, MakeCaseBlindKey(text)).first;
+    return found->second;
+}
+
+// What RawCompare reads of a task, read once.
+struct SortKey {
+    double number = 0;
+    std::string path;
+    std::string name;
+    int id = 0;
+};
+
+SortKey MakeSortKey(const TaskCard& task, int column)
+{
+    SortKey key;
+    switch (column) {
+    case 1:
+        key.number = task.GetEstimation();
+        break;
+    case 2:
+        key.number = task.GetSpentHours();
+        break;
+    case 3:
+        key.number = task.GetPlannedHours();
+        break;
+    case 4:
+        key.number = task.GetOriginalEstimation();
+        break;
+    case 5:
+        key.number = task.GetImportance();
+        break;
+    case 6:
+        key.number = task.GetDeadline();
+        break;
+    case 7:
+        key.number = task.GetStatus();
+        break;
+    case 8:
+        key.path = CaseBlindKey(task.GetCategoryPath());
+        break;
+    default:
+        break;
+    }
+    key.name = CaseBlindKey(task.GetName());
+    key.id = task.GetId();
+    return key;
+}
+
+// RawCompare over the keys.
+int CompareKeys(const SortKey& a, const SortKey& b, int column)
+{
+    int r = 0;
+    if (column >= 1 && column <= 7)
+        r = AdvMath::Compare(a.number, b.number);
+    else if (column == 8)
+        r = Sign(a.path, b.path);
+    if (r == 0)
+        r = Sign(a.name, b.name);
+    if (r == 0)
+        r = Sign(a.id - b.id);
+    return r;
+}
+
 } // namespace
+
+void SortTasks(std::vector<TaskCard>& tasks, int column, int direction)
+{
+    std::vector<SortKey> keys;
+    keys.reserve(tasks.size());
+    for (const TaskCard& task : tasks)
+        keys.push_back(MakeSortKey(task, column));
+    std::vector<size_t> order(tasks.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    int s = direction == 1 ? 1 : -1;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return s * CompareKeys(keys[a], keys[b], column) < 0; });
+    std::vector<TaskCard> sorted;
+    sorted.reserve(tasks.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(tasks[i]));
+    tasks.swap(sorted);
+}
 
 int TaskSortPredicate::RawCompare(const TaskCard& a, const TaskCard& b) const
 {
@@ -70,9 +192,8 @@ int CompareTaskCopies(const TaskCard* a, const TaskCard* b, int column, int dire
 
 void MergeCalendarTasks(std::vector<TaskCard>& shown, std::vector<TaskCard> wider, int column, int direction)
 {
-    TaskSortPredicate before(column, direction);
-    std::sort(shown.begin(), shown.end(), before);
-    std::sort(wider.begin(), wider.end(), before);
+    SortTasks(shown, column, direction);
+    SortTasks(wider, column, direction);
     std::unordered_set<int> ids;
     ids.reserve(shown.size() + wider.size());
     for (const TaskCard& task : shown)

@@ -1,6 +1,7 @@
 // The order of the task list's rows, and of the deadlines calendar's tasks, which must match it row for row.
 //
 //     std::sort(tasks.begin(), tasks.end(), TaskSortPredicate(6, 1));   // by deadline, earliest first
+//     SortTasks(tasks, 6, 1);                                            // the same order, fast on many tasks
 //     int order = CompareTaskCopies(rowA, rowB, column, direction);      // as LVM_SORTITEMS wants it
 #pragma once
 #include <vector>
@@ -22,6 +23,11 @@ private:
     int m_column;
     int m_direction;
 };
+
+// Puts the tasks in the predicate's order. Each task's keys are made once (its texts as the bytes the user's
+// locale orders them by, case ignored), so tens of thousands of tasks sort in a moment where a comparison of
+// texts each time would take seconds.
+void SortTasks(std::vector<TaskCard>& tasks, int column, int direction);
 
 // The comparison of two rows' copies for LVM_SORTITEMS: 0 when either is missing or both are the same task,
 // else -1 when a goes first and 1 when b does.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "support/Locales.h"
 #include "views/TaskSortPredicate.h"
 
 namespace {
@@ -115,6 +116,57 @@ TEST(TaskSortPredicate, TheCalendarGetsTheListsOrderThenTheWiderTasksEachOnce)
     std::vector<TaskCard> descending = {Task(5, L"Call"), Task(3, L"call")};
     MergeCalendarTasks(descending, {Task(3, L"call"), Task(4, L"call")}, 0, 0);
     EXPECT_EQ(Ids(descending), (std::vector<int>{5, 3, 4}));
+}
+
+// Names and paths where a locale's order is not the order of the characters: case, accents, hyphens and
+// apostrophes (which a word sort nearly ignores), digits, blanks, the German sharp s and umlauts, other scripts,
+// the empty text. The keyed sort must give exactly the predicate's order for every column and direction.
+void ExpectKeyedSortMatchesThePredicate()
+{
+    const wchar_t* names[] = {L"co-op", L"coop", L"Coop", L"co op", L"it's", L"its", L"Its", L"\u00C9clair",
+                              L"eclair", L"Eclair", L"\u00E9clair", L"Stra\u00DFe", L"Strasse", L"strasse",
+                              L"\u00C4rger", L"Arger", L"Zebra", L"zebra", L"10 tasks", L"9 tasks", L"", L" ",
+                              L"-", L"\u65E5\u672C", L"\u0416\u0443\u043A", L"alpha", L"ALPHA", L"Alpha"};
+    std::vector<TaskCard> tasks;
+    int id = 0;
+    for (const wchar_t* name : names) {
+        for (int copy = 0; copy < 2; ++copy) {
+            TaskCard task = Task(++id * 7 % 61, name);
+            // Few distinct values per column, so most rows tie on the column and the names decide.
+            task.SetEstimation(id % 3);
+            task.SetSpentHours(id % 2 * 0.5);
+            task.SetPlannedHours(id % 4);
+            task.SetOriginalEstimation(id % 3 == 0 ? TaskCard::NoEstimation() : 1);
+            task.SetImportance(id % 4);
+            task.SetDeadline(45000 + id % 3);
+            task.SetStatus(id % 3);
+            task.SetCategoryPath(names[(id * 5) % (sizeof names / sizeof *names)]);
+            tasks.push_back(task);
+        }
+    }
+    for (int column = 0; column <= 9; ++column) {
+        for (int direction : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << "column " << column << " direction " << direction);
+            std::vector<TaskCard> expected = tasks;
+            std::sort(expected.begin(), expected.end(), TaskSortPredicate(column, direction));
+            std::vector<TaskCard> keyed = tasks;
+            SortTasks(keyed, column, direction);
+            EXPECT_EQ(Ids(keyed), Ids(expected));
+        }
+    }
+}
+
+TEST(TaskSortPredicate, TheKeyedSortGivesThePredicatesOrder)
+{
+    ExpectKeyedSortMatchesThePredicate();
+}
+
+class TaskSortPredicate_deDE : public testing_support::GermanLocaleTest {
+};
+
+TEST_F(TaskSortPredicate_deDE, TheKeyedSortGivesThePredicatesOrder)
+{
+    ExpectKeyedSortMatchesThePredicate();
 }
 
 } // namespace
