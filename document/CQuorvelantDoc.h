@@ -97,12 +97,18 @@ public:
     // Writes the task; when this completes a task that was not completed, the category-completion question
     // follows (also after a failed write).
     void UpdateTask(TaskCard& task);
+    // UpdateTask for many tasks at once (a batch edit of the selected ones): each is written, a failure reported
+    // and the others written still; the completion questions come after all are written, one per category.
+    void UpdateTasks(std::vector<TaskCard>& tasks);
     void DeleteTask(int taskId);
     // Deletes the tasks with their reminders, rules and plan entries in one pass over the document (the task
     // list deletes its whole selection this way); a list holding an ID that is not there deletes nothing.
     void DeleteTasks(const std::vector<int>& taskIds);
     // Reads the task with its spent and planned hours: 1 when read; with report 0 a failure is silent.
     int GetTask(int taskId, TaskCard& task, int report);
+    // Reads the tasks as GetTask does, with their rule flags too, in the order of the IDs; a task that cannot be
+    // read is reported and left out. The plan entries and rules are read once for all of them.
+    void GetTasksById(const std::vector<int>& taskIds, std::vector<TaskCard>& tasks);
     // The tasks of the current category under the filters (status and deadline only when asked), with
     // sub-categories when the transparent-categories switch is on, and low-priority tasks when they are shown.
     void GetTasks(std::vector<TaskCard>& tasks, int useStatus, int useDeadline);
@@ -392,6 +398,9 @@ private:
     // Loads an autosave copy as the document of its own path (untitled when that file is gone), modified.
     int RecoverFrom(const EString& copy, const EString& document);
     void SetFilter(int& filter, int value);
+    // Writes the task; true when that completed a task the store held as not completed. The stored copy is read
+    // first, its failure reported or not.
+    bool WriteTask(TaskCard& task, bool reportRead);
     // Runs operation(store) under the error pattern: a COM error is reported, anything else dropped; false
     // after a failure of any kind. The silent form drops every failure.
     template <typename Operation> bool CallStore(Operation operation);

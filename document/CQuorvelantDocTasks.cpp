@@ -1,5 +1,6 @@
 // The plan document's operations on tasks and categories, the shared selection, current category and filters,
 // and the summary in the status bar.
+#include <algorithm>
 #include <cmath>
 #include "core/DateTime.h"
 #include "core/Locale.h"
@@ -10,6 +11,7 @@
 #include "kit/PrivateMessages.h"
 #include "kit/TimingProbe.h"
 #include "model/Category.h"
+#include "model/DateHelpers.h"
 #include "model/FilterInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
@@ -47,11 +49,41 @@ int CQuorvelantDoc::AddTask(TaskCard& task)
 void CQuorvelantDoc::UpdateTask(TaskCard& task)
 {
     SetModified(1);
-    TaskCard stored;
-    bool read = GetTask(task.GetId(), stored, 1) != 0;
-    CallStore([&](DataManager& store) { store.UpdateTask(task); });
-    if (read && stored.GetStatus() != TaskCard::Completed && task.GetStatus() == TaskCard::Completed)
+    if (WriteTask(task, true))
         CheckCategoryCompletion(task.GetId());
+}
+
+void CQuorvelantDoc::UpdateTasks(std::vector<TaskCard>& tasks)
+{
+    SetModified(1);
+    std::vector<int> completed;
+    for (TaskCard& task : tasks)
+        if (WriteTask(task, false))
+            completed.push_back(task.GetId());
+    // One question per category, however many of its tasks the batch completed.
+    std::vector<int> categories;
+    for (int taskId : completed) {
+        int categoryId = GetTaskCategory(taskId);
+        if (std::find(categories.begin(), categories.end(), categoryId) != categories.end())
+            continue;
+        categories.push_back(categoryId);
+        CheckCategoryCompletion(taskId);
+    }
+}
+
+bool CQuorvelantDoc::WriteTask(TaskCard& task, bool reportRead)
+{
+    // Only the stored status is wanted: the task is read without the hours of its plan entries. A batch reads
+    // silently: a task that cannot be read cannot be written either, and that failure is the one reported.
+    bool wasOpen = false;
+    auto read = [&](DataManager& store) {
+        TaskCard stored;
+        store.GetTask(task.GetId(), stored);
+        wasOpen = stored.GetStatus() != TaskCard::Completed;
+    };
+    bool wasRead = reportRead ? CallStore(read) : CallStoreSilently(read);
+    CallStore([&](DataManager& store) { store.UpdateTask(task); });
+    return wasRead && wasOpen && task.GetStatus() == TaskCard::Completed;
 }
 
 void CQuorvelantDoc::DeleteTask(int taskId)
@@ -70,6 +102,23 @@ int CQuorvelantDoc::GetTask(int taskId, TaskCard& task, int report)
 {
     auto read = [&](DataManager& store) { store.GetTaskWithHours(taskId, task); };
     return (report ? CallStore(read) : CallStoreSilently(read)) ? 1 : 0;
+}
+
+void CQuorvelantDoc::GetTasksById(const std::vector<int>& taskIds, std::vector<TaskCard>& tasks)
+{
+    tasks.clear();
+    tasks.reserve(taskIds.size());
+    for (int taskId : taskIds) {
+        TaskCard task;
+        if (CallStore([&](DataManager& store) { store.GetTask(taskId, task); }))
+            tasks.push_back(task);
+    }
+    // The hours and the rule flags of all of them at once, each plan entry and rule read once.
+    CallStore([&](DataManager& store) {
+        store.FillTaskHours(tasks, GetCurrentDateTime());
+        if (!store.GetTaskListMemory().FillRecurrenceFlags(tasks))
+            store.FillRecurrenceFlags(tasks);
+    });
 }
 
 void CQuorvelantDoc::GetTasks(std::vector<TaskCard>& tasks, int useStatus, int useDeadline)
@@ -329,9 +378,7 @@ void CQuorvelantDoc::UpdateTaskSummary()
     kit::TimingProbe probe(kit::kProbeStatusBar);
     FilterInfo filter(m_statusFilter, m_deadlineFilter, m_priorityFilter, m_currentCategory);
     try {
-        DataManager& store = GetDataManager();
-        m_filteredTaskCount = store.CountTasks(m_currentCategory, filter);
-        m_estimationSum = store.GetTotalEstimation(m_currentCategory, filter);
+        GetDataManager().SummariseTasks(m_currentCategory, filter, m_filteredTaskCount, m_estimationSum);
     } catch (...) {
         m_filteredTaskCount = 0;
         m_estimationSum = 0;

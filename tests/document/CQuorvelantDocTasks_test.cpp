@@ -595,6 +595,54 @@ TEST_F(DocumentFacade, CompletingTheLastOpenTaskAsksToCompleteTheCategory)
     EXPECT_TRUE(ui.completionQuestions.empty());
 }
 
+// The batch read and write of the task list's batch edits: the tasks as GetTask reads them, with their rule
+// flags, in the order of the IDs; an ID that is not there is reported and left out, and so is a write that fails,
+// the others being written still. Completion questions come once every task is written, and nothing is told.
+TEST_F(DocumentFacade, ManyTasksAreReadAndWrittenAsOneByOneAndAFailureStopsOnlyItsOwn)
+{
+    Load(L"<ROOT><CATEGORY ID=\"3\" NAME=\"Home\" STATUS=\"0\" DEADLINE=\"2030-01-01\">"
+         L"<TASK ID=\"31\" NAME=\"Paint\" STATUS=\"0\" IMPORTANCE=\"1\" DEADLINE=\"2030-01-01\" ESTIMATION=\"4.0\"/>"
+         L"<TASK ID=\"32\" NAME=\"Clean\" STATUS=\"1\" IMPORTANCE=\"2\" DEADLINE=\"2030-01-01\" ESTIMATION=\"1.0\"/>"
+         L"</CATEGORY>"
+         L"<TASK ID=\"41\" NAME=\"Loose\" STATUS=\"0\" IMPORTANCE=\"1\" DEADLINE=\"2030-01-01\" ESTIMATION=\"1.0\"/>"
+         L"<RECURRENCESECTION><RECURRENCE ID=\"32\" PATTERNPERIOD=\"0\"/>"
+         L"</RECURRENCESECTION>"
+         L"<DAILY><DAY DATE=\"2000-01-03\">"
+         L"<PLANENTRY ID=\"101\" TASKID=\"31\" STARTTIME=\"09:00\" ENDTIME=\"10:30\" FIXEDTIME=\"0\"/>"
+         L"</DAY></DAILY></ROOT>");
+    std::vector<TaskCard> tasks;
+    doc.GetTasksById({32, 99, 31, 41}, tasks);
+    EXPECT_EQ(Ids(tasks), (std::vector<int>{32, 31, 41}));
+    ASSERT_EQ(ui.messages.size(), 1u) << "the missing task is reported";
+    for (const TaskCard& task : tasks) {
+        TaskCard one;
+        ASSERT_EQ(doc.GetTask(task.GetId(), one, 0), 1);
+        EXPECT_EQ(task.GetName(), one.GetName());
+        EXPECT_EQ(task.GetSpentHours(), one.GetSpentHours()) << task.GetId();
+        EXPECT_EQ(task.GetCategoryPath(), one.GetCategoryPath());
+        EXPECT_EQ(task.HasRecurrence(), task.GetId() == 32 ? 1 : 0) << task.GetId();
+    }
+    EXPECT_EQ(tasks[1].GetSpentHours(), 1.5);
+
+    Reset();
+    Options::SetPromptForCompletingCategory(1);
+    ui.completeCategoryAnswer = false;
+    for (TaskCard& task : tasks)
+        task.SetStatus(TaskCard::Completed);
+    TaskCard gone = tasks[2];
+    gone.SetId(99);
+    tasks.insert(tasks.begin() + 1, gone);
+    doc.UpdateTasks(tasks);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(ui.messages.size(), 1u) << "the task that is not there";
+    for (int id : {31, 32, 41})
+        EXPECT_EQ(Task(id).GetStatus(), TaskCard::Completed) << id;
+    // Home's last open task was completed by the batch: asked once, after both of Home's tasks were written.
+    ASSERT_EQ(ui.completionQuestions.size(), 1u);
+    EXPECT_NE(ui.completionQuestions[0].find(L"Home"), std::wstring::npos);
+    EXPECT_TRUE(taskList.hints.empty());
+}
+
 TEST_F(DocumentFacade, CategoryVisibilityFollowsTheStatusFilter)
 {
     Category open(L"Open", L"", 47500, Category::Open);
