@@ -101,4 +101,21 @@ public:
     HICON SmallIcon() const;
 };
 
+// Keeps a window from drawing while a scope rebuilds it (a tree refilled and opened item by item), then lets it
+// draw the result once. Nested scopes over one window are not supported.
+class NoRedrawScope {
+public:
+    explicit NoRedrawScope(HWND hwnd) : m_window(hwnd) { m_window.SetRedraw(false); }
+    ~NoRedrawScope()
+    {
+        m_window.SetRedraw(true);
+        m_window.Invalidate();
+    }
+    NoRedrawScope(const NoRedrawScope&) = delete;
+    NoRedrawScope& operator=(const NoRedrawScope&) = delete;
+
+private:
+    Window m_window;
+};
+
 } // namespace kit

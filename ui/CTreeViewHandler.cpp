@@ -1,4 +1,6 @@
 #include "ui/CTreeViewHandler.h"
+#include <algorithm>
+#include <unordered_set>
 
 #include "kit/ImageList.h"
 #include "kit/Resources.h"
@@ -124,6 +126,81 @@ HTREEITEM CTreeViewHandler::FindVisibleItemByData(HTREEITEM after, int id) const
             return item;
     }
     return nullptr;
+}
+
+void TreeContents::Clear()
+{
+    m_known = false;
+    m_items.clear();
+    m_handles.clear();
+    m_parents.clear();
+}
+
+void TreeContents::Set(std::vector<TreeItemShown> items, std::unordered_map<int, HTREEITEM> handles)
+{
+    std::sort(items.begin(), items.end());
+    m_parents.clear();
+    m_parents.reserve(items.size());
+    for (const TreeItemShown& item : items)
+        m_parents.emplace(item.data, item.parent);
+    m_items = std::move(items);
+    m_handles = std::move(handles);
+    m_known = true;
+}
+
+bool TreeContents::Matches(std::vector<TreeItemShown> items) const
+{
+    if (!m_known || items.size() != m_items.size())
+        return false;
+    std::sort(items.begin(), items.end());
+    return items == m_items;
+}
+
+HTREEITEM TreeContents::Find(int data) const
+{
+    auto found = m_handles.find(data);
+    return found != m_handles.end() ? found->second : nullptr;
+}
+
+int TreeContents::ParentOf(int data) const
+{
+    auto found = m_parents.find(data);
+    return found != m_parents.end() ? found->second : -1;
+}
+
+bool CTreeViewHandler::SelectByData(int id, const TreeContents& known) const
+{
+    HTREEITEM hit = known.IsKnown() && id != 0 ? known.Find(id) : nullptr;
+    if (!hit)
+        return SelectByData(id);
+    // Its ancestors open, nearest first, as the search by walking leaves them.
+    for (int parent = known.ParentOf(id); parent > 0; parent = known.ParentOf(parent))
+        if (HTREEITEM item = known.Find(parent))
+            m_tree.Expand(item, TVE_EXPAND);
+    m_tree.Select(hit);
+    m_tree.EnsureVisible(hit);
+    return true;
+}
+
+void CTreeViewHandler::ExpandByData(const std::vector<int>& ids, const TreeContents& known,
+                                    const std::vector<int>& openAlready) const
+{
+    if (!known.IsKnown()) {
+        ExpandByData(ids);
+        return;
+    }
+    // An item is opened when it is shown, that is when its parent is open (or it has none).
+    std::unordered_set<int> open(openAlready.begin(), openAlready.end());
+    for (int id : ids) {
+        HTREEITEM item = known.Find(id);
+        if (!item || open.count(id))
+            continue;
+        int parent = known.ParentOf(id);
+        if (parent != -1 && !open.count(parent))
+            continue;
+        m_tree.Expand(item, TVE_EXPAND);
+        open.insert(id);
+    }
 }
 
 void CTreeViewHandler::GetExpandedData(std::vector<int>& ids) const

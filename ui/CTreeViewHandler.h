@@ -15,8 +15,57 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include <string>
+#include <unordered_map>
 #include <vector>
 #include "kit/TreeView.h"
+
+// What a tree of record IDs shows of one item: its parent's data (-1 for a top-level item), its own data, its
+// text and its image. A view compares what it would insert with what the tree holds, and rebuilds only when
+// they differ.
+struct TreeItemShown {
+    int parent = -1;
+    int data = 0;
+    std::wstring text;
+    int image = 0;
+    bool operator==(const TreeItemShown& other) const
+    {
+        return parent == other.parent && data == other.data && image == other.image && text == other.text;
+    }
+    bool operator<(const TreeItemShown& other) const
+    {
+        if (parent != other.parent)
+            return parent < other.parent;
+        if (data != other.data)
+            return data < other.data;
+        if (image != other.image)
+            return image < other.image;
+        return text < other.text;
+    }
+};
+
+// What a view last put into its tree: the items as inserted, and each one's handle by its data. The view keeps
+// it so it need not ask the tree, whose every answer about an item takes longer the more items it holds (the
+// tree checks the handle against all of its items), and so it can tell that a refill would change nothing. Known
+// only from a fill until the view changes an item by itself (insert, rename, delete), when it forgets it.
+class TreeContents {
+public:
+    void Clear();
+    bool IsKnown() const { return m_known; }
+    void Set(std::vector<TreeItemShown> items, std::unordered_map<int, HTREEITEM> handles);
+    // True when known and these are exactly the items (in any order).
+    bool Matches(std::vector<TreeItemShown> items) const;
+    // The item holding the data; null when there is none or nothing is known.
+    HTREEITEM Find(int data) const;
+    // The data of the item's parent; -1 at the top and when unknown.
+    int ParentOf(int data) const;
+
+private:
+    bool m_known = false;
+    std::vector<TreeItemShown> m_items;
+    std::unordered_map<int, HTREEITEM> m_handles;
+    std::unordered_map<int, int> m_parents;
+};
 
 class CTreeViewHandler {
 public:
@@ -65,6 +114,12 @@ public:
     // Walks GetNextVisibleItem from the item after `after` (from the first top-level item when `after` is null)
     // to the first item whose data is the ID; null when there is none.
     HTREEITEM FindVisibleItemByData(HTREEITEM after, int id) const;
+
+    // SelectByData and ExpandByData with what the view knows the tree holds: each item found by its data at
+    // once, where the tree's own answers take longer the more items it holds. Without that knowledge they
+    // search the tree. openAlready: the data of the items open before (a filled tree's root item).
+    bool SelectByData(int id, const TreeContents& known) const;
+    void ExpandByData(const std::vector<int>& ids, const TreeContents& known, const std::vector<int>& openAlready) const;
 
     // Appends the data of every expanded item, in GetNextVisibleItem order from the first top-level item.
     void GetExpandedData(std::vector<int>& ids) const;

@@ -1,5 +1,6 @@
 #include "views/CCategoryTree.h"
 
+#include <optional>
 #include <vector>
 #include "core/EString.h"
 #include "core/Resource.h"
@@ -110,7 +111,7 @@ bool CCategoryTree::SelectCategory(int categoryId)
 {
     if (!m_hWnd)
         return false;
-    return CTreeViewHandler(m_hWnd).SelectByData(categoryId);
+    return CTreeViewHandler(m_hWnd).SelectByData(categoryId, m_manager.Contents());
 }
 
 bool CCategoryTree::IsActiveView() const
@@ -126,6 +127,7 @@ bool CCategoryTree::CanComplete() const
 
 HTREEITEM CCategoryTree::InsertCategoryItem(HTREEITEM parent, const Category& category)
 {
+    m_manager.Forget();
     return CTreeViewHandler(m_hWnd).InsertItem(parent, category.GetName().c_str(), category.GetId());
 }
 
@@ -164,6 +166,7 @@ void CCategoryTree::OnUpdate(ISubject* subject, int hint)
         CancelRename();
         {
             BoolSwitch rebuilding(&m_rebuilding);
+            kit::NoRedrawScope drawOnce(m_hWnd);
             FillTree();
             RestoreExpanded();
             SelectCategory(selected);
@@ -186,10 +189,19 @@ void CCategoryTree::OnUpdate(ISubject* subject, int hint)
 void CCategoryTree::Rebuild(int categoryId, int fallbackId)
 {
     CancelRename();
+    m_manager.Bind(m_hWnd, document);
+    std::vector<TreeItemShown> categories = m_manager.ReadCategories();
     {
         BoolSwitch rebuilding(&m_rebuilding);
-        FillTree();
-        RestoreExpanded();
+        // When nothing the tree shows has changed (a task was edited), it stays as it is, opened items and all,
+        // and only selects: the same tree a refill would make, without redrawing it.
+        std::optional<kit::NoRedrawScope> drawOnce;
+        if (!m_manager.Shows(categories)) {
+            drawOnce.emplace(m_hWnd);
+            m_currentItem = nullptr;
+            m_manager.Fill(categories);
+            RestoreExpanded();
+        }
         if (!SelectCategory(categoryId) && fallbackId)
             SelectCategory(fallbackId);
     }
@@ -239,7 +251,8 @@ void CCategoryTree::RestoreExpanded()
 {
     std::vector<int> expanded;
     document->GetExpandedCategories(expanded);
-    CTreeViewHandler(m_hWnd).ExpandByData(expanded);
+    // The root item is opened by the fill.
+    CTreeViewHandler(m_hWnd).ExpandByData(expanded, m_manager.Contents(), {0});
 }
 
 void CCategoryTree::CancelRename()
@@ -294,6 +307,8 @@ LRESULT CCategoryTree::OnBeginLabelEdit(kit::Msg& m)
 
 LRESULT CCategoryTree::OnEndLabelEdit(kit::Msg& m)
 {
+    // The label the edit leaves may not be the name stored.
+    m_manager.Forget();
     auto* info = m.Notify<NMTVDISPINFOW>();
     m_labelEditing = 0;
     if (!info->item.pszText || !document)
@@ -471,6 +486,7 @@ void CCategoryTree::OnEditCategory()
     category.SetDeadline(dialog.deadline);
     if (!document->UpdateCategory(category))
         return;
+    m_manager.Forget();
     kit::TreeView(m_hWnd).SetItemText(item, category.GetName());
     document->Notify(this, HintRefreshAll);
 }
@@ -502,6 +518,7 @@ void CCategoryTree::DeleteCurrentCategory()
             return;
     if (m_currentItem == item)
         m_currentItem = nullptr;
+    m_manager.Forget();
     kit::TreeView(m_hWnd).DeleteItem(item);
 }
 
@@ -519,6 +536,7 @@ void CCategoryTree::OnComplete()
     if (!document->IsCategoryVisible(category)) {
         if (m_currentItem == item)
             m_currentItem = nullptr;
+        m_manager.Forget();
         kit::TreeView(m_hWnd).DeleteItem(item);
     }
 }

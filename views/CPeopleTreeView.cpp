@@ -1,6 +1,8 @@
 #include "views/CPeopleTreeView.h"
 
 #include <windowsx.h>
+#include <optional>
+#include <unordered_map>
 #include "core/Resource.h"
 #include "kit/TreeView.h"
 #include "ui/CTreeViewHandler.h"
@@ -32,8 +34,14 @@ void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
         int selected = handler.GetSelectedData();
         int parent = handler.GetSelectedParentData();
         StoreTreeState();
-        FillTree();
-        RestoreExpanded();
+        std::vector<TreeItemShown> people = ReadPeople();
+        // A change that left the people as they are (most changes are to tasks) leaves the tree as it is.
+        std::optional<kit::NoRedrawScope> drawOnce;
+        if (!m_contents.Matches(people)) {
+            drawOnce.emplace(m_hWnd);
+            FillTree(people);
+            RestoreExpanded();
+        }
         if (!SelectById(selected) && !SelectById(parent))
             SelectFirst();
         if (!wasModified)
@@ -51,8 +59,9 @@ void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
     case HintDocumentLoaded: {
         CancelRename();
         BoolSwitch rebuilding(&m_rebuilding);
+        kit::NoRedrawScope drawOnce(m_hWnd);
         int selected = document->GetSelectedPerson();
-        FillTree();
+        FillTree(ReadPeople());
         RestoreExpanded();
         if (!SelectById(selected))
             SelectFirst();
@@ -65,26 +74,62 @@ void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
     }
 }
 
-void CPeopleTreeView::FillTree()
+std::vector<TreeItemShown> CPeopleTreeView::ReadPeople()
 {
-    kit::TreeView tree(m_hWnd);
-    tree.DeleteAllItems();
-    m_currentItem = nullptr;
-    FillLevel(TVI_ROOT, 0);
+    std::vector<TreeItemShown> people;
+    ReadLevel(0, people);
+    return people;
 }
 
-void CPeopleTreeView::FillLevel(HTREEITEM parentItem, int parentId)
+void CPeopleTreeView::ReadLevel(int parentId, std::vector<TreeItemShown>& shown)
 {
     std::vector<Person> people;
     document->GetPeople(parentId, people);
     for (const Person& person : people) {
-        if (HTREEITEM item = InsertPersonItem(parentItem, person))
-            FillLevel(item, person.GetId());
+        TreeItemShown item;
+        item.parent = parentId == 0 ? -1 : parentId;
+        item.data = person.GetId();
+        item.text = person.GetDisplayName();
+        item.image = person.IsGroup() ? kGroupImage : kPersonImage;
+        shown.push_back(std::move(item));
+        ReadLevel(person.GetId(), shown);
     }
+}
+
+void CPeopleTreeView::FillTree(const std::vector<TreeItemShown>& people)
+{
+    kit::TreeView tree(m_hWnd);
+    m_contents.Clear();
+    tree.DeleteAllItems();
+    m_currentItem = nullptr;
+    // Each person comes after its group, whose item is found by its ID.
+    std::unordered_map<int, HTREEITEM> items;
+    items.reserve(people.size());
+    std::vector<TreeItemShown> shown;
+    shown.reserve(people.size());
+    CTreeViewHandler handler(m_hWnd);
+    for (const TreeItemShown& person : people) {
+        HTREEITEM parent = TVI_ROOT;
+        if (person.parent >= 0) {
+            auto found = items.find(person.parent);
+            if (found == items.end())
+                continue;
+            parent = found->second;
+        }
+        HTREEITEM item = handler.InsertItem(parent, person.text.c_str(), person.data);
+        if (!item)
+            continue;
+        if (person.image == kPersonImage)
+            tree.SetItemImage(item, kPersonImage, kPersonImage);
+        items.emplace(person.data, item);
+        shown.push_back(person);
+    }
+    m_contents.Set(std::move(shown), std::move(items));
 }
 
 HTREEITEM CPeopleTreeView::InsertPersonItem(HTREEITEM parentItem, const Person& person)
 {
+    m_contents.Clear();
     CTreeViewHandler handler(m_hWnd);
     HTREEITEM item = handler.InsertItem(parentItem ? parentItem : TVI_ROOT, person.GetDisplayName(), person.GetId());
     if (item && !person.IsGroup())
@@ -103,7 +148,7 @@ void CPeopleTreeView::RestoreExpanded()
 {
     std::vector<int> expanded;
     document->GetExpandedPeople(expanded);
-    CTreeViewHandler(m_hWnd).ExpandByData(expanded);
+    CTreeViewHandler(m_hWnd).ExpandByData(expanded, m_contents, {});
 }
 
 HTREEITEM CPeopleTreeView::FindItemById(int id) const
@@ -130,7 +175,7 @@ HTREEITEM CPeopleTreeView::FindItemById(int id) const
 
 bool CPeopleTreeView::SelectById(int id)
 {
-    HTREEITEM item = FindItemById(id);
+    HTREEITEM item = m_contents.IsKnown() ? m_contents.Find(id) : FindItemById(id);
     if (!item)
         return false;
     kit::TreeView tree(m_hWnd);
@@ -321,7 +366,9 @@ LRESULT CPeopleTreeView::OnSelChanged(kit::Msg& m)
 {
     auto* change = m.Notify<NMTREEVIEWW>();
     m_currentItem = change ? change->itemNew.hItem : nullptr;
-    UpdateCommandUI(TRUE);
+    // A rebuild selects on its way; the active view's commands are refreshed after every notification anyway.
+    if (!m_rebuilding)
+        UpdateCommandUI(TRUE);
     return 0;
 }
 
@@ -335,6 +382,8 @@ LRESULT CPeopleTreeView::OnBeginLabelEdit(kit::Msg&)
 
 LRESULT CPeopleTreeView::OnEndLabelEdit(kit::Msg& m)
 {
+    // The label the edit leaves may not be the name stored.
+    m_contents.Clear();
     m_labelEditing = 0;
     auto* info = m.Notify<NMTVDISPINFOW>();
     if (!info || !info->item.pszText || !document)
@@ -423,8 +472,10 @@ void CPeopleTreeView::OnEdit()
     }
     if (!document->UpdatePerson(person))
         return;
-    if (HTREEITEM item = FindItemById(id))
+    if (HTREEITEM item = FindItemById(id)) {
+        m_contents.Clear();
         kit::TreeView(m_hWnd).SetItemText(item, person.GetDisplayName());
+    }
 }
 
 void CPeopleTreeView::OnDelete()
@@ -445,8 +496,10 @@ void CPeopleTreeView::OnDelete()
     if (document->GetUserInterface().ShowMessage(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     document->DeletePerson(id);
-    if (HTREEITEM item = FindItemById(id))
+    if (HTREEITEM item = FindItemById(id)) {
+        m_contents.Clear();
         kit::TreeView(m_hWnd).DeleteItem(item);
+    }
 }
 
 // ---- Drag feedback ------------------------------------------------------------------------------------------------

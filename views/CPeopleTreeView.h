@@ -13,6 +13,7 @@
 #include "resources/resource.h"
 #include "document/CQuorvelantDoc.h"
 #include "ui/CTreeDropTarget.h"
+#include "ui/CTreeViewHandler.h"
 #include "ui/NavigationHelper.h"
 #include "views/CViewBase.h"
 
@@ -104,8 +105,14 @@ public:
 private:
     // Deletes every item and inserts the document's people, groups before nothing in particular: each level
     // sorted by its labels.
-    void FillTree();
-    void FillLevel(HTREEITEM parentItem, int parentId);
+    // The people as the tree shows them: each after its group, with the group's ID (-1 at the top), the name it
+    // shows and its image.
+    std::vector<TreeItemShown> ReadPeople();
+    void ReadLevel(int parentId, std::vector<TreeItemShown>& people);
+    // Deletes every item and inserts the people.
+    void FillTree(const std::vector<TreeItemShown>& people);
+    // What the last fill put into the tree; forgotten when the view changes an item by itself.
+    TreeContents m_contents;
     HTREEITEM InsertPersonItem(HTREEITEM parentItem, const Person& person);
     // The expanded items' IDs into the document (marks it modified), and back from it.
     void StoreTreeState();

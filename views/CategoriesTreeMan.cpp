@@ -1,5 +1,6 @@
 #include "views/CategoriesTreeMan.h"
 
+#include <unordered_map>
 #include <vector>
 #include "core/Resource.h"
 #include "kit/TreeView.h"
@@ -33,30 +34,90 @@ void CategoriesTreeMan::SetImageList()
 
 HTREEITEM CategoriesTreeMan::Fill()
 {
+    return Fill(ReadCategories());
+}
+
+HTREEITEM CategoriesTreeMan::Fill(const std::vector<TreeItemShown>& categories)
+{
     if (!m_tree)
         return nullptr;
     CTreeViewHandler handler(m_tree);
     kit::TreeView tree(m_tree);
+    m_contents.Clear();
     tree.DeleteAllItems();
-    HTREEITEM root = handler.InsertItem(TVI_ROOT, Resource::Translate(L"RootName").c_str(), 0);
+    HTREEITEM root = handler.InsertItem(TVI_ROOT, RootText().c_str(), 0);
     if (!root)
         return nullptr;
-    AddChildren(root, 0);
+    // Each category comes after its parent, whose item is found by its ID.
+    std::unordered_map<int, HTREEITEM> items;
+    items.reserve(categories.size() + 1);
+    items.emplace(0, root);
+    std::vector<TreeItemShown> shown;
+    shown.reserve(categories.size() + 1);
+    shown.push_back(RootItem());
+    for (const TreeItemShown& category : categories) {
+        if (category.parent < 0)
+            continue;
+        HTREEITEM parent = category.parent == 0 ? root : nullptr;
+        if (!parent) {
+            auto found = items.find(category.parent);
+            if (found == items.end())
+                continue;
+            parent = found->second;
+        }
+        if (HTREEITEM inserted = handler.InsertItem(parent, category.text.c_str(), category.data)) {
+            items.emplace(category.data, inserted);
+            shown.push_back(category);
+        }
+    }
     tree.Expand(root);
+    m_contents.Set(std::move(shown), std::move(items));
     return root;
 }
 
-void CategoriesTreeMan::AddChildren(HTREEITEM item, int parentId)
+std::vector<TreeItemShown> CategoriesTreeMan::ReadCategories()
 {
-    if (!m_document)
-        return;
+    std::vector<TreeItemShown> categories;
+    if (m_document)
+        ReadChildren(0, categories);
+    return categories;
+}
+
+void CategoriesTreeMan::ReadChildren(int parentId, std::vector<TreeItemShown>& categories)
+{
     std::vector<Category> children;
     m_document->GetSubCategories(parentId, children);
-    CTreeViewHandler handler(m_tree);
     for (const Category& child : children) {
         if (!m_document->IsCategoryVisible(child))
             continue;
-        if (HTREEITEM inserted = handler.InsertItem(item, child.GetName().c_str(), child.GetId()))
-            AddChildren(inserted, child.GetId());
+        TreeItemShown shown;
+        shown.parent = parentId;
+        shown.data = child.GetId();
+        shown.text = child.GetName();
+        categories.push_back(std::move(shown));
+        ReadChildren(child.GetId(), categories);
     }
+}
+
+bool CategoriesTreeMan::Shows(const std::vector<TreeItemShown>& categories) const
+{
+    if (!m_tree)
+        return false;
+    std::vector<TreeItemShown> items = categories;
+    items.push_back(RootItem());
+    return m_contents.Matches(std::move(items));
+}
+
+std::wstring CategoriesTreeMan::RootText()
+{
+    return Resource::Translate(L"RootName");
+}
+
+TreeItemShown CategoriesTreeMan::RootItem()
+{
+    TreeItemShown root;
+    root.parent = -1;
+    root.data = 0;
+    root.text = RootText();
+    return root;
 }

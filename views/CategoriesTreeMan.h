@@ -30,12 +30,25 @@ public:
     // Deletes every item, inserts the root item and the visible categories below it, and expands the root.
     // Answers the root item (null without a control).
     HTREEITEM Fill();
-    // Inserts the visible sub-categories of the parent ID under the item, each with its own below it; a
-    // category the status filter hides hides its whole branch.
-    void AddChildren(HTREEITEM item, int parentId);
+    // Fill with categories read before (ReadCategories).
+    HTREEITEM Fill(const std::vector<TreeItemShown>& categories);
+    // The visible categories, each after its parent, with its parent's ID (0 under the root item) and its name;
+    // a category the status filter hides hides its whole branch.
+    std::vector<TreeItemShown> ReadCategories();
+    // True when the control holds the root item and exactly these categories: a fill would change nothing.
+    bool Shows(const std::vector<TreeItemShown>& categories) const;
+    // What the last fill put into the control (the root item's data is 0).
+    const TreeContents& Contents() const { return m_contents; }
+    // The owner changed an item by itself: what the control holds is no longer known.
+    void Forget() { m_contents.Clear(); }
 
 private:
+    void ReadChildren(int parentId, std::vector<TreeItemShown>& categories);
+    static std::wstring RootText();
+    static TreeItemShown RootItem();
+
     HWND m_tree = nullptr;
     CQuorvelantDoc* m_document = nullptr;
     HIMAGELIST m_images = nullptr;
+    TreeContents m_contents;
 };

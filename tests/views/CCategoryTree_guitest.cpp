@@ -296,6 +296,49 @@ TEST_F(CategoryTreeOnFrame, ASelectionSetsTheCurrentCategoryOnceAndStoresTheStat
     EXPECT_EQ(Selected(), home);
 }
 
+// A general change that left the categories as they are (a task was edited) keeps the tree's items: a mark a
+// rebuild would drop stays. A change to what the tree shows (a name, a category the filter now hides) rebuilds it.
+TEST_F(CategoryTreeOnFrame, AGeneralChangeRebuildsOnlyWhenTheCategoriesShownChanged)
+{
+    Select(project);
+    kit::TreeView view(*tree);
+    auto mark = [&](int id) {
+        TVITEMW item{};
+        item.mask = TVIF_STATE;
+        item.hItem = Item(id);
+        item.state = TVIS_BOLD;
+        item.stateMask = TVIS_BOLD;
+        SendMessageW(*tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    };
+    auto marked = [&](int id) {
+        return (SendMessageW(*tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(Item(id)), TVIS_BOLD) & TVIS_BOLD) != 0;
+    };
+    mark(home);
+    TaskCard task;
+    ASSERT_EQ(doc->GetTask(openTask, task, 0), 1);
+    task.SetName(L"Write the plan again");
+    doc->UpdateTask(task);
+    doc->Notify(nullptr, HintRefreshAll);
+    EXPECT_TRUE(marked(home)) << "the same items";
+    EXPECT_EQ(Selected(), project);
+    EXPECT_TRUE(view.IsExpanded(Item(work)));
+
+    Category category;
+    ASSERT_EQ(doc->GetCategory(home, category), 1);
+    category.SetName(L"House");
+    doc->UpdateCategory(category);
+    doc->Notify(nullptr, HintRefreshAll);
+    EXPECT_FALSE(marked(home)) << "made again";
+    EXPECT_EQ(Text(home), L"House");
+    EXPECT_EQ(Selected(), project);
+
+    mark(home);
+    doc->SetStatusFilter(FilterInfo::ToDo);
+    doc->Notify(nullptr, HintRefreshAll);
+    EXPECT_EQ(Item(archive), nullptr) << "the completed category is hidden";
+    EXPECT_FALSE(marked(home));
+}
+
 TEST_F(CategoryTreeOnFrame, ExpandedAndSelectedCategoriesSurviveSaveAndReload)
 {
     kit::TreeView view(*tree);

@@ -539,6 +539,45 @@ TEST_F(PeopleTree, ARefillKeepsTheSelectionOrFallsBackToTheGroup)
     EXPECT_EQ(SelectedId(), kBoard) << "the person's group";
 }
 
+// A refill after a change that left the people as they are keeps the items (a mark a rebuild would drop stays);
+// a changed name makes the tree again.
+TEST_F(PeopleTree, ARefillRebuildsOnlyWhenThePeopleShownChanged)
+{
+    OpenPeoplePlan();
+    Tree().Expand(Item(kBoard));
+    Select(kCarl);
+    auto mark = [&](int id) {
+        TVITEMW item{};
+        item.mask = TVIF_STATE;
+        item.hItem = Item(id);
+        item.state = TVIS_BOLD;
+        item.stateMask = TVIS_BOLD;
+        SendMessageW(*people, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    };
+    auto marked = [&](int id) {
+        return (SendMessageW(*people, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(Item(id)), TVIS_BOLD) & TVIS_BOLD) != 0;
+    };
+    mark(kCarl);
+    Doc().Notify(nullptr, HintRefreshAll);
+    PumpPending();
+    EXPECT_TRUE(marked(kCarl)) << "the same items";
+    EXPECT_EQ(SelectedId(), kCarl);
+    EXPECT_TRUE(Tree().IsExpanded(Item(kBoard)));
+
+    Person carl;
+    ASSERT_EQ(Doc().GetPerson(kCarl, carl), 1);
+    std::wstring before = Label(kCarl);
+    carl.SetFullName(L"Karl Renamed");
+    ASSERT_EQ(Doc().UpdatePerson(carl), 1);
+    Doc().Notify(nullptr, HintRefreshAll);
+    PumpPending();
+    EXPECT_FALSE(marked(kCarl)) << "made again";
+    EXPECT_NE(Label(kCarl), before);
+    EXPECT_EQ(Label(kCarl), carl.GetDisplayName());
+    EXPECT_EQ(SelectedId(), kCarl);
+    EXPECT_TRUE(Tree().IsExpanded(Item(kBoard)));
+}
+
 TEST_F(PeopleTree, TheStateComesFromTheDocumentAndGoesBackToIt)
 {
     OpenPeoplePlan();
