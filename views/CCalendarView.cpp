@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 #include "core/DateTime.h"
+#include "core/Log.h"
 #include "core/Options.h"
 #include "model/Category.h"
 #include "views/CQuorvelantView.h"
@@ -57,7 +58,15 @@ void CCalendarView::OnUpdate(ISubject* subject, int hint)
         ReloadHolidays();
         RepaintNow();
     } else if (hint == HintTaskOrderChanged) {
-        Reload();
+        if (m_hWnd && !::IsWindowVisible(m_hWnd)) {
+            // The numbers change with the list: a drag in progress would land on another task.
+            CancelDrag();
+            m_outOfDate = true;
+        } else if (document) {
+            document->RunOncePerChange(this, [this] { Reload(); });
+        } else {
+            Reload();
+        }
     }
 }
 
@@ -72,6 +81,27 @@ void CCalendarView::ReloadHolidays()
 
 void CCalendarView::Reload()
 {
+    Load();
+    RepaintNow();
+}
+
+void CCalendarView::BringUpToDate()
+{
+    if (!m_outOfDate)
+        return;
+    try {
+        Load();
+        // The task list's row came while the calendar was out of date.
+        ScrollToSelected();
+    } catch (...) {
+        // As in a notification: a store that cannot be read leaves the rest of the reload undone.
+        LogCaughtException(L"the deadlines calendar's reload");
+    }
+}
+
+void CCalendarView::Load()
+{
+    m_outOfDate = false;
     if (!document)
         return;
     // The numbers change with the list: a drag in progress would land on another task.
@@ -99,7 +129,6 @@ void CCalendarView::Reload()
     if (m_hWnd)
         SetScrollSize(m_hWnd, size.cx, size.cy, true);
     ReloadHolidays();
-    RepaintNow();
 }
 
 // ---- Task list --------------------------------------------------------------------------------------------
@@ -109,15 +138,23 @@ void CCalendarView::OnTaskListRow(int row)
     if (m_selecting)
         return;
     m_image.SetSelected(row >= 0 ? row + 1 : 0);
-    if (m_hWnd) {
-        if (std::optional<POINT> at = m_image.ItemPoint(m_image.GetSelected())) {
-            // The box's column, at the row's height: the vertical position stays where the user left it.
-            POINT p{at->x, VisibleImageRect().top};
-            if (auto rect = CalendarImage::CentringScrollRect(p, VisibleImageRect()))
-                ScrollToView(m_hWnd, *rect);
-        }
-    }
+    // Out of date, the box is looked for once the calendar has reloaded.
+    if (m_outOfDate)
+        return;
+    ScrollToSelected();
     RepaintNow();
+}
+
+void CCalendarView::ScrollToSelected()
+{
+    if (!m_hWnd)
+        return;
+    if (std::optional<POINT> at = m_image.ItemPoint(m_image.GetSelected())) {
+        // The box's column, at the row's height: the vertical position stays where the user left it.
+        POINT p{at->x, VisibleImageRect().top};
+        if (auto rect = CalendarImage::CentringScrollRect(p, VisibleImageRect()))
+            ScrollToView(m_hWnd, *rect);
+    }
 }
 
 // ---- Commands ---------------------------------------------------------------------------------------------
@@ -155,7 +192,8 @@ LRESULT CCalendarView::OnMarkHoliday(kit::Msg&)
 LRESULT CCalendarView::OnApplyDateFilter(kit::Msg&)
 {
     Options::SetDateFilterOnCalendar(Options::GetDateFilterOnCalendar() ? 0 : 1);
-    OnUpdate(nullptr, HintTaskOrderChanged);
+    // Asked of the calendar itself: it reloads at once, seen or not.
+    Reload();
     UpdateCommandUI(TRUE);
     return 1;
 }
@@ -163,7 +201,7 @@ LRESULT CCalendarView::OnApplyDateFilter(kit::Msg&)
 LRESULT CCalendarView::OnApplyStatusFilter(kit::Msg&)
 {
     Options::SetStatusFilterOnCalendar(Options::GetStatusFilterOnCalendar() ? 0 : 1);
-    OnUpdate(nullptr, HintTaskOrderChanged);
+    Reload();
     UpdateCommandUI(TRUE);
     return 1;
 }
@@ -178,6 +216,7 @@ void CCalendarView::ScrollToToday()
 {
     if (!m_hWnd)
         return;
+    BringUpToDate();
     POINT today = m_image.TodayPoint(DateTime::Today());
     if (auto rect = CalendarImage::CentringScrollRect(today, VisibleImageRect()))
         ScrollToView(m_hWnd, *rect);
@@ -200,6 +239,7 @@ LRESULT CCalendarView::OnContextMenu(kit::Msg& m)
     // The keyboard's menu names no day.
     if (screen.x < 0 || screen.y < 0)
         return 0;
+    BringUpToDate();
     POINT client = screen;
     ::ScreenToClient(m_hWnd, &client);
     m_contextDate = m_image.DayAt(ToImage(client).x);
@@ -211,6 +251,7 @@ LRESULT CCalendarView::OnContextMenu(kit::Msg& m)
 LRESULT CCalendarView::OnTipText(kit::Msg&)
 {
     m_tip.SetText(L"");
+    BringUpToDate();
     EString text = m_image.TipText(ToImage(m_tip.GetAnchor()), m_tasks);
     m_tip.SetText(text.c_str());
     return 0;
@@ -222,6 +263,7 @@ LRESULT CCalendarView::OnLButtonDown(kit::Msg& m)
 {
     if (::GetFocus() != m_hWnd)
         ::SetFocus(m_hWnd);
+    BringUpToDate();
     CancelDrag();
     if (m_tip.m_hWnd)
         m_tip.Hide();
@@ -354,6 +396,8 @@ LRESULT CCalendarView::OnMouseWheel(kit::Msg& m)
 
 LRESULT CCalendarView::OnPaint(kit::Msg&)
 {
+    // Shown at last: the reload that waited comes first (what it invalidates is painted now).
+    BringUpToDate();
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(m_hWnd, &ps);
     POINT old;
@@ -367,6 +411,7 @@ LRESULT CCalendarView::OnPaint(kit::Msg&)
 // Renders the visible part into a given DC (the client's origin at the DC's origin), as painting would.
 LRESULT CCalendarView::OnPrintClient(kit::Msg& m)
 {
+    BringUpToDate();
     HDC dc = reinterpret_cast<HDC>(m.wParam);
     RECT client{};
     ::GetClientRect(m_hWnd, &client);

@@ -5,6 +5,9 @@
 // mouse (a drag holds the capture and is cancelled when the capture goes elsewhere), the hover tip, the context
 // menu with its commands, and the selection it shares with the task list (its task numbers are the task list's
 // calendar feed, renumbered at every reload).
+//
+// The pane starts pinned away: while the calendar cannot be seen, a reload only marks it out of date, and it
+// reloads once when it is painted or anything asks for its tasks, the picture or a point of it.
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
@@ -48,11 +51,21 @@ public:
 
     // Reads the range, the marker, both rows and the holidays again; the scroll position goes back to the start.
     void Reload();
+    // True while a reload waits for the calendar to be seen.
+    bool IsOutOfDate() const { return m_outOfDate; }
     // Scrolls today's column into view (centred) unless it is visible already.
     void ScrollToToday();
 
-    const CalendarImage& GetImage() const { return m_image; }
-    const std::vector<TaskCard>& GetTasks() const { return m_tasks; }
+    const CalendarImage& GetImage()
+    {
+        BringUpToDate();
+        return m_image;
+    }
+    const std::vector<TaskCard>& GetTasks()
+    {
+        BringUpToDate();
+        return m_tasks;
+    }
     double GetContextDate() const { return m_contextDate; }
     // The number of the task being dragged, 0 when none.
     int GetDraggedTask() const { return m_dragged; }
@@ -110,6 +123,12 @@ private:
     RECT VisibleImageRect() const;
     void ReloadHolidays();
     void RepaintNow();
+    // Reload without the repaint.
+    void Load();
+    // The reload that waited, if one did, with the selected task's box scrolled into view.
+    void BringUpToDate();
+    // Scrolls the selected task's box into view (its column; the vertical position stays).
+    void ScrollToSelected();
     // Removes the drawn drag rectangle, if any.
     void EraseDragRect();
     // Ends a drag without changing anything.
@@ -126,4 +145,5 @@ private:
     CYellowTip m_tip{true, false, false};
     // Set while the calendar selects in the task list, so the list's echo is not taken for a new selection.
     bool m_selecting = false;
+    bool m_outOfDate = false;
 };

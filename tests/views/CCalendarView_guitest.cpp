@@ -174,6 +174,40 @@ TEST_F(Calendar, ReloadShowsTheFeedOnItsRangeWithTheCategoryMarker)
     EXPECT_EQ(CCalendarView::GetInstance(), &View());
 }
 
+// The calendar starts pinned away. While it cannot be seen a refill of the list only marks it out of date; shown,
+// it reloads before it paints, with the task list's row selected; asked for its tasks, it reloads first. Seen, it
+// reloads at once.
+TEST_F(Calendar, WhileItCannotBeSeenItReloadsWhenShownOrAskedFor)
+{
+    ASSERT_FALSE(IsWindowVisible(View().m_hWnd)) << "pinned away";
+    TaskCard added(L"Book flights", L"", 1.0, DateTime(2024, 3, 12, 0, 0, 0).GetValue(), 1, 0, 0, 0, -1.0);
+    Doc().SetCurrentCategory(kWork);
+    ASSERT_EQ(Doc().AddTask(added), 1);
+    Doc().Notify(nullptr, HintTasksChanged);
+    EXPECT_TRUE(View().IsOutOfDate());
+    List().SelectRow(List().RowOfTask(added.GetId()));
+    List().FlushSelection();
+    EXPECT_TRUE(View().IsOutOfDate()) << "the list's row waits too";
+
+    frame->PinDown(CMainFrame::kPaneCalendar);
+    PumpPending();
+    ASSERT_TRUE(IsWindowVisible(View().m_hWnd));
+    EXPECT_FALSE(View().IsOutOfDate()) << "painted up to date";
+    EXPECT_EQ(Image().GetSelected(), Number(added.GetId()));
+    EXPECT_NE(Image().FindItem(PlanItemsMan::kPlan, Number(added.GetId())), nullptr);
+
+    Doc().Notify(nullptr, HintTasksChanged);
+    EXPECT_FALSE(View().IsOutOfDate()) << "seen, it reloads at once";
+
+    frame->PinUp(CMainFrame::kPaneCalendar);
+    PumpPending();
+    Doc().DeleteTask(added.GetId());
+    Doc().Notify(nullptr, HintTasksChanged);
+    EXPECT_TRUE(View().IsOutOfDate());
+    EXPECT_EQ(View().GetTasks().size(), 5u) << "asked, it reloads";
+    EXPECT_FALSE(View().IsOutOfDate());
+}
+
 TEST_F(Calendar, PressOnABoxSelectsItsRowAndARowSelectsAndScrollsToItsBox)
 {
     Send(WM_LBUTTONDOWN, BoxPoint(PlanItemsMan::kPlan, 1), MK_LBUTTON);
