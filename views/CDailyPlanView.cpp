@@ -643,18 +643,24 @@ void CDailyPlanView::OnUpdate(ISubject* subject, int hint)
     if (!doc)
         return;
     doc->SetPlanDialog(m_windows->GetPlanEntryDialogWindow(), m_windows->GetPlanEntryDialogFilter());
-    doc->UpdateDaySummary(GetDate());
     switch (hint) {
     case HintRefreshAll:
     case HintTasksChanged:
     case HintCategorySelected:
-        ReloadDay();
+        m_reloadWanted = true;
         break;
     case HintDocumentLoaded:
         // An entry or task ID of the document that was shown means something else in this one.
         m_windows->HidePlanEntryDialog();
-        ReloadDay();
+        m_reloadWanted = true;
         break;
+    default:
+        break;
+    }
+    // Every hint brings the shown day's summary up to date, and some the day itself: once for all the hints of
+    // one change (a load comes with the category the tree then selects).
+    doc->RunOncePerChange(this, [this] { RefreshDay(); });
+    switch (hint) {
     case HintHolidaysChanged:
         GetActivePresentation().ReloadHolidays();
         if (m_hWnd)
@@ -666,6 +672,16 @@ void CDailyPlanView::OnUpdate(ISubject* subject, int hint)
     default:
         break;
     }
+}
+
+void CDailyPlanView::RefreshDay()
+{
+    bool reload = m_reloadWanted;
+    m_reloadWanted = false;
+    if (reload)
+        ReloadDay();
+    else if (CQuorvelantDoc* doc = GetDocument())
+        doc->UpdateDaySummary(GetDate());
 }
 
 void CDailyPlanView::OnEntryFound()

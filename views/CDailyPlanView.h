@@ -163,6 +163,8 @@ public:
     void StepDay(int days);
     // The shown presentation reloads its holidays and the day; the status bar's summary follows the day.
     void ReloadDay();
+    // The day's summary, and the day reloaded first when a hint asked for that since the last time.
+    void RefreshDay();
     // Moves the selected entry's start (keeping its length, cut at 23:59) or its end to the current time; the
     // entry becomes fixed in time.
     void AdjustTime(bool start);
@@ -197,6 +199,7 @@ private:
     CDayManagerBase* m_listPresentation = &m_list;
     CDayManagerBase* m_gridPresentation = &m_grid;
     DayPlanWindows* m_windows = &DayPlanWindows::None();
+    bool m_reloadWanted = false;
     // The layout toolbar's button texts, kept while the toolbar lives.
     EString m_listText;
     EString m_layoutText;
