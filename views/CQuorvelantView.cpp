@@ -95,9 +95,10 @@ LRESULT CQuorvelantView::OnDestroy(kit::Msg& m)
 {
     WindowState::SaveColumnWidths(kColumnWidthsName, m_hWnd, kColumnCount);
     DestroyReminderDialog();
-    // The rows free their copies now, while their notifications still reach this object.
     m_filling = true;
-    List().DeleteAllItems();
+    Send(LVM_SETITEMCOUNT, 0, 0);
+    m_rows.clear();
+    m_rowsChanged = true;
     m_filling = false;
     m.handled = false;
     return 0;
@@ -184,10 +185,23 @@ void CQuorvelantView::OnUpdate(ISubject* subject, int hint)
     default:
         if (m_trackingTick && document && !document->IsTracking())
             EndTrackingSide();
+        Refill();
+    }
+}
+
+void CQuorvelantView::Refill()
+{
+    auto refill = [this] {
         FillList();
         SortTasks();
         RestoreSelection();
-    }
+    };
+    // One change may come as several hints (a general change, then the category the tree selects again): the
+    // rows are made once, when all of them are told.
+    if (document)
+        document->RunOncePerChange(this, refill);
+    else
+        refill();
 }
 
 void CQuorvelantView::SelectSearchHit()
@@ -226,97 +240,67 @@ void CQuorvelantView::FillList()
     if (document)
         document->GetTasks(tasks, 1, 1);
     kit::TimingProbe probe(kit::kProbeListRows);
+    // No row of the old list stays: with none, the selection, the focus and the scroll position go, as they do
+    // when every row is deleted.
     m_filling = true;
-    Send(WM_SETREDRAW, FALSE);
-    list.DeleteAllItems();
-    for (const TaskCard& task : tasks)
-        InsertTaskRow(task);
-    Send(WM_SETREDRAW, TRUE);
+    Send(LVM_SETITEMCOUNT, 0, 0);
+    m_rows = std::move(tasks);
+    Send(LVM_SETITEMCOUNT, static_cast<WPARAM>(m_rows.size()), 0);
     m_filling = false;
     m_rowsChanged = true;
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-int CQuorvelantView::InsertTaskRow(const TaskCard& task)
-{
-    auto* copy = new TaskCard(task);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    item.iItem = List().ItemCount();
-    item.pszText = LPSTR_TEXTCALLBACKW;
-    item.iImage = task.GetStatusIcon(task.HasRecurrence());
-    item.lParam = reinterpret_cast<LPARAM>(copy);
-    int row = static_cast<int>(Send(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    if (row < 0)
-        delete copy;
-    m_rowsChanged = true;
-    return row;
-}
-
 void CQuorvelantView::FillTaskRow(int row, const TaskCard& task, int recurring)
 {
-    kit::ListView list = List();
-    if (row < 0 || row >= list.ItemCount())
+    if (row < 0 || static_cast<size_t>(row) >= m_rows.size())
         return;
-    auto* copy = new TaskCard(task);
-    copy->SetHasRecurrence(recurring);
-    auto* old = reinterpret_cast<TaskCard*>(list.ItemData(row));
-    int oldId = old ? old->GetId() : 0;
-    LVITEMW item{};
-    item.mask = LVIF_IMAGE | LVIF_PARAM;
-    item.iItem = row;
-    item.iImage = copy->GetStatusIcon(recurring);
-    item.lParam = reinterpret_cast<LPARAM>(copy);
-    if (!Send(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item))) {
-        delete copy;
-        return;
-    }
-    delete old;
-    if (copy->GetId() != oldId)
+    TaskCard copy(task);
+    copy.SetHasRecurrence(recurring);
+    if (copy.GetId() != m_rows[static_cast<size_t>(row)].GetId())
         m_rowsChanged = true;
+    m_rows[static_cast<size_t>(row)] = std::move(copy);
     Send(LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
+}
+
+void CQuorvelantView::FillTaskRows(const std::vector<TaskCard>& tasks)
+{
+    for (const TaskCard& task : tasks) {
+        int row = RowOfTask(task.GetId());
+        if (row >= 0)
+            m_rows[static_cast<size_t>(row)] = TaskCard(task);
+    }
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 const TaskCard* CQuorvelantView::RowTask(int row) const
 {
-    return reinterpret_cast<const TaskCard*>(List().ItemData(row));
+    return row >= 0 && static_cast<size_t>(row) < m_rows.size() ? &m_rows[static_cast<size_t>(row)] : nullptr;
 }
 
 int CQuorvelantView::RowOfTask(int taskId)
 {
     if (m_rowsChanged) {
         m_rowOfTask.clear();
-        kit::ListView list = List();
-        int count = list.ItemCount();
-        m_rowOfTask.reserve(static_cast<size_t>(count));
-        for (int row = 0; row < count; ++row)
-            if (const TaskCard* task = RowTask(row))
-                m_rowOfTask.emplace(task->GetId(), row);
+        m_rowOfTask.reserve(m_rows.size());
+        for (size_t row = 0; row < m_rows.size(); ++row)
+            m_rowOfTask.emplace(m_rows[row].GetId(), static_cast<int>(row));
         m_rowsChanged = false;
     }
     auto found = m_rowOfTask.find(taskId);
     return found == m_rowOfTask.end() ? -1 : found->second;
 }
 
-LRESULT CQuorvelantView::OnDeleteItem(kit::Msg& m)
-{
-    auto* info = m.Notify<NMLISTVIEW>();
-    if (info) {
-        delete reinterpret_cast<TaskCard*>(info->lParam);
-        // Wine may not hand the data in the notification: the row still holds it.
-        m_rowsChanged = true;
-    }
-    return 0;
-}
-
 LRESULT CQuorvelantView::OnGetDispInfo(kit::Msg& m)
 {
     auto* info = m.Notify<NMLVDISPINFOW>();
-    if (!info || !(info->item.mask & LVIF_TEXT) || !info->item.pszText || info->item.cchTextMax <= 0)
+    if (!info)
         return 0;
-    const TaskCard* task = reinterpret_cast<const TaskCard*>(info->item.lParam);
-    if (!task)
-        task = RowTask(info->item.iItem);
+    const TaskCard* task = RowTask(info->item.iItem);
+    if ((info->item.mask & LVIF_IMAGE) && info->item.iSubItem == 0)
+        info->item.iImage = task ? task->GetStatusIcon(task->HasRecurrence()) : I_IMAGENONE;
+    if (!(info->item.mask & LVIF_TEXT) || !info->item.pszText || info->item.cchTextMax <= 0)
+        return 0;
     m_cellText.clear();
     if (task) {
         switch (info->item.iSubItem) {
@@ -361,13 +345,6 @@ LRESULT CQuorvelantView::OnGetDispInfo(kit::Msg& m)
 
 // ---- Sorting ------------------------------------------------------------------------------------------------
 
-int CALLBACK CQuorvelantView::CompareTasks(LPARAM a, LPARAM b, LPARAM self)
-{
-    auto* view = reinterpret_cast<CQuorvelantView*>(self);
-    return CompareTaskCopies(reinterpret_cast<const TaskCard*>(a), reinterpret_cast<const TaskCard*>(b),
-                             view->m_sortColumn, view->m_sortDirection);
-}
-
 void CQuorvelantView::SortTasks()
 {
     if (!m_hWnd)
@@ -375,10 +352,29 @@ void CQuorvelantView::SortTasks()
     kit::ListView list = List();
     {
         kit::TimingProbe probe(kit::kProbeListSort);
-        list.SortItems(CompareTasks, reinterpret_cast<LPARAM>(this));
+        // The selection and the focus stay with their tasks. Moving them is no change of the selection: the
+        // document's list stays as it was.
+        std::vector<int> selected = SelectedTaskIds();
+        const TaskCard* focusedTask = RowTask(list.FocusedItem().value_or(-1));
+        int focused = focusedTask ? focusedTask->GetId() : 0;
+        ::SortTasks(m_rows, m_sortColumn, m_sortDirection);
         m_rowsChanged = true;
+        // Every row selected stays every row selected.
+        bool allSelected = !selected.empty() && selected.size() == m_rows.size();
+        if ((!selected.empty() && !allSelected) || focused) {
+            m_filling = true;
+            if (!allSelected) {
+                list.SetItemState(-1, 0, LVIS_SELECTED);
+                for (int id : selected)
+                    list.SetItemState(RowOfTask(id), LVIS_SELECTED, LVIS_SELECTED);
+            }
+            if (int row = RowOfTask(focused); row >= 0)
+                list.SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+            m_filling = false;
+        }
         // The arrow always says how the rows are ordered, from the first fill on.
         list.SetSortIndicator(m_sortColumn, m_sortDirection == 1 ? kit::SortArrow::Up : kit::SortArrow::Down);
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
     }
     if (document)
         document->Notify(this, HintTaskOrderChanged);
@@ -447,7 +443,14 @@ std::vector<int> CQuorvelantView::SelectedTaskIds() const
 {
     std::vector<int> ids;
     kit::ListView list = List();
-    ids.reserve(static_cast<size_t>(list.SelectedCount()));
+    size_t count = static_cast<size_t>(std::max(0, list.SelectedCount()));
+    ids.reserve(count);
+    if (count > 0 && count == m_rows.size()) {
+        // All of them (Select All): no need to ask the list row by row.
+        for (const TaskCard& task : m_rows)
+            ids.push_back(task.GetId());
+        return ids;
+    }
     for (std::optional<int> row = list.NextItem(-1, LVNI_SELECTED); row; row = list.NextItem(*row, LVNI_SELECTED))
         if (const TaskCard* task = RowTask(*row))
             ids.push_back(task->GetId());
@@ -476,12 +479,25 @@ LRESULT CQuorvelantView::OnItemChanged(kit::Msg& m)
     auto* info = m.Notify<NMLISTVIEW>();
     if (m_filling || !info || !(info->uChanged & LVIF_STATE) || info->uOldState == info->uNewState)
         return 0;
-    // One settling per burst: Select All changes every row alone.
+    SelectionChanged();
+    return 0;
+}
+
+LRESULT CQuorvelantView::OnRangeChanged(kit::Msg&)
+{
+    // A range of rows changed at once (shift and a click).
+    if (!m_filling)
+        SelectionChanged();
+    return 0;
+}
+
+void CQuorvelantView::SelectionChanged()
+{
+    // One settling per burst: a selection made row by row changes each row alone.
     if (!m_selectionPending) {
         m_selectionPending = true;
         Post(kSelectionSettled);
     }
-    return 0;
 }
 
 LRESULT CQuorvelantView::OnSelectionSettled(kit::Msg&)
@@ -519,7 +535,10 @@ void CQuorvelantView::TasksForCalendar(std::vector<TaskCard>& tasks, int useStat
     tasks.clear();
     if (!document)
         return;
-    document->GetTasks(tasks, 1, 1);
+    // The list's own tasks are its rows, sorted as they are shown, so the calendar's numbers are the rows'.
+    tasks = m_rows;
+    if (useStatus && useDeadline)
+        return;
     std::vector<TaskCard> wider;
     document->GetTasks(wider, useStatus, useDeadline);
     MergeCalendarTasks(tasks, std::move(wider), m_sortColumn, m_sortDirection);
@@ -704,18 +723,19 @@ void CQuorvelantView::EditSelectedTasks()
     double deadline = DateTime::Now();
     if (!m_dialogs->RunManyTasksDialog(DialogOwner(), importance, deadline))
         return;
-    for (int id : SelectedTaskIds()) {
-        TaskCard task;
-        if (!document->GetTask(id, task, 1))
-            continue;
+    std::vector<TaskCard> tasks;
+    document->GetTasksById(SelectedTaskIds(), tasks);
+    for (TaskCard& task : tasks) {
         task.SetImportance(importance);
         task.SetDeadline(deadline);
-        document->UpdateTask(task);
-        RecurrenceInfo rule;
-        int recurring = document->GetRecurrence(id, rule);
-        if (document->GetTask(id, task, 1))
-            FillTaskRow(RowOfTask(id), task, recurring);
     }
+    document->UpdateTasks(tasks);
+    // As stored: a deadline is kept as a whole day.
+    std::vector<int> ids;
+    for (const TaskCard& task : tasks)
+        ids.push_back(task.GetId());
+    document->GetTasksById(ids, tasks);
+    FillTaskRows(tasks);
     document->Notify(this, HintRefreshAll);
 }
 
@@ -790,17 +810,12 @@ void CQuorvelantView::SetPriorityOfSelection(int importance)
 {
     if (!document)
         return;
-    for (int id : SelectedTaskIds()) {
-        int row = RowOfTask(id);
-        const TaskCard* shown = RowTask(row);
-        int recurring = shown ? shown->HasRecurrence() : 0;
-        TaskCard task;
-        if (!document->GetTask(id, task, 1))
-            continue;
+    std::vector<TaskCard> tasks;
+    document->GetTasksById(SelectedTaskIds(), tasks);
+    for (TaskCard& task : tasks)
         task.SetImportance(importance);
-        document->UpdateTask(task);
-        FillTaskRow(row, task, recurring);
-    }
+    document->UpdateTasks(tasks);
+    FillTaskRows(tasks);
     document->Notify(this, HintRefreshAll);
 }
 

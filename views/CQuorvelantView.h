@@ -3,10 +3,12 @@
 // place, copied, cut and pasted and split into categories here; the list is a drag source of task IDs and a drop
 // target for plan entries (removed from the plan) and for mail (each message becomes a task).
 //
-// Each row owns a copy of its task (item data), made when the row is inserted and freed when it is deleted; the
-// cells are answered from that copy, so a refill reads nothing per row. The selection is mirrored into the
-// document once per burst of selection changes (Select All on thousands of rows changes each row alone), before
-// the next command runs.
+// The list holds no rows of its own (an owner-data list view): the view keeps a copy of each row's task in row
+// order, tells the control how many rows there are, and answers the cells of the rows on screen when the control
+// asks for them. A refill of tens of thousands of tasks therefore costs the query and a sort, and the control
+// only the rows it paints. The control keeps the selection by row; the view moves it with the rows when they are
+// sorted. The selection is mirrored into the document once per burst of selection changes, before the next
+// command runs.
 //
 // The list also brings up the reminders of tasks: it checks them after each load and every minute, and shows the
 // first due one in its reminder window, one at a time (CQuorvelantViewReminders.cpp).
@@ -41,7 +43,7 @@ public:
         return info;
     }
     static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | LVS_REPORT |
-                                    LVS_SHOWSELALWAYS | LVS_EDITLABELS;
+                                    LVS_SHOWSELALWAYS | LVS_EDITLABELS | LVS_OWNERDATA;
     static constexpr DWORD kExStyle = WS_EX_CLIENTEDGE | WS_EX_TRANSPARENT;
     static constexpr int kColumnCount = 9;
     // Posted to itself after the first selection change of a burst.
@@ -78,7 +80,8 @@ public:
     // The calendar's tasks: the list's own in its order, then those of the wider filter, each once.
     void TasksForCalendar(std::vector<TaskCard>& tasks, int useStatus, int useDeadline);
 
-    // Rows, sorting and selection.
+    // Rows, sorting and selection. A refill is FillList, SortTasks and RestoreSelection, once per change.
+    void Refill();
     void FillList();
     void SortTasks();
     void RestoreSelection();
@@ -143,9 +146,9 @@ public:
         COMMAND_ID_HANDLER(ID_TASK_ADJUST_START, OnAdjustStartTime)
         COMMAND_ID_HANDLER(ID_TASK_ADJUST_STOP, OnAdjustStopTime)
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_ITEMCHANGED, OnItemChanged)
+        REFLECTED_NOTIFY_CODE_HANDLER(LVN_ODSTATECHANGED, OnRangeChanged)
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_COLUMNCLICK, OnColumnClick)
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_BEGINDRAG, OnBeginDrag)
-        REFLECTED_NOTIFY_CODE_HANDLER(LVN_DELETEITEM, OnDeleteItem)
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_BEGINLABELEDITW, OnBeginLabelEdit)
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_ENDLABELEDITW, OnEndLabelEdit)
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_GETDISPINFOW, OnGetDispInfo)
@@ -204,7 +207,8 @@ public:
     LRESULT OnItemChanged(kit::Msg& m);
     LRESULT OnColumnClick(kit::Msg& m);
     LRESULT OnBeginDrag(kit::Msg& m);
-    LRESULT OnDeleteItem(kit::Msg& m);
+    LRESULT OnRangeChanged(kit::Msg& m);
+    void SelectionChanged();
     LRESULT OnBeginLabelEdit(kit::Msg& m);
     LRESULT OnEndLabelEdit(kit::Msg& m);
     LRESULT OnGetDispInfo(kit::Msg& m);
@@ -232,10 +236,10 @@ private:
     void CloseReminder();
 
     kit::ListView List() const { return kit::ListView(m_hWnd); }
-    // Appends a row owning a copy of the task.
-    int InsertTaskRow(const TaskCard& task);
     // Replaces the row's copy by the task (with the recurring flag) and redraws the row.
     void FillTaskRow(int row, const TaskCard& task, int recurring);
+    // FillTaskRow for each task that has a row, with the task's own rule flag; the list is redrawn once.
+    void FillTaskRows(const std::vector<TaskCard>& tasks);
     void StoreSelection();
     void NotifyCalendarOfRow(int row);
     void SelectSearchHit();
@@ -245,8 +249,6 @@ private:
     int FirstSelectedRow() const;
     // The first selected row's task ID, 0 when none is selected.
     int FirstSelectedTaskId() const;
-
-    static int CALLBACK CompareTasks(LPARAM a, LPARAM b, LPARAM self);
 
     // Tracking: starts the document's tracking of the task and the list's side; the tick; the list's side ended
     // because the document no longer tracks (another plan, or a tick that finds it stopped).
@@ -269,7 +271,9 @@ private:
     CTrackingDialog m_trackingDialog;
     bool m_trackingTick = false;
 
-    // While the rows are rebuilt, their deletion and insertion are no selection changes.
+    // The rows' tasks in row order.
+    std::vector<TaskCard> m_rows;
+    // While the rows are rebuilt or reordered, the selection the view clears and moves is no change of it.
     bool m_filling = false;
     bool m_selectionPending = false;
     // Task ID to row, made again when rows were added, removed or moved since.
