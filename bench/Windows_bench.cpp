@@ -185,8 +185,10 @@ private:
     bool PumpUntil(const std::function<bool()>& done);
     void Command(UINT id) { SendMessageW(View(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     void SelectRows(int first, int count);
-    // Times the action until the windows are painted again, as the median of three.
-    double Time(const std::function<void()>& prepare, const std::function<void()>& action, int repetitions = 3);
+    // Times the action until the windows are painted again (after prepare, untimed, each time) and prints the
+    // median of the repetitions as the figure; the last repetition also says where its time went.
+    void Step(const char* name, double goal, const std::function<void()>& prepare,
+              const std::function<void()>& action, int repetitions = 3);
     static void Figure(const char* name, double value, double goal, const char* unit = "ms");
 
     std::wstring m_path;
@@ -270,19 +272,25 @@ void Run::SelectRows(int first, int count)
     View().FlushSelection();
 }
 
-double Run::Time(const std::function<void()>& prepare, const std::function<void()>& action, int repetitions)
+void Run::Step(const char* name, double goal, const std::function<void()>& prepare,
+               const std::function<void()>& action, int repetitions)
 {
     std::vector<double> samples;
     for (int i = 0; i < repetitions; ++i) {
         if (prepare)
             prepare();
         Settle();
+        bool explain = i == repetitions - 1;
+        if (explain)
+            m_breakdown.Start();
         double start = bench::Now();
         action();
         Settle();
         samples.push_back(bench::Now() - start);
+        if (explain)
+            m_breakdown.Finish(name);
     }
-    return bench::Median(samples) * 1000;
+    Figure(name, bench::Median(samples) * 1000, goal);
 }
 
 bool Run::Start()
@@ -349,54 +357,58 @@ void Run::Measure()
     Figure("click on All Categories until all rows are painted", elapsed * 1000, 500);
     Figure("working set with the whole plan listed", bench::WorkingSet() / (1024.0 * 1024.0), 200, "MB");
 
+    // The calendar starts pinned away, so the steps above did not wait for it: docked, it shows the whole plan.
+    Step("dock the deadlines calendar with the whole plan listed", 0, nullptr,
+         [&] { Frame().PinDown(CMainFrame::kPaneCalendar); }, 1);
+    Frame().PinUp(CMainFrame::kPaneCalendar);
+    Settle();
+
     int middle = List().ItemCount() / 2;
-    Figure("refill of every pane for the current category", Time(nullptr, [&] {
-               doc.Notify(nullptr, HintCategorySelected);
-           }), 100);
+    Step("refill of every pane for the current category", 100, nullptr,
+         [&] { doc.Notify(nullptr, HintCategorySelected); });
 
     // One task at a time, each from the middle of the list.
-    Figure("rename one task (in place)", Time(nullptr, [&] {
-               const TaskCard* shown = View().RowTask(middle);
-               EString name = shown ? shown->GetName() + L"+" : EString(L"Renamed");
-               NMLVDISPINFOW info{};
-               info.hdr.hwndFrom = List();
-               info.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(List()));
-               info.hdr.code = LVN_ENDLABELEDITW;
-               info.item.iItem = middle;
-               info.item.pszText = const_cast<wchar_t*>(name.c_str());
-               SendMessageW(GetParent(List()), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
-           }), 100);
+    Step("rename one task (in place)", 100, nullptr, [&] {
+        const TaskCard* shown = View().RowTask(middle);
+        EString name = shown ? shown->GetName() + L"+" : EString(L"Renamed");
+        NMLVDISPINFOW info{};
+        info.hdr.hwndFrom = List();
+        info.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(List()));
+        info.hdr.code = LVN_ENDLABELEDITW;
+        info.item.iItem = middle;
+        info.item.pszText = const_cast<wchar_t*>(name.c_str());
+        SendMessageW(GetParent(List()), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    });
     auto selectMiddle = [&] { SelectRows(middle, 1); };
-    Figure("edit one task (dialog OK)", Time(selectMiddle, [&] { Command(ID_TASK_EDIT); }), 100);
-    Figure("priority of one task", Time(selectMiddle, [&] { Command(ID_TASK_PRIORITY_B); }), 100);
-    Figure("complete one task", Time(selectMiddle, [&] { Command(ID_TASK_COMPLETE); }), 100);
-    Figure("add a task (dialog OK)", Time(nullptr, [&] { Command(ID_TASK_ADD); }), 100);
+    Step("edit one task (dialog OK)", 100, selectMiddle, [&] { Command(ID_TASK_EDIT); });
+    Step("priority of one task", 100, selectMiddle, [&] { Command(ID_TASK_PRIORITY_B); });
+    Step("complete one task", 100, selectMiddle, [&] { Command(ID_TASK_COMPLETE); });
+    Step("add a task (dialog OK)", 100, nullptr, [&] { Command(ID_TASK_ADD); });
     m_ui.answer = IDYES;
-    Figure("delete one task", Time(selectMiddle, [&] { Command(ID_TASK_DELETE); }), 100);
+    Step("delete one task", 100, selectMiddle, [&] { Command(ID_TASK_DELETE); });
     m_ui.answer = IDNO;
 
     // Selection and order.
-    Figure("select all until the document has it", Time(nullptr, [&] {
-               Command(ID_EDIT_SELECT_ALL);
-               Settle();
-               View().FlushSelection();
-           }, 1), 0);
-    Figure("re-sort by deadline", Time(nullptr, [&] {
-               NMLISTVIEW click{};
-               click.hdr.hwndFrom = List();
-               click.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(List()));
-               click.hdr.code = LVN_COLUMNCLICK;
-               click.iSubItem = 6;
-               SendMessageW(GetParent(List()), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
-           }, 1), 0);
+    Step("select all until the document has it", 0, nullptr, [&] {
+        Command(ID_EDIT_SELECT_ALL);
+        Settle();
+        View().FlushSelection();
+    }, 1);
+    Step("re-sort by deadline", 0, nullptr, [&] {
+        NMLISTVIEW click{};
+        click.hdr.hwndFrom = List();
+        click.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(List()));
+        click.hdr.code = LVN_COLUMNCLICK;
+        click.iSubItem = 6;
+        SendMessageW(GetParent(List()), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+    }, 1);
 
     // Batches of the first 1,000 rows.
     auto selectThousand = [&] { SelectRows(0, 1000); };
-    Figure("priority of 1,000 selected tasks", Time(selectThousand, [&] { Command(ID_TASK_PRIORITY_C); }, 1), 500);
-    Figure("deadline and priority of 1,000 (batch dialog)", Time(selectThousand, [&] { Command(ID_TASK_EDIT); }, 1),
-           500);
+    Step("priority of 1,000 selected tasks", 500, selectThousand, [&] { Command(ID_TASK_PRIORITY_C); }, 1);
+    Step("deadline and priority of 1,000 (batch dialog)", 500, selectThousand, [&] { Command(ID_TASK_EDIT); }, 1);
     m_ui.answer = IDYES;
-    Figure("delete 1,000 selected tasks", Time(selectThousand, [&] { Command(ID_TASK_DELETE); }, 1), 500);
+    Step("delete 1,000 selected tasks", 500, selectThousand, [&] { Command(ID_TASK_DELETE); }, 1);
     m_ui.answer = IDNO;
 
     Figure("peak working set", bench::PeakWorkingSet() / (1024.0 * 1024.0), 0, "MB");

@@ -57,7 +57,7 @@ python3 - "$data" "$runs" "${sizes[@]}" <<'EOF'
 import statistics, sys
 folder, runs, sizes = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
 figures, figure_order = {}, []
-pieces, piece_order = {}, []
+pieces, piece_order, steps = {}, [], []
 for size in sizes:
     for run in range(1, runs + 1):
         try:
@@ -74,6 +74,8 @@ for size in sizes:
                 figures[name].setdefault(size, []).append(float(value))
             elif parts[0] == "#" and len(parts) == 4:
                 _, step, piece, value = parts
+                if step not in steps:
+                    steps.append(step)
                 if piece not in pieces:
                     pieces[piece] = {}
                     piece_order.append(piece)
@@ -111,11 +113,27 @@ show(rows, ["figure (median of %d runs)" % runs] + sizes + ["goal at M", ""])
 
 print()
 rows = []
-steps = ["start", "root"]
+main = [step for step in steps if step in ("start", "root")]
 for piece in piece_order:
-    rows.append([piece] + [cell(median(pieces[piece].get((step, size), []))) for step in steps for size in sizes])
+    values = [median(pieces[piece].get((step, size), [])) for step in main for size in sizes]
+    if any(v is not None for v in values):
+        rows.append([piece] + [cell(v) for v in values])
 rows.sort(key=lambda r: r[0] == "total")
-show(rows, ["where the time went (ms)"] + ["%s %s" % (step, size) for step in steps for size in sizes])
+show(rows, ["where the time went (ms)"] + ["%s %s" % (step, size) for step in main for size in sizes])
+
+# The other figures: their largest pieces, each at least a tenth of the total.
+print()
+for step in steps:
+    if step in main:
+        continue
+    for size in sizes:
+        total = median(pieces.get("total", {}).get((step, size), []))
+        if not total:
+            continue
+        parts = [(median(pieces[p].get((step, size), [])) or 0, p) for p in piece_order if p != "total"]
+        parts = sorted((v, p) for v, p in parts if v >= total / 10)[::-1]
+        print("%s, %s: %s ms = %s" % (step, size, cell(total), ", ".join("%s %s" % (p, cell(v)) for v, p in parts)))
 print("\nMedians of separate runs; the machine may be busy with other work. \"root\" is the click on"
-      "\n\"All Categories\" until every row is painted; a piece's time leaves out the pieces inside it.")
+      "\n\"All Categories\" until every row is painted, the other steps are the figures of their names;"
+      "\na piece's time leaves out the pieces inside it.")
 EOF
