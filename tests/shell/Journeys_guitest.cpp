@@ -356,6 +356,33 @@ TEST_F(Journey, EachFilterIsFollowedByEveryPane)
     Screenshot(L"filters");
 }
 
+// Categories changed in the tree while "All Categories" shows every task: a category deleted from its context
+// menu takes the rows of its tasks away, a category renamed in place shows its new name in its tasks' rows.
+TEST_F(Journey, CategoriesDeletedOrRenamedInTheTreeShowInTheTaskList)
+{
+    Start(Fixture());
+    {
+        ModalDriver yes([](HWND box) { PressButton(box, IDYES); });
+        ChooseFromContextMenu(Tree(), CategoryPoint(kWeb), ID_TASK_DELETE);
+        EXPECT_TRUE(yes.AllRan());
+    }
+    EXPECT_EQ(Doc().GetCurrentCategory(), 0) << "the root stays selected";
+    EXPECT_EQ(Frame().GetTaskList().RowOfTask(kDesign), -1);
+    EXPECT_EQ(Frame().GetTaskList().RowOfTask(kForms), -1);
+    ExpectPanesShowTheSavedPlan("Web deleted");
+
+    HWND edit = reinterpret_cast<HWND>(
+        SendMessageW(Tree(), TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(CategoryItem(kHome))));
+    ASSERT_NE(edit, nullptr);
+    PumpPending();
+    SetWindowTextW(edit, L"House");
+    SetFocus(edit);
+    Key(VK_RETURN);
+    EXPECT_EQ(Cell(kFence, 8), L"House");
+    ExpectPanesShowTheSavedPlan("Home renamed");
+    Screenshot(L"categories");
+}
+
 // ---- Changes from the daily plan and the clock --------------------------------------------------------------
 
 // An entry edited in the plan-entry window: the day's grid and list, the task's planned hours in the list and

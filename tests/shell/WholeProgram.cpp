@@ -490,7 +490,7 @@ void WholeProgram::DoubleClick(HWND window, POINT client)
     RunAction();
 }
 
-POINT WholeProgram::CategoryPoint(int categoryId)
+HTREEITEM WholeProgram::CategoryItem(int categoryId)
 {
     kit::TreeView tree(Tree());
     HTREEITEM found = nullptr;
@@ -505,6 +505,13 @@ POINT WholeProgram::CategoryPoint(int categoryId)
     };
     walk(tree.Root());
     EXPECT_NE(found, nullptr) << "the tree shows category " << categoryId;
+    return found;
+}
+
+POINT WholeProgram::CategoryPoint(int categoryId)
+{
+    kit::TreeView tree(Tree());
+    HTREEITEM found = CategoryItem(categoryId);
     if (!found)
         return POINT{0, 0};
     tree.EnsureVisible(found);
@@ -548,6 +555,67 @@ void WholeProgram::ChooseFilter(UINT boxId, int index)
     SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(boxId, CBN_SELENDOK), reinterpret_cast<LPARAM>(box));
     RunAction();
+}
+
+namespace {
+
+// The command to choose in the next context menu, and whether it was found.
+UINT s_menuCommand = 0;
+bool s_menuChosen = false;
+int s_menuTicks = 0;
+constexpr int kMenuTicks = 150;
+
+// Looks for the popup menu every 30 ms; once it is up, walks down to the command with the arrow keys and chooses
+// it, as a user does with the keyboard.
+void CALLBACK ChooseInMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND menuWindow = FindWindowW(L"#32768", nullptr);
+    if (!menuWindow || !IsWindowVisible(menuWindow)) {
+        if (++s_menuTicks > kMenuTicks)
+            KillTimer(nullptr, timer);
+        return;
+    }
+    KillTimer(nullptr, timer);
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    int steps = 0;
+    for (int i = 0, count = GetMenuItemCount(menu); i < count; ++i) {
+        UINT id = GetMenuItemID(menu, i);
+        if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
+            continue;
+        ++steps;
+        if (id == s_menuCommand) {
+            s_menuChosen = true;
+            break;
+        }
+    }
+    if (!s_menuChosen) {
+        EndMenu();
+        return;
+    }
+    for (int i = 0; i < steps; ++i) {
+        PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 1);
+        PostMessageW(menuWindow, WM_KEYUP, VK_DOWN, static_cast<LPARAM>(0xC0000001u));
+    }
+    PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(menuWindow, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+}
+
+} // namespace
+
+void WholeProgram::ChooseFromContextMenu(HWND window, POINT client, UINT command)
+{
+    s_menuCommand = command;
+    s_menuChosen = false;
+    s_menuTicks = 0;
+    SetTimer(nullptr, 0, 30, ChooseInMenu);
+    POINT screen = client;
+    ClientToScreen(window, &screen);
+    SetCursorPos(screen.x, screen.y);
+    LPARAM at = MAKELPARAM(client.x, client.y);
+    PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(window, WM_RBUTTONUP, 0, at);
+    RunAction();
+    EXPECT_TRUE(s_menuChosen) << "the context menu offered command " << command;
 }
 
 // ---- What a user sees -------------------------------------------------------------------------------------

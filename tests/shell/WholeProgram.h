@@ -117,8 +117,12 @@ protected:
     // The centre of a row's name, in the list's client coordinates.
     POINT RowPoint(int taskId);
     POINT CategoryPoint(int categoryId);
+    HTREEITEM CategoryItem(int categoryId);
     // A filter box's choice as a user picks it: the box shows it and tells the frame.
     void ChooseFilter(UINT boxId, int index);
+    // A right click at a client point of a window, then the command chosen in the context menu that opens there
+    // with the keyboard (arrow keys down to it, Enter).
+    void ChooseFromContextMenu(HWND window, POINT client, UINT command);
 
     // ---- What a user sees ----------------------------------------------------------------------------------
     // The task IDs of the rows, in row order.
