@@ -93,9 +93,11 @@ TEST_F(Journey, DeletingOrCuttingATaskTakesItsRowAwayAndNoBoxFollows)
         {"Ctrl+X", 'X', {VK_CONTROL}, false},
         {"Shift+Del", VK_DELETE, {VK_SHIFT}, false},
     };
+    int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        Start(Fixture(L"JourneyPlan.qrv", (std::wstring(L"removal-") + std::to_wstring(c.key) + L".qrv").c_str()));
+        std::wstring tag = std::to_wstring(++number);
+        Start(Fixture(L"JourneyPlan.qrv", (L"removal-" + tag + L".qrv").c_str()));
         ClickCategory(kWork);
         size_t rows = RowIds().size();
         ClickRow(kReport);
@@ -120,7 +122,7 @@ TEST_F(Journey, DeletingOrCuttingATaskTakesItsRowAwayAndNoBoxFollows)
             EXPECT_TRUE(watch.texts.empty()) << testing::PrintToString(watch.texts);
         }
         ExpectPanesShowTheSavedPlan("removed");
-        Screenshot(std::wstring(L"removed-") + std::to_wstring(c.key));
+        Screenshot(L"removed-" + tag);
         DestroyWindow(Frame());
         m_frame.reset();
     }
