@@ -48,6 +48,8 @@ public:
     static constexpr int kColumnCount = 9;
     // Posted to itself after the first selection change of a burst.
     static constexpr UINT kSelectionSettled = WM_APP + 28;
+    // Posted to itself when a load emptied the rows: fills them unless the category's notification did.
+    static constexpr UINT kRefillIfAwaiting = WM_APP + 29;
     // The tracked entry grows this often while a task is tracked.
     static constexpr UINT kTrackingTickInterval = 15000;
 
@@ -80,7 +82,8 @@ public:
     // The calendar's tasks: the list's own in its order, then those of the wider filter, each once.
     void TasksForCalendar(std::vector<TaskCard>& tasks, int useStatus, int useDeadline);
 
-    // Rows, sorting and selection. A refill is FillList, SortTasks and RestoreSelection, once per change.
+    // Rows, sorting and selection. A refill is all three, once per change: the rows of the document's current
+    // category under its filters, in the list's order, with the document's selection.
     void Refill();
     void FillList();
     void SortTasks();
@@ -121,6 +124,7 @@ public:
         MESSAGE_HANDLER(WM_TIMER, OnTimer)
         MESSAGE_HANDLER(UM_INITIAL_UPDATE, OnInitialUpdate)
         MESSAGE_HANDLER(kSelectionSettled, OnSelectionSettled)
+        MESSAGE_HANDLER(kRefillIfAwaiting, OnRefillIfAwaiting)
         REFLECTED_NOTIFY_CODE_HANDLER(NM_DBLCLK, OnDoubleClick)
         MESSAGE_HANDLER(WM_CONTEXTMENU, OnContextMenu)
         COMMAND_ID_HANDLER(ID_TASK_ADD, OnAddTask)
@@ -187,6 +191,7 @@ public:
     // Once the window exists: the columns with their translated headers, the row images, the saved widths.
     LRESULT OnInitialUpdate(kit::Msg& m);
     LRESULT OnSelectionSettled(kit::Msg& m);
+    LRESULT OnRefillIfAwaiting(kit::Msg& m);
     LRESULT OnDoubleClick(kit::Msg& m);
     LRESULT OnContextMenu(kit::Msg& m);
     void OnAddTask();
@@ -236,6 +241,8 @@ private:
     void CloseReminder();
 
     kit::ListView List() const { return kit::ListView(m_hWnd); }
+    // Empties the rows without reading the document.
+    void ClearRows();
     // Replaces the row's copy by the task (with the recurring flag) and redraws the row.
     void FillTaskRow(int row, const TaskCard& task, int recurring);
     // FillTaskRow for each task that has a row, with the task's own rule flag; the list is redrawn once.
@@ -254,6 +261,8 @@ private:
     // because the document no longer tracks (another plan, or a tick that finds it stopped).
     void TrackTask(int taskId, bool continuing);
     void OnTrackingTick();
+    // Rewrites the row of the tracked task, whose spent hours grew with its entry.
+    void ShowTrackedTask();
     void EndTrackingSide();
 
     static CQuorvelantView* s_instance;
@@ -275,6 +284,8 @@ private:
     std::vector<TaskCard> m_rows;
     // While the rows are rebuilt or reordered, the selection the view clears and moves is no change of it.
     bool m_filling = false;
+    // A load emptied the rows and no refill followed yet.
+    bool m_awaitingRefill = false;
     bool m_selectionPending = false;
     // Task ID to row, made again when rows were added, removed or moved since.
     std::unordered_map<int, int> m_rowOfTask;
