@@ -1,5 +1,7 @@
 #include "views/CQuorvelantView.h"
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include "core/DateTime.h"
 #include "core/Locale.h"
 #include "core/Options.h"
@@ -8,6 +10,7 @@
 #include "kit/ComError.h"
 #include "kit/Resources.h"
 #include "kit/TimingProbe.h"
+#include "kit/Window.h"
 #include "model/IdList.h"
 #include "ui/CAtlDropSource.h"
 #include "ui/Clipboard.h"
@@ -98,6 +101,7 @@ LRESULT CQuorvelantView::OnDestroy(kit::Msg& m)
     m_filling = true;
     Send(LVM_SETITEMCOUNT, 0, 0);
     m_rows.clear();
+    m_order.clear();
     m_rowsChanged = true;
     m_filling = false;
     m.handled = false;
@@ -205,6 +209,10 @@ void CQuorvelantView::OnUpdate(ISubject* subject, int hint)
 void CQuorvelantView::Refill()
 {
     auto refill = [this] {
+        // The list scrolls to the top and to the selection on its way: it draws the result once.
+        std::optional<kit::NoRedrawScope> drawOnce;
+        if (m_hWnd)
+            drawOnce.emplace(m_hWnd);
         FillList();
         SortTasks();
         RestoreSelection();
@@ -254,12 +262,17 @@ void CQuorvelantView::FillList()
     if (document)
         document->GetTasks(tasks, 1, 1);
     kit::TimingProbe probe(kit::kProbeListRows);
-    // No row of the old list stays: with none, the selection, the focus and the scroll position go, as they do
-    // when every row is deleted.
+    // No row of the old list stays: the selection, the focus and the scroll position go, as they do when every
+    // row is deleted. The count is set only when it changes: each setting lays the scroll bar out again.
     m_filling = true;
-    Send(LVM_SETITEMCOUNT, 0, 0);
+    list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    Send(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
     m_rows = std::move(tasks);
-    Send(LVM_SETITEMCOUNT, static_cast<WPARAM>(m_rows.size()), 0);
+    m_order.resize(m_rows.size());
+    std::iota(m_order.begin(), m_order.end(), size_t{0});
+    if (list.ItemCount() != static_cast<int>(m_rows.size()))
+        Send(LVM_SETITEMCOUNT, static_cast<WPARAM>(m_rows.size()), 0);
+    Send(LVM_SETSELECTIONMARK, 0, -1);
     m_filling = false;
     m_rowsChanged = true;
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -277,6 +290,7 @@ void CQuorvelantView::ClearRows()
     m_filling = true;
     Send(LVM_SETITEMCOUNT, 0, 0);
     m_rows.clear();
+    m_order.clear();
     m_filling = false;
     m_rowsChanged = true;
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -295,9 +309,10 @@ void CQuorvelantView::FillTaskRow(int row, const TaskCard& task, int recurring)
         return;
     TaskCard copy(task);
     copy.SetHasRecurrence(recurring);
-    if (copy.GetId() != m_rows[static_cast<size_t>(row)].GetId())
+    TaskCard& shown = m_rows[m_order[static_cast<size_t>(row)]];
+    if (copy.GetId() != shown.GetId())
         m_rowsChanged = true;
-    m_rows[static_cast<size_t>(row)] = std::move(copy);
+    shown = copy;
     Send(LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
 }
 
@@ -306,14 +321,16 @@ void CQuorvelantView::FillTaskRows(const std::vector<TaskCard>& tasks)
     for (const TaskCard& task : tasks) {
         int row = RowOfTask(task.GetId());
         if (row >= 0)
-            m_rows[static_cast<size_t>(row)] = TaskCard(task);
+            m_rows[m_order[static_cast<size_t>(row)]] = TaskCard(task);
     }
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 const TaskCard* CQuorvelantView::RowTask(int row) const
 {
-    return row >= 0 && static_cast<size_t>(row) < m_rows.size() ? &m_rows[static_cast<size_t>(row)] : nullptr;
+    if (row < 0 || static_cast<size_t>(row) >= m_order.size())
+        return nullptr;
+    return &m_rows[m_order[static_cast<size_t>(row)]];
 }
 
 int CQuorvelantView::RowOfTask(int taskId)
@@ -321,8 +338,8 @@ int CQuorvelantView::RowOfTask(int taskId)
     if (m_rowsChanged) {
         m_rowOfTask.clear();
         m_rowOfTask.reserve(m_rows.size());
-        for (size_t row = 0; row < m_rows.size(); ++row)
-            m_rowOfTask.emplace(m_rows[row].GetId(), static_cast<int>(row));
+        for (size_t row = 0; row < m_order.size(); ++row)
+            m_rowOfTask.emplace(m_rows[m_order[row]].GetId(), static_cast<int>(row));
         m_rowsChanged = false;
     }
     auto found = m_rowOfTask.find(taskId);
@@ -395,7 +412,7 @@ void CQuorvelantView::SortTasks()
         std::vector<int> selected = SelectedTaskIds();
         const TaskCard* focusedTask = RowTask(list.FocusedItem().value_or(-1));
         int focused = focusedTask ? focusedTask->GetId() : 0;
-        ::SortTasks(m_rows, m_sortColumn, m_sortDirection);
+        m_order = SortedOrder(m_rows, m_sortColumn, m_sortDirection);
         m_rowsChanged = true;
         // Every row selected stays every row selected.
         bool allSelected = !selected.empty() && selected.size() == m_rows.size();
@@ -406,8 +423,16 @@ void CQuorvelantView::SortTasks()
                 for (int id : selected)
                     list.SetItemState(RowOfTask(id), LVIS_SELECTED, LVIS_SELECTED);
             }
-            if (int row = RowOfTask(focused); row >= 0)
+            if (int row = RowOfTask(focused); row >= 0) {
+                // The focus scrolls to its row; the rows stay where they were on screen, only their order changes.
+                int top = list.TopIndex();
                 list.SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+                int moved = list.TopIndex() - top;
+                RECT bounds{};
+                bounds.left = LVIR_BOUNDS;
+                if (moved != 0 && Send(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds)))
+                    Send(LVM_SCROLL, 0, static_cast<LPARAM>(-moved * (bounds.bottom - bounds.top)));
+            }
             m_filling = false;
         }
         // The arrow always says how the rows are ordered, from the first fill on.
@@ -442,18 +467,26 @@ void CQuorvelantView::SelectRow(int row)
 void CQuorvelantView::SelectTasks(const std::vector<int>& taskIds)
 {
     SelectRow(-1);
-    int first = -1;
-    for (int id : taskIds) {
-        int row = RowOfTask(id);
-        if (row < 0)
-            continue;
-        SelectRow(row);
-        if (first < 0)
-            first = row;
-    }
-    if (first >= 0)
-        List().EnsureVisible(first);
+    std::vector<int> rows;
+    rows.reserve(taskIds.size());
+    for (int id : taskIds)
+        if (int row = RowOfTask(id); row >= 0)
+            rows.push_back(row);
+    SelectRows(rows);
+    if (!rows.empty())
+        List().EnsureVisible(rows.front());
     FlushSelection();
+}
+
+void CQuorvelantView::SelectRows(const std::vector<int>& rows)
+{
+    // The focus goes to the last, as selecting them one by one leaves it; given to each in turn, it would scroll
+    // the list to each (and draw it) on its way.
+    kit::ListView list = List();
+    for (int row : rows)
+        list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    if (!rows.empty())
+        SelectRow(rows.back());
 }
 
 void CQuorvelantView::RestoreSelection()
@@ -465,11 +498,12 @@ void CQuorvelantView::RestoreSelection()
     document->SetSelectedTasks(std::vector<int>());
     {
         kit::TimingProbe probe(kit::kProbeListSelection);
-        for (int id : ids) {
-            int row = RowOfTask(id);
-            if (row >= 0)
-                SelectRow(row);
-        }
+        std::vector<int> rows;
+        rows.reserve(ids.size());
+        for (int id : ids)
+            if (int row = RowOfTask(id); row >= 0)
+                rows.push_back(row);
+        SelectRows(rows);
     }
     FlushSelection();
     int first = FirstSelectedRow();
@@ -485,8 +519,8 @@ std::vector<int> CQuorvelantView::SelectedTaskIds() const
     ids.reserve(count);
     if (count > 0 && count == m_rows.size()) {
         // All of them (Select All): no need to ask the list row by row.
-        for (const TaskCard& task : m_rows)
-            ids.push_back(task.GetId());
+        for (size_t index : m_order)
+            ids.push_back(m_rows[index].GetId());
         return ids;
     }
     for (std::optional<int> row = list.NextItem(-1, LVNI_SELECTED); row; row = list.NextItem(*row, LVNI_SELECTED))
@@ -574,7 +608,9 @@ void CQuorvelantView::TasksForCalendar(std::vector<TaskCard>& tasks, int useStat
     if (!document)
         return;
     // The list's own tasks are its rows, sorted as they are shown, so the calendar's numbers are the rows'.
-    tasks = m_rows;
+    tasks.reserve(m_order.size());
+    for (size_t index : m_order)
+        tasks.push_back(m_rows[index]);
     if (useStatus && useDeadline)
         return;
     std::vector<TaskCard> wider;

@@ -245,6 +245,8 @@ private:
     void ClearRows();
     // Replaces the row's copy by the task (with the recurring flag) and redraws the row.
     void FillTaskRow(int row, const TaskCard& task, int recurring);
+    // Adds the rows to the selection, the last one focused.
+    void SelectRows(const std::vector<int>& rows);
     // FillTaskRow for each task that has a row, with the task's own rule flag; the list is redrawn once.
     void FillTaskRows(const std::vector<TaskCard>& tasks);
     void StoreSelection();
@@ -280,8 +282,9 @@ private:
     CTrackingDialog m_trackingDialog;
     bool m_trackingTick = false;
 
-    // The rows' tasks in row order.
+    // The rows' tasks as the document gave them, and the index of each row's task: a sort orders the indexes.
     std::vector<TaskCard> m_rows;
+    std::vector<size_t> m_order;
     // While the rows are rebuilt or reordered, the selection the view clears and moves is no change of it.
     bool m_filling = false;
     // A load emptied the rows and no refill followed yet.

@@ -43,17 +43,28 @@ std::string MakeCaseBlindKey(const EString& text)
 }
 
 // The keys made so far: a list sorted again (after every refill, most names unchanged) makes few new ones. Kept
-// for one locale, and forgotten when it holds far more texts than any list shows.
-const std::string& CaseBlindKey(const EString& text)
+// for one locale, and forgotten when it holds far more texts than any list shows. A key stays where it is until
+// the keys are forgotten, which happens only before a sort starts (ForgetOldKeys).
+std::unordered_map<std::wstring, std::string>& Keys()
 {
     static std::unordered_map<std::wstring, std::string> keys;
+    return keys;
+}
+
+void ForgetOldKeys()
+{
     static LCID keysLocale = 0;
     const size_t kMaxKeys = 300000;
     LCID locale = GetThreadLocale();
-    if (locale != keysLocale || keys.size() > kMaxKeys) {
-        keys.clear();
+    if (locale != keysLocale || Keys().size() > kMaxKeys) {
+        Keys().clear();
         keysLocale = locale;
     }
+}
+
+const std::string& CaseBlindKey(const EString& text)
+{
+    std::unordered_map<std::wstring, std::string>& keys = Keys();
     auto found = keys.find(text);
     if (found == keys.end())
         found = keys.emplace(text, MakeCaseBlindKey(text)).first;
@@ -63,8 +74,8 @@ const std::string& CaseBlindKey(const EString& text)
 // What RawCompare reads of a task, read once.
 struct SortKey {
     double number = 0;
-    std::string path;
-    std::string name;
+    const std::string* path = nullptr;
+    const std::string* name = nullptr;
     int id = 0;
 };
 
@@ -94,12 +105,12 @@ SortKey MakeSortKey(const TaskCard& task, int column)
         key.number = task.GetStatus();
         break;
     case 8:
-        key.path = CaseBlindKey(task.GetCategoryPath());
+        key.path = &CaseBlindKey(task.GetCategoryPath());
         break;
     default:
         break;
     }
-    key.name = CaseBlindKey(task.GetName());
+    key.name = &CaseBlindKey(task.GetName());
     key.id = task.GetId();
     return key;
 }
@@ -111,9 +122,9 @@ int CompareKeys(const SortKey& a, const SortKey& b, int column)
     if (column >= 1 && column <= 7)
         r = AdvMath::Compare(a.number, b.number);
     else if (column == 8)
-        r = Sign(a.path, b.path);
+        r = Sign(*a.path, *b.path);
     if (r == 0)
-        r = Sign(a.name, b.name);
+        r = Sign(*a.name, *b.name);
     if (r == 0)
         r = Sign(a.id - b.id);
     return r;
@@ -121,8 +132,9 @@ int CompareKeys(const SortKey& a, const SortKey& b, int column)
 
 } // namespace
 
-void SortTasks(std::vector<TaskCard>& tasks, int column, int direction)
+std::vector<size_t> SortedOrder(const std::vector<TaskCard>& tasks, int column, int direction)
 {
+    ForgetOldKeys();
     std::vector<SortKey> keys;
     keys.reserve(tasks.size());
     for (const TaskCard& task : tasks)
@@ -132,6 +144,12 @@ void SortTasks(std::vector<TaskCard>& tasks, int column, int direction)
     int s = direction == 1 ? 1 : -1;
     std::sort(order.begin(), order.end(),
               [&](size_t a, size_t b) { return s * CompareKeys(keys[a], keys[b], column) < 0; });
+    return order;
+}
+
+void SortTasks(std::vector<TaskCard>& tasks, int column, int direction)
+{
+    std::vector<size_t> order = SortedOrder(tasks, column, direction);
     std::vector<TaskCard> sorted;
     sorted.reserve(tasks.size());
     for (size_t i : order)

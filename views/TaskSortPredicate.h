@@ -28,6 +28,8 @@ private:
 // locale orders them by, case ignored), so tens of thousands of tasks sort in a moment where a comparison of
 // texts each time would take seconds.
 void SortTasks(std::vector<TaskCard>& tasks, int column, int direction);
+// The same order as the positions of the tasks, first first; the tasks stay where they are.
+std::vector<size_t> SortedOrder(const std::vector<TaskCard>& tasks, int column, int direction);
 
 // The comparison of two rows' copies for LVM_SORTITEMS: 0 when either is missing or both are the same task,
 // else -1 when a goes first and 1 when b does.
