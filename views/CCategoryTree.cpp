@@ -147,12 +147,7 @@ void CCategoryTree::OnUpdate(ISubject* subject, int hint)
         CTreeViewHandler handler(m_hWnd);
         int selected = handler.GetSelectedData();
         int parent = handler.GetSelectedParentData();
-        {
-            // The open items are kept before the refill drops them.
-            BoolSwitch rebuilding(&m_rebuilding);
-            StoreTreeState();
-        }
-        Rebuild(selected, parent);
+        Rebuild(selected, parent, true);
         break;
     }
     case HintSaveViewState:
@@ -186,7 +181,7 @@ void CCategoryTree::OnUpdate(ISubject* subject, int hint)
     }
 }
 
-void CCategoryTree::Rebuild(int categoryId, int fallbackId)
+void CCategoryTree::Rebuild(int categoryId, int fallbackId, bool storeOpenItems)
 {
     CancelRename();
     m_manager.Bind(m_hWnd, document);
@@ -197,6 +192,10 @@ void CCategoryTree::Rebuild(int categoryId, int fallbackId)
         // and only selects: the same tree a refill would make, without redrawing it.
         std::optional<kit::NoRedrawScope> drawOnce;
         if (!m_manager.Shows(categories)) {
+            // The open items are kept before the refill drops them. A tree left as it is keeps them itself, and
+            // the document has them already: every expansion by the user stores them.
+            if (storeOpenItems)
+                StoreTreeState();
             drawOnce.emplace(m_hWnd);
             m_currentItem = nullptr;
             m_manager.Fill(categories);
@@ -671,8 +670,12 @@ void CCategoryTree::CheckAutoExpand(bool inScrollZone)
 void CCategoryTree::OnExpandTimer()
 {
     kit::TreeView tree(m_hWnd);
-    if (HTREEITEM target = tree.DropHighlight())
+    if (HTREEITEM target = tree.DropHighlight()) {
         tree.Expand(target);
+        // An item opened by the program tells no one; the document keeps what is open, as after the user's.
+        if (document && !m_rebuilding)
+            document->Notify(nullptr, HintSaveViewState);
+    }
     SetTimer(IDT_AUTO_EXPAND, kAutoExpandMs);
 }
 

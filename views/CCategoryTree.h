@@ -145,7 +145,7 @@ private:
 
     // Refills the tree under the rebuilding flag, opens what was open and selects the category (else the
     // fallback, else the root); then the selection counts once.
-    void Rebuild(int categoryId, int fallbackId);
+    void Rebuild(int categoryId, int fallbackId, bool storeOpenItems = false);
     void FillTree();
     // The expanded categories, and the selected one, into the document when they differ from what it holds.
     void StoreTreeState();

@@ -33,11 +33,12 @@ void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
         BoolSwitch rebuilding(&m_rebuilding);
         int selected = handler.GetSelectedData();
         int parent = handler.GetSelectedParentData();
-        StoreTreeState();
         std::vector<TreeItemShown> people = ReadPeople();
         // A change that left the people as they are (most changes are to tasks) leaves the tree as it is.
         std::optional<kit::NoRedrawScope> drawOnce;
         if (!m_contents.Matches(people)) {
+            // The open items are kept before the refill drops them.
+            StoreTreeState();
             drawOnce.emplace(m_hWnd);
             FillTree(people);
             RestoreExpanded();
@@ -142,6 +143,22 @@ void CPeopleTreeView::StoreTreeState()
     std::vector<int> expanded;
     CTreeViewHandler(m_hWnd).GetExpandedData(expanded);
     document->SetExpandedPeople(expanded);
+}
+
+void CPeopleTreeView::KeepTreeState()
+{
+    if (!document || m_rebuilding)
+        return;
+    const bool wasModified = document->IsModified() != 0;
+    StoreTreeState();
+    if (!wasModified)
+        document->SetModified(0);
+}
+
+LRESULT CPeopleTreeView::OnItemExpanded(kit::Msg&)
+{
+    KeepTreeState();
+    return 0;
 }
 
 void CPeopleTreeView::RestoreExpanded()
@@ -355,8 +372,10 @@ LRESULT CPeopleTreeView::OnShowItem(kit::Msg& m)
     if (!item)
         return 0;
     kit::TreeView tree(m_hWnd);
-    if (HTREEITEM parent = tree.ParentItem(item))
+    if (HTREEITEM parent = tree.ParentItem(item)) {
         tree.Expand(parent, TVE_EXPAND);
+        KeepTreeState();
+    }
     tree.Select(item);
     tree.EnsureVisible(item);
     return 0;
@@ -557,8 +576,11 @@ void CPeopleTreeView::StopTimer()
 void CPeopleTreeView::OnAutoExpand()
 {
     kit::TreeView tree(m_hWnd);
-    if (HTREEITEM highlighted = tree.DropHighlight())
+    if (HTREEITEM highlighted = tree.DropHighlight()) {
         tree.Expand(highlighted, TVE_EXPAND);
+        // An item opened by the program tells no one.
+        KeepTreeState();
+    }
     if (m_autoExpand)
         ::SetTimer(m_hWnd, IDT_AUTO_EXPAND, kAutoExpandMs, nullptr);
 }

@@ -70,6 +70,7 @@ public:
         COMMAND_ID_HANDLER(ID_TASK_DELETE, OnDelete)
         MESSAGE_HANDLER(UM_SHOW_ITEM, OnShowItem)
         REFLECTED_NOTIFY_CODE_HANDLER(TVN_SELCHANGEDW, OnSelChanged)
+        REFLECTED_NOTIFY_CODE_HANDLER(TVN_ITEMEXPANDEDW, OnItemExpanded)
         REFLECTED_NOTIFY_CODE_HANDLER(TVN_ENDLABELEDITW, OnEndLabelEdit)
         REFLECTED_NOTIFY_CODE_HANDLER(TVN_BEGINLABELEDITW, OnBeginLabelEdit)
         CHAIN_MSG_MAP(CViewBase)
@@ -116,6 +117,11 @@ private:
     HTREEITEM InsertPersonItem(HTREEITEM parentItem, const Person& person);
     // The expanded items' IDs into the document (marks it modified), and back from it.
     void StoreTreeState();
+    // StoreTreeState as a refill does it: showing the people is no change of the plan, so a plan that was not
+    // modified stays so. The tree stores its open items each time one opens or closes, so a refill that leaves
+    // the items as they are need not.
+    void KeepTreeState();
+    LRESULT OnItemExpanded(kit::Msg& m);
     void RestoreExpanded();
     // Selects the person's item and shows it; false when the ID is not in the tree.
     bool SelectById(int id);
