@@ -72,8 +72,11 @@ int CCalendarViewDay::IsShownDayHoliday()
 
 void CCalendarViewDay::Reload()
 {
-    ApplyWorkHours();
     CDaySettings& settings = m_planner.settings;
+    int workStart = settings.WorkStart();
+    int workEnd = settings.WorkEnd();
+    bool clock24 = settings.Is24HourClock();
+    ApplyWorkHours();
     std::vector<PlannerItem> items;
     if (document) {
         for (int offset = 0; offset < settings.DayCount(); ++offset) {
@@ -84,13 +87,22 @@ void CCalendarViewDay::Reload()
                 items.push_back(MakePlannerItem(entry, date));
         }
     }
-    settings.SetItems(std::move(items));
+    // Most changes are to tasks that no entry of the shown days belongs to: the grid is drawn again only when
+    // its items or the selection changed.
+    bool changed = items != settings.Items() || settings.WorkStart() != workStart || settings.WorkEnd() != workEnd ||
+                   settings.Is24HourClock() != clock24;
+    if (changed)
+        settings.SetItems(std::move(items));
     if (pendingSelection != 0) {
         settings.SelectEntry(pendingSelection);
         pendingSelection = 0;
+        changed = true;
     }
     m_planner.HideDropTip();
-    Refresh();
+    if (changed)
+        Refresh();
+    else
+        CDayManagerBase::Refresh();
     StartCurrentEntryTimer();
 }
 

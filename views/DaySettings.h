@@ -61,6 +61,13 @@ struct PlannerItem {
     int completed = 0;
     int fixedTime = 0;
     int entryId = 0;
+    bool operator==(const PlannerItem& other) const
+    {
+        return start == other.start && length == other.length && textColour == other.textColour &&
+               fillColour == other.fillColour && completed == other.completed && fixedTime == other.fixedTime &&
+               entryId == other.entryId && name == other.name && description == other.description;
+    }
+    bool operator!=(const PlannerItem& other) const { return !(*this == other); }
 };
 
 // The item of a plan entry shown on a date: the entry's start time of day on that date, its whole minutes, and
