@@ -578,6 +578,41 @@ TEST_F(PeopleTree, ARefillRebuildsOnlyWhenThePeopleShownChanged)
     EXPECT_TRUE(Tree().IsExpanded(Item(kBoard)));
 }
 
+// A group the user opens or closes is stored at once, and showing it changes nothing of the plan; a refill that
+// leaves the items as they are keeps them open and stored.
+TEST_F(PeopleTree, OpeningOrClosingAGroupStoresTheOpenGroupsWithoutChangingThePlan)
+{
+    OpenPeoplePlan();
+    Doc().SetExpandedPeople({});
+    Doc().Notify(nullptr, HintDocumentLoaded);
+    PumpPending();
+    ASSERT_FALSE(Tree().IsExpanded(Item(kBoard)));
+    // Selecting the board opens the team it belongs to.
+    Select(kBoard);
+    Doc().SetModified(0);
+    auto stored = [&] {
+        std::vector<int> expanded;
+        Doc().GetExpandedPeople(expanded);
+        return expanded;
+    };
+    SendMessageW(*people, WM_KEYDOWN, VK_ADD, 0);
+    PumpPending();
+    ASSERT_TRUE(Tree().IsExpanded(Item(kBoard)));
+    EXPECT_EQ(stored(), (std::vector<int>{kTeam, kBoard}));
+    EXPECT_FALSE(Doc().IsModified());
+
+    Doc().Notify(nullptr, HintRefreshAll);
+    PumpPending();
+    EXPECT_TRUE(Tree().IsExpanded(Item(kBoard)));
+    EXPECT_EQ(stored(), (std::vector<int>{kTeam, kBoard}));
+
+    SendMessageW(*people, WM_KEYDOWN, VK_SUBTRACT, 0);
+    PumpPending();
+    EXPECT_FALSE(Tree().IsExpanded(Item(kBoard)));
+    EXPECT_EQ(stored(), std::vector<int>{kTeam});
+    EXPECT_FALSE(Doc().IsModified());
+}
+
 TEST_F(PeopleTree, TheStateComesFromTheDocumentAndGoesBackToIt)
 {
     OpenPeoplePlan();
