@@ -19,6 +19,21 @@ const wchar_t kDefaultOpenEmpty[] = L"The file is empty: it is not a valid plan.
 const wchar_t kDefaultOpenNotXml[] = L"The file is not a valid plan: it is not well-formed XML.";
 const wchar_t kDefaultOpenInvalid[] = L"The file is not a valid plan: %s";
 const wchar_t kDefaultOpenInvalidLine[] = L"The file is not a valid plan (line %d): %s";
+const wchar_t kDefaultSaveFailed[] = L"Cannot save \"%s\".";
+const wchar_t kDefaultSaveNoFolder[] = L"The folder \"%s\" does not exist.";
+const wchar_t kDefaultSaveDenied[] = L"Access is denied: the file or its folder is read-only, or you may not write there.";
+const wchar_t kDefaultSaveInUse[] = L"Another program is using the file.";
+const wchar_t kDefaultSaveDiskFull[] = L"There is not enough space on the disk.";
+const wchar_t kDefaultSaveUnwritable[] = L"The file cannot be written: %s";
+
+// The folder a file is in, as the user names it: without a closing backslash, unless it is a drive's root.
+EString FolderOf(const EString& path)
+{
+    EString folder = FileSystem::GetDirectory(FileSystem::GetFullPath(path));
+    while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/'))
+        folder.pop_back();
+    return folder;
+}
 
 } // namespace
 
@@ -89,18 +104,64 @@ ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
     return ComError(error.Error(), text + L"\r\n\r\n" + detail.Trim(L" "));
 }
 
-void CQuorvelantDoc::LoadStoreFrom(const EString& path)
+ComError CQuorvelantDoc::SaveFailure(const EString& path, const ComError& error)
+{
+    // The store raises the system's error of the write that failed; its description names the file and the
+    // system's reason.
+    const HRESULT status = error.Error();
+    const DWORD code = HRESULT_FACILITY(status) == FACILITY_WIN32 ? HRESULT_CODE(status) : 0;
+    EString detail;
+    switch (code) {
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_DEV_NOT_EXIST:
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_SAVE_NO_FOLDER"), L"s", kDefaultSaveNoFolder).c_str(),
+                      FolderOf(path).c_str());
+        break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_SAVE_DENIED"), L"", kDefaultSaveDenied).c_str());
+        break;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_SAVE_IN_USE"), L"", kDefaultSaveInUse).c_str());
+        break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_SAVE_DISK_FULL"), L"", kDefaultSaveDiskFull).c_str());
+        break;
+    default: {
+        EString reason = code ? EString(ComError::SystemMessage(status)) : EString(error.Description());
+        if (reason.IsEmpty())
+            reason = error.Description();
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_SAVE_UNWRITABLE"), L"s", kDefaultSaveUnwritable).c_str(),
+                      reason.c_str());
+        break;
+    }
+    }
+    EString text;
+    text.Format(TranslatedFormat(UI_KEY(L"PLAN_SAVE_FAILED"), L"s", kDefaultSaveFailed).c_str(), path.c_str());
+    return ComError(status, text + L"\r\n\r\n" + detail.Trim(L" "));
+}
+
+void CQuorvelantDoc::LoadStoreFrom(const EString& path, const std::function<void()>& beforeReplacing)
 {
     DataManager& store = GetDataManager();
+    XmlDocument loaded;
+    try {
+        loaded = store.ReadFile(path);
+    } catch (const XmlLoadError& error) {
+        throw OpenFailure(path, error);
+    }
+    if (beforeReplacing)
+        beforeReplacing();
     // The file may parse and still be unusable (an ID that is not a number fails the counter reset); then the
     // document that was open must come back whole, counters included. A load never changes the open document
     // object, so keeping it is enough (a copy of a large plan as text would take seconds).
     XmlDocument previous = store.GetDocument(true);
-    try {
-        store.Load(path);
-    } catch (const XmlLoadError& error) {
-        throw OpenFailure(path, error);
-    }
+    store.SetDocument(loaded);
     auto restore = [&] {
         try {
             store.SetDocument(previous);
@@ -130,7 +191,7 @@ bool CQuorvelantDoc::WriteStoreTo(const EString& path)
         store.Save(path);
         return true;
     } catch (const ComError& error) {
-        ReportError(error);
+        ReportError(SaveFailure(path, error));
     } catch (...) {
         LogCaughtException(L"writing the plan");
     }
@@ -179,9 +240,17 @@ int CQuorvelantDoc::OnNewDocument()
 int CQuorvelantDoc::OnOpenDocument(const EString& path)
 {
     try {
-        StopTracking();
-        Notify(nullptr, HintSaveViewState);
-        LoadStoreFrom(path);
+        // Only a file that reads as XML replaces the plan; before it does, the plan being left stops its tracking
+        // (while the tracked entry is still its own) and the views write their state into it. A file that does
+        // not read leaves the plan as it was, its tracking and its modified flag included.
+        LoadStoreFrom(path, [&] {
+            StopTracking();
+            // What the views write is what they show: should the plan still stay (the file holds a record it
+            // cannot use), it is as the user left it, changed or not.
+            int modified = IsModified();
+            Notify(nullptr, HintSaveViewState);
+            SetModified(modified);
+        });
         SetModified(0);
         OnDocumentLoaded(true);
         return 1;
@@ -313,9 +382,10 @@ int CQuorvelantDoc::RecoverFrom(const EString& copy, const EString& document)
 {
     // The copy's content belongs to the document it was made from: a later save must go there, never into
     // the copy. Without a document file (gone, or not to be written over) the recovered content is untitled.
-    SetPathName(!document.IsEmpty() && FileSystem::Exists(document) ? document : EString());
+    EString target = !document.IsEmpty() && FileSystem::Exists(document) ? document : EString();
     if (!OnOpenDocument(copy))
         return 0;
+    SetPathName(target);
     OnAfterNewOrOpen();
     Notify(nullptr, HintRefreshAll);
     SetModified(1);
@@ -325,7 +395,7 @@ int CQuorvelantDoc::RecoverFrom(const EString& copy, const EString& document)
 int CQuorvelantDoc::OpenStartupPath()
 {
     if (m_recoveryCopy.IsEmpty())
-        return OpenCurrentPath();
+        return OpenPath(GetPathName());
     EString copy = m_recoveryCopy;
     EString document = m_recoveryDocument;
     bool copyFirst = m_recoveryCopyFirst;
@@ -344,8 +414,7 @@ int CQuorvelantDoc::OpenStartupPath()
             if (RecoverFrom(copy, documentFailed ? EString() : document))
                 return 1;
         } else {
-            SetPathName(document);
-            if (OpenCurrentPath())
+            if (OpenPath(document))
                 return 1;
             documentFailed = true;
         }
@@ -353,8 +422,7 @@ int CQuorvelantDoc::OpenStartupPath()
     if (tried)
         return 0;
     // Neither file is there: opening the document reports that it is missing.
-    SetPathName(document);
-    return OpenCurrentPath();
+    return OpenPath(document);
 }
 
 int CQuorvelantDoc::PreTranslateMessage(MSG* msg)

@@ -2,6 +2,7 @@
 // autosaves a copy beside the file, recovers from that copy after a crash, saves when Windows ends the session,
 // routes keyboard messages to its modeless windows and reports store errors in one way (log and message box).
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 #include "core/CommandLine.h"
@@ -379,10 +380,15 @@ private:
 
     // Loads the file into the store and resets the ID counters; on any failure the store holds what it held
     // before and the error is raised, with the text OpenFailure gives it when the file is at fault.
-    void LoadStoreFrom(const EString& path);
+    // beforeReplacing runs once the file has been read as XML, before it replaces the store's plan.
+    void LoadStoreFrom(const EString& path, const std::function<void()>& beforeReplacing = {});
     // The error to show when a plan file does not open: the load's status, and a text that names the file and
     // says whether it is missing, unreadable or not a valid plan (with the parser's line and reason).
     static ComError OpenFailure(const EString& path, const ComError& error);
+    // The error to show when the plan cannot be written to a file: the store's status, and a text that names
+    // the file and says why (its folder is missing, access is denied, the file is in use, the disk is full, or
+    // the system's reason).
+    static ComError SaveFailure(const EString& path, const ComError& error);
     // The key's translation when the printf format takes the values (kinds: 'd' an int, 's' a text, in
     // order), else the built-in English text.
     static EString TranslatedFormat(const wchar_t* key, const wchar_t* kinds, const wchar_t* fallback);
