@@ -464,6 +464,11 @@ LRESULT CMainFrame::OnClose(kit::Msg& m)
     // "exit" still reach the window): a second save prompt would stack on the first, and answering it would
     // destroy the window under the first box and under the dialog's caller.
     if (m_closing || m_closeConfirmed || IsProgramBoxOpen()) {
+        // An Exit that arrives under a box (chosen in a menu while a box came up, from the tray, or by a second
+        // start) is not lost: it runs once the last box or dialog is gone. One that arrives while a close asks
+        // about unsaved changes is that close.
+        if (m.wParam && !m_closing && !m_closeConfirmed)
+            m_exitWaiting = true;
         BringOpenBoxToFront();
         return 0;
     }
@@ -920,7 +925,10 @@ BOOL CMainFrame::OnIdle()
         UISetCheck(id, IsPaneVisible(i) ? 1 : 0);
     }
     RefreshCaptions();
-    if (m_handOverWaiting && !IsProgramBoxOpen() && !m_closing) {
+    if (m_exitWaiting && !IsProgramBoxOpen() && !m_closing) {
+        m_exitWaiting = false;
+        Post(WM_CLOSE, 1);
+    } else if (m_handOverWaiting && !IsProgramBoxOpen() && !m_closing) {
         m_handOverWaiting = false;
         Post(UM_OPEN_HANDED_OVER);
     }

@@ -11,7 +11,7 @@
 //
 // A close runs one at a time and never under a box or dialog of the program: every question of the document
 // and every dialog of the frame's commands goes through the frame (SetUserInterface, SetFrameUI), which counts
-// them while they are up.
+// them while they are up. An Exit that arrives under one waits until the last is gone, then runs.
 #pragma once
 #include <windows.h>
 #include <deque>
@@ -274,9 +274,11 @@ private:
     int m_openBoxes = 0;
     FrameDocumentUI m_documentUI{m_openBoxes};
     IFrameUI* m_frameUI = &FrameUI::Instance();
-    // A close is asking about unsaved changes; a close went ahead (the window is going).
+    // A close is asking about unsaved changes; a close went ahead (the window is going); an Exit came while a
+    // box was up and runs once none is.
     int m_closing = 0;
     bool m_closeConfirmed = false;
+    bool m_exitWaiting = false;
     // The focus-lost save runs now; it ran since the window was last active.
     int m_savingOnFocusLost = 0;
     bool m_focusLostSaved = false;

@@ -231,36 +231,60 @@ TEST_F(MainFrameClose, ClosesAndDeactivationsArrivingUnderTheSavePromptDoNothing
     Options::SetSaveOnFocusLost(0);
 }
 
-TEST_F(MainFrameClose, ACloseUnderADialogOfTheProgramDoesNothing)
+// Under a dialog of the program a close does nothing: no prompt, no save, the window stays. The close box is
+// forgotten; an Exit waits and runs once the dialog is gone.
+TEST_F(MainFrameClose, UnderADialogACloseWaitsAndOnlyAnExitRunsOnceItIsGone)
 {
     Options::SetSaveOnFocusLost(1);
     std::wstring path = OpenPlan(L"Dialog.qrv");
     std::string before = ReadFileBytes(path);
     ChangePlan(frame->GetDocument());
     HWND window = *frame;
+    size_t promptsBefore = 0;
     frameUI.whileDialogUp = [&] {
+        promptsBefore = ui.messages.size();
         CloseBox(window);
         SendMessageW(window, WM_COMMAND, ID_TRAY_EXIT, 0);
         SendMessageW(window, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(GetDesktopWindow()));
         PumpPostedCloses(window);
+        testing_support::PumpPending();
+        EXPECT_EQ(ui.messages.size(), promptsBefore) << "no prompt under a dialog";
+        EXPECT_EQ(ReadFileBytes(path), before) << "no save under a dialog";
     };
+    // The Exit that waited asks about the changes once the dialog is gone; cancelled, the program stays.
     for (UINT command : {ID_TOOLS_OPTIONS, ID_APP_ABOUT, ID_TOOLS_CUSTOMIZE_REPORTS}) {
+        ui.answers = {IDCANCEL};
+        size_t prompts = ui.messages.size();
         SendMessageW(window, WM_COMMAND, command, 0);
         PumpFor(100);
         ASSERT_TRUE(IsWindow(window)) << command;
         EXPECT_TRUE(IsWindowVisible(window)) << command;
+        ASSERT_EQ(ui.messages.size(), prompts + 1) << command;
+        EXPECT_EQ(ui.messages.back(), L"Save changes to " + path + L" ?");
     }
-    EXPECT_TRUE(ui.messages.empty()) << "no prompt under a dialog: " << (ui.messages.empty() ? L"" : ui.messages[0]);
-    EXPECT_EQ(ReadFileBytes(path), before) << "no save under a dialog";
+    EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_TRUE(frame->GetDocument().IsModified());
-    // A modal window that disabled the frame counts as well.
+    // A modal window that disabled the frame counts as well; the close box under it is not kept.
     frameUI.whileDialogUp = nullptr;
+    size_t prompts = ui.messages.size();
+    EnableWindow(window, FALSE);
+    CloseBox(window);
+    PumpPostedCloses(window);
+    EnableWindow(window, TRUE);
+    PumpFor(100);
+    EXPECT_TRUE(IsWindowVisible(window)) << "the close box under a dialog is forgotten";
+    EXPECT_EQ(ui.messages.size(), prompts);
     EnableWindow(window, FALSE);
     SendMessageW(window, WM_COMMAND, ID_APP_EXIT, 0);
     PumpPostedCloses(window);
+    PumpFor(100);
     EXPECT_TRUE(IsWindow(window));
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.size(), prompts);
+    ui.answers = {IDNO};
     EnableWindow(window, TRUE);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); })) << "the Exit ran once the frame was free";
+    EXPECT_EQ(ui.messages.size(), prompts + 1);
+    EXPECT_EQ(ReadFileBytes(path), before) << "No means the file stays as it was";
     Options::SetSaveOnFocusLost(0);
 }
 
