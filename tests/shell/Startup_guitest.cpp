@@ -54,6 +54,7 @@ HKEY OpenRealUserKey()
 }
 
 using testing_support::FindChild;
+using testing_support::PumpFor;
 using testing_support::WindowText;
 
 std::vector<HWND> MainWindows()
@@ -193,6 +194,53 @@ TEST_F(RealProgram, ExitFromASecondStartEndsTheRunningProgram)
     EXPECT_EQ(ExitCodeOf(exit), 0u);
     EXPECT_EQ(ExitCodeOf(running), 1u) << "a normal close ends the loop with 1";
     EXPECT_TRUE(MainWindows().empty());
+}
+
+// Plans opened from the file manager one right after the other start the program once per plan, each start
+// before the first one's window exists: they all end up in the one program, which shows one reminder window,
+// that of the plan it opened last.
+TEST_F(RealProgram, PlansStartedAtOnceOpenInOneProgramWithOneReminder)
+{
+    // Each plan has one task with a reminder that is due whatever the clock says.
+    std::vector<std::wstring> plans;
+    for (int i = 1; i <= 4; ++i) {
+        std::wstring path = folder + L"\\Reminder " + std::to_wstring(i) + L".qrv";
+        testing_support::WriteFileBytes(
+            path, "<ROOT><CATEGORY ID=\"1\" NAME=\"Work\" STATUS=\"0\"><DESCRIPTION></DESCRIPTION>"
+                  "<TASK ID=\"2\" NAME=\"Task of plan " + std::to_string(i) +
+                      "\" STATUS=\"0\" ESTIMATION=\"1.0\"><DESCRIPTION></DESCRIPTION></TASK></CATEGORY>"
+                      "<REMINDERSECTION><REMINDER ID=\"2\" ALARMDATE=\"2000-01-01\" ALARMTIME=\"00:00\"/>"
+                      "</REMINDERSECTION></ROOT>");
+        plans.push_back(path);
+    }
+    std::vector<HANDLE> starts;
+    for (const std::wstring& plan : plans)
+        starts.push_back(Start(L"\"" + plan + L"\""));
+    // All but one start hand over and end; the one left shows the last plan that reached it.
+    int ended = 0;
+    HANDLE runningStart = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        ended = 0;
+        for (HANDLE start : starts) {
+            if (WaitForSingleObject(start, 0) == WAIT_OBJECT_0)
+                ++ended;
+            else
+                runningStart = start;
+        }
+        return ended == 3;
+    })) << ended << " of the starts ended";
+    running = runningStart;
+    PumpFor(2000);
+    EXPECT_EQ(MainWindows().size(), 1u);
+    std::vector<HWND> reminders;
+    for (HWND reminder : testing_support::FindTopLevels(L"#32770", L"Reminder"))
+        if (IsWindowVisible(reminder))
+            reminders.push_back(reminder);
+    EXPECT_EQ(reminders.size(), 1u) << "one reminder window";
+    if (!reminders.empty())
+        testing_support::SaveScreenshot(reminders[0]);
+    EXPECT_EQ(ExitCodeOf(Start(L"exit")), 0u);
+    EXPECT_EQ(ExitCodeOf(running), 1u);
 }
 
 TEST_F(RealProgram, TheStoredLayoutIsRestoredOnTheNextStart)
