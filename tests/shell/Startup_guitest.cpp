@@ -203,7 +203,7 @@ TEST_F(RealProgram, PlansStartedAtOnceOpenInOneProgramWithOneReminder)
 {
     // Each plan has one task with a reminder that is due whatever the clock says.
     std::vector<std::wstring> plans;
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= 8; ++i) {
         std::wstring path = folder + L"\\Reminder " + std::to_wstring(i) + L".qrv";
         testing_support::WriteFileBytes(
             path, "<ROOT><CATEGORY ID=\"1\" NAME=\"Work\" STATUS=\"0\"><DESCRIPTION></DESCRIPTION>"
@@ -227,7 +227,7 @@ TEST_F(RealProgram, PlansStartedAtOnceOpenInOneProgramWithOneReminder)
             else
                 runningStart = start;
         }
-        return ended == 3;
+        return ended == static_cast<int>(starts.size()) - 1;
     })) << ended << " of the starts ended";
     running = runningStart;
     PumpFor(2000);
