@@ -70,21 +70,89 @@ EString WholeNumber(double value)
 
 FieldMessage::~FieldMessage() = default;
 
+namespace {
+
+// A sibling that shows a text of the dialog (a label, a check box, a radio button, a group box's title, a button),
+// and is shown; its words, or "" for any other.
+EString ShownWords(HWND window)
+{
+    if (!(::GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE))
+        return EString();
+    EString className = ClassOf(window);
+    if (className.CompareNoCase(L"Static") == 0) {
+        LONG_PTR type = ::GetWindowLongPtrW(window, GWL_STYLE) & SS_TYPEMASK;
+        if (type != SS_LEFT && type != SS_RIGHT && type != SS_CENTER && type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE)
+            return EString();
+    } else if (className.CompareNoCase(L"Button") != 0) {
+        return EString();
+    }
+    return Words(kit::Window(window).Text());
+}
+
+bool IsButton(HWND window)
+{
+    return ClassOf(window).CompareNoCase(L"Button") == 0;
+}
+
+RECT ScreenRect(HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return rect;
+}
+
+// Whether the two share a line: each one's middle lies within the other's height.
+bool OnOneLine(const RECT& a, const RECT& b)
+{
+    long middleA = (a.top + a.bottom) / 2;
+    long middleB = (b.top + b.bottom) / 2;
+    return middleA >= b.top && middleA <= b.bottom && middleB >= a.top && middleB <= a.bottom;
+}
+
+// The nearest sibling with words on the control's line, to its left (or right); null when there is none.
+HWND NearestOnTheLine(HWND control, bool left)
+{
+    const RECT own = ScreenRect(control);
+    HWND nearest = nullptr;
+    long best = 0;
+    for (HWND sibling = ::GetWindow(control, GW_HWNDFIRST); sibling; sibling = ::GetWindow(sibling, GW_HWNDNEXT)) {
+        if (sibling == control || ShownWords(sibling).empty())
+            continue;
+        RECT rect = ScreenRect(sibling);
+        if (!OnOneLine(rect, own))
+            continue;
+        // A few pixels of overlap are allowed: the places come from dialog units.
+        long gap = left ? own.left - rect.right : rect.left - own.right;
+        if (gap < -3)
+            continue;
+        if (!nearest || gap < best) {
+            nearest = sibling;
+            best = gap;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
 EString FieldMessage::Label(HWND control)
 {
-    for (HWND before = ::GetWindow(control, GW_HWNDPREV); before; before = ::GetWindow(before, GW_HWNDPREV)) {
-        EString className = ClassOf(before);
-        if (IsInput(className))
-            return EString();
-        if (className.CompareNoCase(L"Static") == 0) {
-            LONG_PTR type = ::GetWindowLongPtrW(before, GWL_STYLE) & SS_TYPEMASK;
-            if (type != SS_LEFT && type != SS_RIGHT && type != SS_CENTER && type != SS_LEFTNOWORDWRAP &&
-                type != SS_SIMPLE)
-                continue;
-        } else if (className.CompareNoCase(L"Button") != 0) {
-            continue;
+    // The words before the field on its line; with a button there ("Remind me in", "Save a copy every") the
+    // line reads as a sentence, whose words after the field ("minutes") belong to the name.
+    if (HWND before = NearestOnTheLine(control, true)) {
+        EString label = ShownWords(before);
+        if (IsButton(before)) {
+            HWND after = NearestOnTheLine(control, false);
+            if (after && !IsButton(after))
+                label += L" \u2026 " + ShownWords(after);
         }
-        EString words = Words(kit::Window(before).Text());
+        return label;
+    }
+    // Else the label the dialog puts before it, as the dialog manager pairs a label with its field.
+    for (HWND before = ::GetWindow(control, GW_HWNDPREV); before; before = ::GetWindow(before, GW_HWNDPREV)) {
+        if (IsInput(ClassOf(before)))
+            return EString();
+        EString words = ShownWords(before);
         if (!words.empty())
             return words;
     }

@@ -15,9 +15,10 @@ class FieldMessage {
 public:
     virtual ~FieldMessage() = 0;
 
-    // The label of a dialog's control: the nearest control before it in the dialog's order that shows a text
-    // (a label, a check box, a group box's title, a button), without its mnemonic "&" and a closing ":"; ""
-    // when an input control comes first or there is none.
+    // The label of a dialog's control, without its mnemonic "&" and a closing ":": the nearest text on its line
+    // to its left (a label, a check box, a radio or push button); when that is a button, the text after the
+    // field on its line follows ("Remind me in … minutes"). Without one on its line, the nearest control
+    // before it in the dialog's order that shows a text, unless an input control comes first; else "".
     static EString Label(HWND control);
     // "<label>: <what the rule takes>." ("This field" when the label is empty).
     static EString Text(const EString& label, const kit::FieldRule& rule);

@@ -216,7 +216,7 @@ TEST_F(Reminders, MinutesThatAreNoNumberRemindNoOne)
         testing_support::PressButton(box, IDOK);
     });
     Click(IDC_REMINDER_REMIND_IN);
-    EXPECT_EQ(said, L"Remind me in: enter a whole number of 0 or more.");
+    EXPECT_EQ(said, L"Remind me in \u2026 minutes: enter a whole number of 0 or more.");
     ReminderInfo reminder;
     ASSERT_TRUE(Stored(1, reminder));
     EXPECT_EQ(reminder.GetAlarmTimeText(), L"11:30") << "the alarm is not moved by a guess";
