@@ -261,6 +261,30 @@ TEST_F(FailedOpen, AnExitUnderAnErrorBoxEndsTheProgramOnceTheBoxIsAnswered)
     frame = MakeFrame();
 }
 
+// The folder of the open plan is removed meanwhile: Ctrl+S says, in the program's own box, which file could not
+// be saved and why; the plan stays modified.
+TEST_F(FailedOpen, SavingIntoAFolderRemovedMeanwhileSaysWhichAndWhy)
+{
+    std::wstring gone = testing_support::MakeTempFolder(L"removed");
+    std::wstring plan = CopyPlan(gone, L"plan.qrv");
+    ASSERT_EQ(Doc().OpenDocument(plan), 1);
+    Category category(L"Unsaved", L"", 0, 0);
+    ASSERT_EQ(Doc().AddCategory(0, category), 1);
+    testing_support::RemoveFolderTree(gone);
+    frame->SetUserInterface(nullptr);
+    std::wstring said;
+    testing_support::ModalDriver driver([&](HWND box) {
+        said = testing_support::MessageBoxText(box);
+        testing_support::SaveScreenshot(box);
+        testing_support::PressButton(box, IDOK);
+    });
+    PressCtrlS(*frame);
+    EXPECT_TRUE(driver.AllRan());
+    frame->SetUserInterface(&ui);
+    EXPECT_EQ(said, L"Cannot save \"" + plan + L"\".\r\n\r\nThe folder \"" + gone + L"\" does not exist.");
+    EXPECT_EQ(WindowText(*frame), Title(plan, true));
+}
+
 // Plans with due reminders opened one after another, by every way of opening one, with a file that fails among
 // them: one reminder window, that of the plan open.
 TEST_F(FailedOpen, PlansWithDueRemindersOneAfterAnotherLeaveOneReminderWindow)
