@@ -660,6 +660,7 @@ TEST_F(CategoryTreeOnFrame, TheCategoryDialogEnablesOKOnlyForANameAndKeepsATooLo
     Category original;
     ASSERT_EQ(doc->GetCategory(home, original), 1);
     bool stayedOpen = false;
+    std::wstring said;
     {
         ModalDriver driver([&](HWND dialog) {
             HWND ok = GetDlgItem(dialog, IDOK);
@@ -680,10 +681,16 @@ TEST_F(CategoryTreeOnFrame, TheCategoryDialogEnablesOKOnlyForANameAndKeepsATooLo
             EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_CATEGORY_NAME)) << "the name takes the focus";
             testing_support::PressButton(dialog, IDCANCEL);
         });
+        // OK says why, in a box over the dialog.
+        driver.Then([&](HWND box) {
+            said = testing_support::MessageBoxText(box);
+            testing_support::PressButton(box, IDOK);
+        });
         Command(ID_TASK_EDIT);
         EXPECT_TRUE(driver.AllRan());
     }
     EXPECT_TRUE(stayedOpen) << "101 characters keep the dialog open";
+    EXPECT_EQ(said, L"Name: enter at most 100 characters.");
     Category after;
     ASSERT_EQ(doc->GetCategory(home, after), 1);
     EXPECT_EQ(after.GetName(), original.GetName());
