@@ -96,6 +96,14 @@ void CQuorvelantDoc::ReportError(const ComError& error)
     GetUserInterface().ShowMessage(text, MB_OK);
 }
 
+void CQuorvelantDoc::ReportAnswer(const ComError& error)
+{
+    // The same words as the last box are news here: the user asked again (the same file handed over twice
+    // from the file manager is no key or click in this program).
+    m_lastErrorShown = EString();
+    ReportError(error);
+}
+
 ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
 {
     using Kind = XmlLoadError::Kind;
@@ -202,7 +210,7 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path, const std::function<void
     }
 }
 
-bool CQuorvelantDoc::WriteStoreTo(const EString& path)
+bool CQuorvelantDoc::WriteStoreTo(const EString& path, bool asked)
 {
     try {
         DataManager& store = GetDataManager();
@@ -211,7 +219,10 @@ bool CQuorvelantDoc::WriteStoreTo(const EString& path)
         store.Save(path);
         return true;
     } catch (const ComError& error) {
-        ReportError(SaveFailure(path, error));
+        if (asked)
+            ReportAnswer(SaveFailure(path, error));
+        else
+            ReportError(SaveFailure(path, error));
     } catch (...) {
         LogCaughtException(L"writing the plan");
     }
@@ -275,7 +286,7 @@ int CQuorvelantDoc::OnOpenDocument(const EString& path)
         OnDocumentLoaded(true);
         return 1;
     } catch (const ComError& error) {
-        ReportError(error);
+        ReportAnswer(error);
     } catch (...) {
         LogCaughtException(L"opening a plan");
     }
@@ -336,7 +347,7 @@ void CQuorvelantDoc::AutoSave()
 {
     try {
         EString target = GetAutoSavePath();
-        if (WriteStoreTo(target))
+        if (WriteStoreTo(target, false))
             Options::SetRestorePath(target.c_str());
     } catch (...) {
         LogCaughtException(L"the autosave copy");

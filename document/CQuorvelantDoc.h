@@ -88,7 +88,8 @@ public:
     // The error pattern: "CATCH 0x%x: %s\n" in the log and the text in a message box. One failure, one box: the
     // same error reported again while its box is up, or after it closed but before the user pressed a key or a
     // button in the program (several views failing on one change, a timer, the focus coming back), is only
-    // logged.
+    // logged. An open or a save the user asked for (a file command, a plan handed over by a second start) is
+    // answered each time: its failure shows even when the box before it said the same.
     void ReportError(const ComError& error);
 
     // ==== Tasks, categories, selection, filters and the summary (CQuorvelantDocTasks.cpp) ====================
@@ -396,8 +397,10 @@ private:
     // order), else the built-in English text.
     static EString TranslatedFormat(const wchar_t* key, const wchar_t* kinds, const wchar_t* fallback);
     // Writes the store to the path (safely: a temporary file replaces the target when complete); false
-    // after reporting the error.
-    bool WriteStoreTo(const EString& path);
+    // after reporting the error (as the answer to a request of the user's when asked is set).
+    bool WriteStoreTo(const EString& path, bool asked = true);
+    // ReportError for the failure of an open or save the user asked for.
+    void ReportAnswer(const ComError& error);
     // Loads an autosave copy as the document of its own path (untitled when that file is gone), modified.
     int RecoverFrom(const EString& copy, const EString& document);
     void SetFilter(int& filter, int value);

@@ -131,7 +131,8 @@ TEST_F(FailedOpen, ThePlanThatStaysKeepsItsTitleItsFlagAndItsFile)
                 ui.messages.clear();
                 OpenBy(c.route, *bad);
 
-                ASSERT_EQ(ui.messages.size(), modified ? 2u : 1u);
+                ASSERT_EQ(ui.messages.size(), modified ? 2u : 1u)
+                    << testing::PrintToString(ui.messages.empty() ? std::wstring() : ui.messages.front());
                 EXPECT_EQ(ui.messages.back().find(L"Cannot open \"" + *bad + L"\"."), 0u) << ui.messages.back();
                 EXPECT_EQ(titlesUnderTheBox.back(), Title(start, modified)) << "the box is over the plan that stays";
                 EXPECT_EQ(WindowText(*frame), Title(start, modified));
