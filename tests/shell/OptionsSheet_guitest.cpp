@@ -384,7 +384,8 @@ TEST_F(OptionsSheet, HoursItCannotTakeAreNamedAndHoldTheSheet)
                 EXPECT_EQ(TextOf(plan, IDC_OPTIONS_REGULAR_HOURS), typed) << "as typed, not put back to 7.5";
                 EXPECT_EQ(StoredRegularHours(), 7500);
                 EXPECT_EQ(Options::GetMinimizeToTrayIcon(), 1) << "nothing written";
-                testing_support::SaveScreenshot(sheet, L"refused");
+                if (std::wstring(typed) == L"abc")
+                    testing_support::SaveScreenshot(sheet, L"refused");
                 Type(plan, IDC_OPTIONS_REGULAR_HOURS, L"6.5");
                 Press(sheet, PSBTN_OK);
             },

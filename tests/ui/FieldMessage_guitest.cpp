@@ -27,7 +27,8 @@ protected:
     void TearDown() override { TranslationTable.Clear(); }
 };
 
-// The program's dialogs, made from their resources and translated, without their code.
+// The program's dialogs, made from their resources and translated, without their code; every field that OK can
+// refuse.
 TEST_F(FieldLabel, TheProgramsFieldsAreNamedAsTheirDialogsShowThem)
 {
     struct Case {
@@ -44,6 +45,44 @@ TEST_F(FieldLabel, TheProgramsFieldsAreNamedAsTheirDialogsShowThem)
         {IDD_OPTIONS_GENERAL, IDC_OPTIONS_AUTOSAVE_MINUTES, L"Save a copy every \u2026 minutes"},
         {IDD_REMINDER, IDC_REMINDER_MINUTES, L"Remind me in \u2026 minutes"},
         {IDD_RECURRENCE, IDC_RECUR_OCCURRENCES, L"End after \u2026 occurrences"},
+        // Every other field that OK can refuse: none is left as "This field".
+        {IDD_LOGIN, IDC_LOGIN_USER_NAME, L"User name"},
+        {IDD_LOGIN, IDC_LOGIN_PASSWORD, L"Password"},
+        {IDD_DATE_RANGE, IDC_RANGE_SINCE, L"Since"},
+        {IDD_DATE_RANGE, IDC_RANGE_TO, L"To"},
+        {IDD_RECURRENCE, IDC_RECUR_MONTH_DAY, L"The \u2026 day of"},
+        {IDD_RECURRENCE, IDC_RECUR_START_DATE, L"Start"},
+        {IDD_RECURRENCE, IDC_RECUR_END_DATE, L"End by"},
+        {IDD_RECURRENCE, IDC_RECUR_START, L"Start"},
+        {IDD_RECURRENCE, IDC_RECUR_FINISH, L"Finish"},
+        {IDD_ARRANGE_DEADLINES, IDC_ARRANGE_START, L"Starting date"},
+        {IDD_ARRANGE_DEADLINES, IDC_ARRANGE_PRESENCE, L"Expected presence"},
+        {IDD_ARRANGE_DEADLINES, IDC_ARRANGE_HOURS, L"Hours per day"},
+        {IDD_OPTIONS_PLAN, IDC_OPTIONS_DEADLINE_PERIOD, L"Days from today to a new deadline"},
+        {IDD_OPTIONS_PLAN, IDC_OPTIONS_DAY_BEGIN, L"The working day begins at"},
+        {IDD_REMINDER_SETTINGS, IDC_REMIND_DATE, L"Date"},
+        {IDD_REMINDER_SETTINGS, IDC_REMIND_TIME, L"Time"},
+        {IDD_PROPERTIES, IDC_PROPERTIES_AUTHOR, L"Employee name"},
+        {IDD_PROPERTIES, IDC_PROPERTIES_COMPANY, L"Company name"},
+        {IDD_PROPERTIES, IDC_PROPERTIES_TITLE, L"Template name"},
+        {IDD_PROPERTIES, IDC_PROPERTIES_MANAGER, L"Manager name"},
+        {IDD_PROPERTIES, IDC_PROPERTIES_ADDRESS, L"Address"},
+        {IDD_MANY_PLAN_ENTRIES, IDC_MANY_MAX_DURATION, L"Maximum duration (hours)"},
+        {IDD_MANY_PLAN_ENTRIES, IDC_MANY_MIN_DURATION, L"Minimum duration (hours)"},
+        {IDD_MANY_PLAN_ENTRIES, IDC_MANY_START, L"Start"},
+        {IDD_PLAN_ENTRY, IDC_PLAN_START, L"Start"},
+        {IDD_PLAN_ENTRY, IDC_PLAN_FINISH, L"Finish"},
+        {IDD_PLAN_ENTRY, IDC_PLAN_COMMENTS, L"Comments"},
+        {IDD_PLAN_ENTRY, IDC_PLAN_COLOR, L"Colour"},
+        {IDD_OPTIONS_TEMPLATES, IDC_OPTIONS_REPORT_EDITOR, L"Editor for report stylesheets"},
+        {IDD_FIND, IDC_FIND_WHAT, L"Find what"},
+        {IDD_MANY_TASKS, IDC_MANY_TASKS_DEADLINE, L"Deadline"},
+        {IDD_REPORTS, IDC_REPORT_OUTPUT, L"Output"},
+        {IDD_TASK, IDC_TASK_DEADLINE, L"Deadline"},
+        {IDD_TASK, IDC_TASK_DESCRIPTION, L"Description"},
+        {IDD_TASK, IDC_TASK_ESTIMATION, L"Estimation (hours)"},
+        {IDD_CATEGORY, IDC_CATEGORY_NAME, L"Name"},
+        {IDD_CATEGORY, IDC_CATEGORY_DEADLINE, L"Deadline"},
     };
     // The option pages are child dialogs: they need a window to live in.
     testing_support::HostWindow host(L"Pages");
