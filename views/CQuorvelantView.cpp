@@ -12,6 +12,7 @@
 #include "ui/Clipboard.h"
 #include "ui/ListHandler.h"
 #include "ui/WindowState.h"
+#include "views/CCategoryTree.h"
 #include "views/TaskSortPredicate.h"
 
 namespace {
@@ -607,9 +608,14 @@ void CQuorvelantView::AddTask(const EString& name, const EString& description)
         another = data.another;
         TaskCard task(data.name.c_str(), data.description.c_str(), data.estimation, data.deadline, data.importance,
                       TaskCard::New, 0, 0, TaskCard::NoEstimation());
-        // The category tree selects the dialog's category (a positive hint names one); the list follows it.
-        if (data.categoryId > 0 && data.categoryId != document->GetCurrentCategory())
-            document->Notify(this, data.categoryId);
+        // The category tree selects the dialog's category (a positive hint names one; the root has no hint and
+        // is selected in the tree itself), which makes it the current one the task goes into; the list follows.
+        if (data.categoryId != document->GetCurrentCategory()) {
+            if (data.categoryId > 0)
+                document->Notify(this, data.categoryId);
+            else if (CCategoryTree* tree = CCategoryTree::GetInstance())
+                tree->SelectRootItem();
+        }
         if (!document->AddTask(task))
             continue;
         if (data.recurring) {
