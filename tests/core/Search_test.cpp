@@ -193,7 +193,7 @@ TEST(Search, BadInputIsReported)
 
 TEST(Search, LongTextsNeverOverflowTheStack)
 {
-    // The engine recursed once per character on the caller's stack; a few thousand characters overflowed it.
+    // An engine that recursed once per character overflowed the stack after a few thousand characters.
     EString longText(100000, L'x');
     longText += L"plan";
     struct Case {
@@ -211,21 +211,90 @@ TEST(Search, LongTextsNeverOverflowTheStack)
         TextMatcher matcher(c.criteria, false, c.wholeWord, c.regExp);
         EXPECT_EQ(c.matches, matcher.Matches(longText)) << std::string(c.criteria, c.criteria + wcslen(c.criteria));
     }
-    // A pattern with a back-reference recurses for every character: the longest text it may search gives the
-    // right answer, and a longer one is reported, not crashed.
+    // A capture for every character after a back-reference: the engine keeps its own stack, not the window
+    // thread's; it searches a long description, and past its limit says the pattern is too complex.
     const wchar_t nested[] = L"(x)\\1(?:(?:([\\s\\S])))*plan$";
-    size_t limit = TextMatcher::GetMaxBackReferenceText(wcslen(nested));
-    EString longest(limit - 4, L'x');
-    longest += L"plan";
-    EXPECT_TRUE(TextMatcher(nested, false, false, true).Matches(longest));
-    TextMatcher backReference(L"(x)\\1", false, false, true);
-    EString tooLong(TextMatcher::GetMaxBackReferenceText(5) + 1, L'x');
+    EString medium(5000, L'x');
+    medium += L"plan";
+    EXPECT_TRUE(TextMatcher(nested, false, false, true).Matches(medium));
     try {
-        backReference.Matches(tooLong);
+        TextMatcher(nested, false, false, true).Matches(longText);
         ADD_FAILURE() << "nothing raised";
     } catch (const ComError& error) {
-        EXPECT_EQ(E_FAIL, error.Error());
+        EXPECT_EQ(E_INVALIDARG, error.Error());
     }
+}
+
+TEST(TextMatcher, RegularExpressionsKeepTheirSyntaxAndCaseFolding)
+{
+    // Patterns of the syntax the search has always taken (ECMAScript, lines anchored one by one), with the case
+    // folded as the literal search folds it.
+    struct Case {
+        const wchar_t* pattern;
+        bool matchCase;
+        const wchar_t* text;
+        bool matches;
+    } cases[] = {
+        {L"a.b", false, L"axb", true},
+        {L"a.b", false, L"a\nb", false},  // the full stop takes no line break
+        {L"^todo:", false, L"line one\nTODO: line two", true},
+        {L"plan$", false, L"a plan\r\nnext", true},
+        {L"^b", false, L"a\r\nb", true},
+        {L"^$", true, L"a\n\nb", true},
+        {L"\\bplan\\b", false, L"the plan.", true},
+        {L"\\bplan\\b", false, L"planning", false},
+        {L"\\d{4}-\\d{2}", true, L"due 2024-03", true},
+        {L"colou?r", false, L"Color", true},
+        {L"colou?r", true, L"Color", false},
+        {L"[a-z]+ING", false, L"planning", true},
+        {L"\u00fc[a-z]+r", false, L"\u00dcber plan", true},
+        {L"\u00fc[a-z]+r", true, L"\u00dcber plan", false},
+        {L"CAF\u00c9", false, L"caf\u00e9 cr\u00e8me", true},
+        {L"\\u00fc", false, L"\u00fc", true},
+        {L"[\\u00e0-\\u00ff]", true, L"caf\u00e9", true},
+        {L"\\x41", true, L"A", true},
+        {L"(?=plan)p", false, L"plan", true},
+        {L"(?!plan)p", false, L"plan", false},
+        {L"(x)\\1", true, L"axxb", true},
+        {L"\\s+", true, L"a\tb", true},
+        {L"[^0-9]", true, L"123", false},
+        {L"x*?y", true, L"xxy", true},
+        {L"(?:ab){2}", true, L"abab", true},
+        {L"a|b", true, L"cb", true},
+        {L"\\/", true, L"a/b", true},
+        {L"\\.", true, L"ab", false},
+        {L"[\\s\\S]*plan$", true, L"x\nplan", true},
+    };
+    for (const Case& c : cases) {
+        TextMatcher matcher(c.pattern, c.matchCase, false, true);
+        EXPECT_EQ(c.matches, matcher.Matches(c.text)) << "case " << (&c - cases);
+    }
+}
+
+TEST(Search, ARegularExpressionTooComplexIsReportedLikeAnInvalidOneAndTheSearchGoesOn)
+{
+    // A back-reference after a nested repetition against a long description: the engine gave up only after
+    // minutes. Now it gives up at its limit and says so; so does a pattern nested too deeply to be read.
+    std::wstring plan = L"<ROOT><CATEGORY ID=\"1\" NAME=\"Work\"><TASK ID=\"2\" NAME=\"short\"><DESCRIPTION>" +
+                        std::wstring(3000, L'a') + L"</DESCRIPTION></TASK></CATEGORY></ROOT>";
+    const std::wstring tooComplex[] = {L"(a*)*\\1b", std::wstring(1000, L'(') + std::wstring(1000, L')')};
+    SearchResults search;
+    search.SetXml(plan.c_str());
+    search.SetOptions(1, 0, 0, 1);
+    for (const std::wstring& pattern : tooComplex) {
+        search.SetCriteria(pattern.c_str());
+        try {
+            search.Find();
+            ADD_FAILURE() << "nothing raised";
+        } catch (const ComError& error) {
+            EXPECT_EQ(E_INVALIDARG, error.Error());
+            std::wstring text = error.Description();
+            EXPECT_NE(std::wstring::npos, text.find(L"is too complex")) << std::string(text.begin(), text.end());
+        }
+    }
+    search.SetCriteria(L"a{3000}");
+    EXPECT_EQ(1, search.Find()) << "the next search runs as ever";
+    EXPECT_EQ(2, search.GetFoundTaskId());
 }
 
 TEST(Search, ResultsParserReadsAnyOutput)
