@@ -15,10 +15,15 @@ bool IsElementNamed(const XmlNode& node, const wchar_t* name)
     return node && node.GetNodeType() == NODE_ELEMENT && node.GetNodeName() == name;
 }
 
-AttributeText ReadAttribute(const XmlNode& node, const wchar_t* name)
+// The element as a node, without asking the element for its node interface (it is one).
+XmlNode NodeOf(const XmlElement& element)
+{
+    return XmlNode(static_cast<IXMLDOMNode*>(element.Get()));
+}
+
+AttributeText ReadAttribute(const XmlElement& element, const wchar_t* name)
 {
     AttributeText attribute;
-    XmlElement element = node.AsElement();
     if (!element)
         return attribute;
     Variant value = element.GetAttribute(name);
@@ -174,13 +179,14 @@ void SearchOutline::ReadBelow(long holder, Changes* changes)
     while (!pending.empty()) {
         long parent = pending.back();
         pending.pop_back();
-        XmlNode element = m_categories[static_cast<size_t>(parent)].element;
+        XmlNode element = NodeOf(m_categories[static_cast<size_t>(parent)].element);
         for (XmlNode child = element.GetFirstChild(); child; child = child.GetNextSibling()) {
             if (child.GetNodeType() != NODE_ELEMENT)
                 continue;
             EString name = child.GetNodeName();
             if (name == L"CATEGORY") {
-                long category = NewCategory(child, parent, ReadAttribute(child, L"ID"));
+                XmlElement element = child.AsElement();
+                long category = NewCategory(element, parent, ReadAttribute(element, L"ID"));
                 m_categories[static_cast<size_t>(parent)].categories.push_back(category);
                 pending.push_back(category);
                 if (changes) {
@@ -188,7 +194,7 @@ void SearchOutline::ReadBelow(long holder, Changes* changes)
                     changes->taskLists.insert(category);
                 }
             } else if (name == L"TASK") {
-                long task = NewTask(child, parent, AttributeText());
+                long task = NewTask(child.AsElement(), parent, AttributeText());
                 m_categories[static_cast<size_t>(parent)].tasks.push_back(task);
                 if (changes)
                     changes->tasks.push_back(task);
@@ -197,10 +203,10 @@ void SearchOutline::ReadBelow(long holder, Changes* changes)
     }
 }
 
-long SearchOutline::NewCategory(const XmlNode& element, long parent, const AttributeText& id)
+long SearchOutline::NewCategory(const XmlElement& element, long parent, const AttributeText& id)
 {
     Category category;
-    category.element = element.AsElement();
+    category.element = element;
     category.parent = parent;
     category.id = id;
     ReadCategoryTexts(category);
@@ -212,10 +218,10 @@ long SearchOutline::NewCategory(const XmlNode& element, long parent, const Attri
     return index;
 }
 
-long SearchOutline::NewTask(const XmlNode& element, long category, const AttributeText& id)
+long SearchOutline::NewTask(const XmlElement& element, long category, const AttributeText& id)
 {
     Task task;
-    task.element = element.AsElement();
+    task.element = element;
     task.category = category;
     ReadTaskTexts(task);
     if (id.present) {
@@ -232,7 +238,7 @@ void SearchOutline::ReadCategoryTexts(Category& category)
         ++m_recordReads;
     category.name = ReadAttribute(category.element, L"NAME");
     category.status = ReadAttribute(category.element, L"STATUS");
-    category.description = DescriptionOf(category.element);
+    category.description = DescriptionOf(NodeOf(category.element));
 }
 
 void SearchOutline::ReadTaskTexts(Task& task)
@@ -240,7 +246,7 @@ void SearchOutline::ReadTaskTexts(Task& task)
     if (m_read)
         ++m_recordReads;
     task.name = ReadAttribute(task.element, L"NAME");
-    task.description = DescriptionOf(task.element);
+    task.description = DescriptionOf(NodeOf(task.element));
     task.idRead = false;
     task.statusRead = false;
     task.sortName.clear();
@@ -331,11 +337,12 @@ void SearchOutline::RefreshChildren(long holder, const std::unordered_set<std::w
     std::vector<long> tasks;
     std::vector<long> categories;
     std::unordered_set<long> kept;
-    XmlNode element = m_categories[static_cast<size_t>(holder)].element;
-    for (XmlNode child = element.GetFirstChild(); child; child = child.GetNextSibling()) {
-        if (child.GetNodeType() != NODE_ELEMENT)
+    XmlNode element = NodeOf(m_categories[static_cast<size_t>(holder)].element);
+    for (XmlNode node = element.GetFirstChild(); node; node = node.GetNextSibling()) {
+        if (node.GetNodeType() != NODE_ELEMENT)
             continue;
-        EString name = child.GetNodeName();
+        EString name = node.GetNodeName();
+        XmlElement child = name == L"TASK" || name == L"CATEGORY" ? node.AsElement() : XmlElement();
         if (name == L"TASK") {
             AttributeText id = ReadAttribute(child, L"ID");
             long task = -1;
@@ -443,7 +450,7 @@ long SearchOutline::ResolveHolder(const XmlNode& element)
     }
     if (name != L"CATEGORY")
         return kIgnore;
-    AttributeText id = ReadAttribute(element, L"ID");
+    AttributeText id = ReadAttribute(element.AsElement(), L"ID");
     if (id.present) {
         auto known = m_categoryIds.find(id.text);
         if (known != m_categoryIds.end() && m_categories[static_cast<size_t>(known->second)].live)
@@ -462,7 +469,7 @@ long SearchOutline::ResolveHolder(const XmlNode& element)
         if (upName == L"ROOT") {
             holder = kRoot;
         } else if (upName == L"CATEGORY") {
-            AttributeText upId = ReadAttribute(up, L"ID");
+            AttributeText upId = ReadAttribute(up.AsElement(), L"ID");
             auto known = upId.present ? m_categoryIds.find(upId.text) : m_categoryIds.end();
             if (known != m_categoryIds.end())
                 holder = known->second;
@@ -486,7 +493,7 @@ void SearchOutline::NoteTask(const XmlNode& task)
         m_wholeChanged = true;
         return;
     }
-    AttributeText id = ReadAttribute(task, L"ID");
+    AttributeText id = ReadAttribute(task.AsElement(), L"ID");
     if (id.present)
         m_changedTasks[holder].insert(id.text);
     else

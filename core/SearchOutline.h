@@ -123,8 +123,8 @@ private:
     void ReadWhole();
     // Reads the elements below the holder into new records (categories with everything below them).
     void ReadBelow(long holder, Changes* changes);
-    long NewCategory(const XmlNode& element, long parent, const AttributeText& id);
-    long NewTask(const XmlNode& element, long category, const AttributeText& id);
+    long NewCategory(const XmlElement& element, long parent, const AttributeText& id);
+    long NewTask(const XmlElement& element, long category, const AttributeText& id);
     void ReadCategoryTexts(Category& category);
     void ReadTaskTexts(Task& task);
     void Drop(long category);

@@ -384,51 +384,28 @@ const SearchHitList& SearchResults::OrderedHits()
         std::vector<SearchOutline::Task>& tasks = outline.Tasks();
 
         // Match what is not matched yet: everything for a new text, else what was read again.
+        const TextMatcher& matcher = *order.matcher;
+        auto matches = [&](const EString& name, const EString& description) {
+            return matcher.Matches(name) || matcher.Matches(description);
+        };
         if (changes.whole || !order.matched) {
             order.matched = false;
-            std::vector<EString> texts;
-            texts.reserve(2 * (categories.size() + tasks.size()));
-            for (const SearchOutline::Category& category : categories) {
-                texts.push_back(category.name.text);
-                texts.push_back(category.description);
-            }
-            for (const SearchOutline::Task& task : tasks) {
-                texts.push_back(task.name.text);
-                texts.push_back(task.description);
-            }
-            std::vector<char> matches = order.matcher->MatchAll(texts);
-            size_t at = 0;
-            for (SearchOutline::Category& category : categories) {
-                category.hit = matches[at] || matches[at + 1];
-                at += 2;
-            }
-            for (SearchOutline::Task& task : tasks) {
-                task.hit = matches[at] || matches[at + 1];
-                at += 2;
-            }
+            for (SearchOutline::Category& category : categories)
+                category.hit = category.live && matches(category.name.text, category.description);
+            for (SearchOutline::Task& task : tasks)
+                task.hit = task.live && matches(task.name.text, task.description);
             order.matched = true;
             order.ordered = false;
         } else if (changes.Any()) {
             order.hitsMade = false;
-            std::vector<EString> texts;
-            for (long category : changes.categories) {
-                texts.push_back(categories[static_cast<size_t>(category)].name.text);
-                texts.push_back(categories[static_cast<size_t>(category)].description);
+            for (long index : changes.categories) {
+                SearchOutline::Category& category = categories[static_cast<size_t>(index)];
+                category.hit = matches(category.name.text, category.description);
             }
-            for (long task : changes.tasks) {
-                texts.push_back(tasks[static_cast<size_t>(task)].name.text);
-                texts.push_back(tasks[static_cast<size_t>(task)].description);
-            }
-            std::vector<char> matches = order.matcher->MatchAll(texts);
-            size_t at = 0;
-            for (long category : changes.categories) {
-                categories[static_cast<size_t>(category)].hit = matches[at] || matches[at + 1];
-                at += 2;
-            }
-            for (long task : changes.tasks) {
-                tasks[static_cast<size_t>(task)].hit = matches[at] || matches[at + 1];
-                at += 2;
-                order.staleGroups.insert(tasks[static_cast<size_t>(task)].category);
+            for (long index : changes.tasks) {
+                SearchOutline::Task& task = tasks[static_cast<size_t>(index)];
+                task.hit = matches(task.name.text, task.description);
+                order.staleGroups.insert(task.category);
             }
             for (long category : changes.taskLists)
                 order.staleGroups.insert(category);

@@ -194,24 +194,21 @@ bool TextMatcher::MatchesWholeWord(const EString& text) const
 std::vector<char> TextMatcher::MatchAll(const std::vector<EString>& texts) const
 {
     std::vector<char> matches(texts.size(), 0);
-    if (!m_pattern) {
-        for (size_t i = 0; i < texts.size(); ++i)
-            matches[i] = (m_wholeWord ? MatchesWholeWord(texts[i]) : MatchesLiteral(texts[i])) ? 1 : 0;
-        return matches;
-    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        matches[i] = Matches(texts[i]) ? 1 : 0;
+    return matches;
+}
+
+bool TextMatcher::Matches(const EString& text) const
+{
+    if (!m_pattern)
+        return m_wholeWord ? MatchesWholeWord(text) : MatchesLiteral(text);
     try {
-        for (size_t i = 0; i < texts.size(); ++i)
-            matches[i] = boost::regex_search(texts[i].begin(), texts[i].end(), m_pattern->regex) ? 1 : 0;
+        return boost::regex_search(text.begin(), text.end(), m_pattern->regex);
     } catch (const std::runtime_error&) {
         // The engine gave up at its limit of work or of its own stack.
         throw TooComplex(m_criteria);
     } catch (const std::bad_alloc&) {
         throw TooComplex(m_criteria);
     }
-    return matches;
-}
-
-bool TextMatcher::Matches(const EString& text) const
-{
-    return MatchAll(std::vector<EString>{text}).front() != 0;
 }

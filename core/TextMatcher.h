@@ -23,9 +23,10 @@ public:
     TextMatcher& operator=(const TextMatcher&) = delete;
     virtual ~TextMatcher();
 
-    // One flag per text, in order: 1 when it matches. A pattern too complex for a text raises E_INVALIDARG.
-    std::vector<char> MatchAll(const std::vector<EString>& texts) const;
+    // Whether the text matches; a pattern too complex for the text raises E_INVALIDARG.
     bool Matches(const EString& text) const;
+    // One flag per text, in order: 1 when it matches.
+    std::vector<char> MatchAll(const std::vector<EString>& texts) const;
 
     // The system's upper-case mapping of every character (a table made once from CharUpperBuffW).
     static wchar_t Fold(wchar_t ch);
