@@ -786,6 +786,31 @@ TEST_F(CategoryTreeOnFrame, AWiderAndTallerCategoryDialogMovesTheDeadlineWithIts
     EXPECT_EQ(dialog.DoModal(*frame), IDCANCEL);
 }
 
+TEST_F(CategoryTreeOnFrame, FindNextGoesThroughATaskDirectlyUnderTheRootWithTheRootSelected)
+{
+    int topTask = AddTask(0, L"A plan at the top", 0, 1.0);
+    // The root's list shows every task under the deadline and priority filters: none of them.
+    doc->SetDeadlineFilter(0);
+    doc->SetPriorityFilter(0);
+    doc->SetCurrentCategory(0);
+    doc->Notify(nullptr, HintTasksChanged);
+    PumpPending();
+    CQuorvelantView& list = frame->GetTaskList();
+    ASSERT_GE(list.RowOfTask(topTask), 0) << "the root shows the task";
+    // Where the search stands after each step: the tree's category and the list's selected task.
+    auto where = [&] {
+        PumpPending();
+        return std::to_string(Selected()) + "/" + std::to_string(list.SelectedTaskIds().empty() ? 0 : list.SelectedTaskIds()[0]);
+    };
+    doc->FindText(L"plan", 1, 0, 0, 0);
+    EXPECT_EQ(where(), "0/" + std::to_string(topTask)) << "the root's task first, the root selected";
+    doc->OnFindNext();
+    EXPECT_EQ(where(), std::to_string(project) + "/" + std::to_string(openTask));
+    doc->OnFindNext();
+    EXPECT_EQ(where(), "0/" + std::to_string(topTask)) << "round to the root's task again";
+    EXPECT_EQ(doc->GetCurrentCategory(), 0);
+}
+
 TEST_F(CategoryTreeOnFrame, ThePickerAnswersTheChosenCategoryAndZeroForTheRoot)
 {
     struct Case {
