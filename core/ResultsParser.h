@@ -14,10 +14,11 @@
 // From a selected task that is a hit (its SELTASK marker is in the list), the next hit is its neighbour in the
 // list, wherever the task stands; running off either end wraps around, onto the task itself when it is the only
 // hit. Otherwise the search starts at the selected category's marker: forwards it takes the category's first
-// task (the category alone when it matches counts as where the search stands), else the first hit after it;
-// backwards it takes the category's last task when the category itself does not match, the hit before it when
-// it does, and, when the category holds no hit of its own, the hit that follows its marker. Without a marker
-// (no selection, or a category the search does not visit) the first (last) hit is taken.
+// task (the category alone, when it matches, counts as where the search stands), else the first hit after it;
+// backwards it takes the category's last task when the category itself does not match, the hit before the
+// category when it does, and, when the category holds no hit of its own, the last hit of the node that follows
+// its marker. Without a marker (no selection, or a category the search does not visit) the first (last) hit is
+// taken.
 //
 // The list read once (SearchHitList) can be stepped from any selection without reading the output again: a
 // search that only moves on from its last hit never transforms the plan again.
