@@ -224,6 +224,14 @@ void CAtlDropSource::DiscardPosted(HWND window)
 {
     MSG msg;
     while (window && ::PeekMessageW(&msg, window, UM_START_DRAG, UM_START_DRAG, PM_REMOVE | PM_NOYIELD)) {
+        // The end of the loop comes whatever the filter (Wine's, when the main window went first): it is put
+        // back for the loop.
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message != UM_START_DRAG)
+            continue;
         auto* object = reinterpret_cast<CAtlDropSource*>(msg.wParam);
         if (object && LiveObjects().count(object) && object->m_references == 0) {
             object->AddRef();
