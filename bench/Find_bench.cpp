@@ -227,9 +227,13 @@ void Bench(int taskCount)
             doc.OnFindNext();
             afterEdit.push_back(bench::Now() - start - follower.viewSeconds);
         }
-        std::printf("    %-36s median %7.1f ms  worst %7.1f ms   (%ld whole orderings, %ld whole readings)\n", kind.what,
-                    bench::Median(afterEdit) * 1000, *std::max_element(afterEdit.begin(), afterEdit.end()) * 1000,
-                    doc.GetSearchResults().Orderings() - orderings, doc.GetSearchResults().PlanReads() - reads);
+        double median = bench::Median(afterEdit) * 1000;
+        // The goal holds at the medium plan; beside the figure, whether it is met there.
+        const char* verdict = taskCount != bench::kMediumPlanTasks ? "" : median < kFindNextGoalMs ? "  met" : "  OVER";
+        std::printf("    %-36s median %7.1f ms  worst %7.1f ms   goal %.0f ms%s   (%ld whole orderings, %ld whole "
+                    "readings)\n",
+                    kind.what, median, *std::max_element(afterEdit.begin(), afterEdit.end()) * 1000, kFindNextGoalMs,
+                    verdict, doc.GetSearchResults().Orderings() - orderings, doc.GetSearchResults().PlanReads() - reads);
     }
     doc.Detach(&follower);
 }
