@@ -282,6 +282,16 @@ int DockingCore::SplitterAt(POINT pt) const
 
 void DockingCore::PaintDockArea(HDC dc)
 {
+    // Only what no child covers: the frame's clipping leaves out its children, but not one with
+    // WS_EX_TRANSPARENT (the task list has it), whose header and rows the fill would paint over for good.
+    for (HWND child = ::GetWindow(m_frame, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child))
+            continue;
+        RECT rc{};
+        ::GetWindowRect(child, &rc);
+        ::MapWindowPoints(nullptr, m_frame, reinterpret_cast<POINT*>(&rc), 2);
+        ::ExcludeClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
+    }
     ::FillRect(dc, &m_area, ::GetSysColorBrush(COLOR_BTNFACE));
     HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
     ::SetBkMode(dc, TRANSPARENT);
