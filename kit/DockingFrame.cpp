@@ -250,13 +250,14 @@ void DockingCore::LayoutDockArea(const RECT& area)
             continue;
         const PaneLayout& l = m_panes[i].layout;
         if (l.state == PaneState::Docked) {
+            // Each pane paints itself anew where it goes: an old picture copied along may be another window's.
             const RECT& rc = m_geometry.panes[i];
             ::SetWindowPos(*pane, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOCOPYBITS);
         } else if (static_cast<int>(i) == m_slid) {
             RECT rc = SlideOutRect(m_geometry, l.side, l.extent);
             ::SetWindowPos(*pane, HWND_TOP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-                           SWP_NOACTIVATE);
+                           SWP_NOACTIVATE | SWP_NOCOPYBITS);
         } else if (pane->IsVisible()) {
             pane->Show(SW_HIDE);
         }
