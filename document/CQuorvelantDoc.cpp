@@ -1,10 +1,12 @@
 #include "document/CQuorvelantDoc.h"
+#include <algorithm>
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "core/XmlDoc.h"
 #include "kit/CommandUIState.h"
+#include "kit/MessageLoop.h"
 #include "kit/PrivateMessages.h"
 
 namespace {
@@ -57,8 +59,26 @@ void CQuorvelantDoc::ReportError(const ComError& error)
     line.Replace(L"\r\n\r\n", L" ");
     line.Replace(L"\r\n", L" ");
     LogMessage(L"CATCH 0x%x: %s\n", static_cast<unsigned>(error.Error()), line.c_str());
-    if (!m_silentErrors)
-        GetUserInterface().ShowMessage(error.Description(), MB_OK);
+    if (m_silentErrors)
+        return;
+    EString text = error.Description();
+    if (std::find(m_errorBoxesUp.begin(), m_errorBoxesUp.end(), text) != m_errorBoxesUp.end())
+        return;
+    kit::MessageLoop* loop = kit::MessageLoop::Current();
+    if (loop && text == m_lastErrorShown && loop->GetUserActionCount() == m_actionsAtLastError)
+        return;
+    m_errorBoxesUp.push_back(text);
+    struct BoxClosed {
+        CQuorvelantDoc& document;
+        ~BoxClosed()
+        {
+            document.m_lastErrorShown = document.m_errorBoxesUp.back();
+            document.m_errorBoxesUp.pop_back();
+            kit::MessageLoop* loop = kit::MessageLoop::Current();
+            document.m_actionsAtLastError = loop ? loop->GetUserActionCount() : 0;
+        }
+    } closed{*this};
+    GetUserInterface().ShowMessage(text, MB_OK);
 }
 
 ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)

@@ -150,11 +150,16 @@ BOOL CQuorvelantView::PreTranslateMessage(MSG* msg)
     m_tip.RelayEvent(msg);
     // An open rename takes every key, so that no accelerator (Shift+Insert pasting tasks, F2 refilling the list,
     // Delete deleting the task) runs meanwhile.
-    if (m_labelEditing && msg->message >= WM_KEYFIRST && msg->message <= WM_SYSDEADCHAR) {
+    bool key = msg->message >= WM_KEYFIRST && msg->message <= WM_SYSDEADCHAR;
+    if (m_labelEditing && key) {
         ::TranslateMessage(msg);
         ::DispatchMessageW(msg);
         return TRUE;
     }
+    // Any other key reaches the list's handlers when it is dispatched; running it through them here as well
+    // would act on it twice (Enter opened the task dialog a second time after the first one closed).
+    if (key)
+        return FALSE;
     return CViewBase::PreTranslateMessage(msg) ? TRUE : FALSE;
 }
 
@@ -175,17 +180,23 @@ void CQuorvelantView::OnUpdate(ISubject* subject, int hint)
     case HintDocumentLoaded:
         // A new plan was stopped tracking before it came (a load that kept the plan keeps its tracking): the
         // tracking window's task belongs to the plan that went. The reminder window's task does too, whatever
-        // the tracking. The rows come with the category the tree selects for the loaded plan.
+        // the tracking.
         if (!document || !document->IsTracking())
             EndTrackingSide();
         ResetReminders();
+        // No row of the plan that went may stay a moment longer: its task IDs name other tasks, or none, in
+        // this one. The rows come with the category the tree selects for the loaded plan; should that never
+        // come, the list fills itself once the notification is over.
+        ClearRows();
+        if (document)
+            document->SetSelectedTasks(std::vector<int>());
+        m_awaitingRefill = true;
+        Post(kRefillIfAwaiting);
         return;
     default:
         if (m_trackingTick && document && !document->IsTracking())
             EndTrackingSide();
-        FillList();
-        SortTasks();
-        RestoreSelection();
+        Refill();
     }
 }
 
@@ -216,6 +227,7 @@ void CQuorvelantView::FillList()
 {
     if (!m_hWnd)
         return;
+    m_awaitingRefill = false;
     kit::ListView list = List();
     // A rename left open would survive the refill and rename whatever task then stands at its index.
     if (m_labelEditing)
@@ -233,6 +245,36 @@ void CQuorvelantView::FillList()
     m_filling = false;
     m_rowsChanged = true;
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CQuorvelantView::ClearRows()
+{
+    if (!m_hWnd)
+        return;
+    kit::ListView list = List();
+    if (m_labelEditing)
+        list.CancelEditLabel();
+    // The selection goes with the rows; the document keeps the one it holds for the refill to restore.
+    m_selectionPending = false;
+    m_filling = true;
+    list.DeleteAllItems();
+    m_filling = false;
+    m_rowsChanged = true;
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+LRESULT CQuorvelantView::OnRefillIfAwaiting(kit::Msg&)
+{
+    if (m_awaitingRefill)
+        Refill();
+    return 0;
+}
+
+void CQuorvelantView::Refill()
+{
+    FillList();
+    SortTasks();
+    RestoreSelection();
 }
 
 int CQuorvelantView::InsertTaskRow(const TaskCard& task)
@@ -534,11 +576,13 @@ void CQuorvelantView::UpdateUI(int flag)
     int readable = 0;
     int completed = 0;
     if (flag && document && firstTask && count <= 1) {
-        RecurrenceInfo rule;
-        recurring = one ? document->GetRecurrence(firstTask->GetId(), rule) : 0;
+        // Command states are asked again and again (after every change, whenever a view gets the focus): a row
+        // whose task went must not raise a box each time, so the rule is read only for a task that is there.
         TaskCard task;
         readable = document->GetTask(firstTask->GetId(), task, 0);
         completed = readable && task.GetStatus() == TaskCard::Completed ? 1 : 0;
+        RecurrenceInfo rule;
+        recurring = one && readable ? document->GetRecurrence(firstTask->GetId(), rule) : 0;
     }
 
     struct Record {
@@ -950,7 +994,8 @@ LRESULT CQuorvelantView::OnTipTextRequest(kit::Msg&)
         return 0;
     const TaskCard* shown = RowTask(hit.item);
     TaskCard task;
-    if (shown && document->GetTask(shown->GetId(), task, 1))
+    // Resting the pointer on a row is no command: a task that cannot be read shows no tip and no box.
+    if (shown && document->GetTask(shown->GetId(), task, 0))
         m_tip.SetText(task.GetDescription());
     return 0;
 }

@@ -268,11 +268,13 @@ TEST_F(CategoryTreeOnFrame, ASelectionSetsTheCurrentCategoryOnceAndStoresTheStat
     EXPECT_EQ(doc->GetSelectedCategory(), project) << "the tree state is stored";
     EXPECT_TRUE(doc->IsModified());
 
-    // A rebuild keeps the selection and tells the list nothing more.
+    // A rebuild keeps the selection; the category's tasks may have changed with what it answered, so the list
+    // hears of the category once again and shows them.
     log.hints.clear();
     doc->Notify(nullptr, HintRefreshAll);
     EXPECT_EQ(Selected(), project);
-    EXPECT_EQ(log.Count(HintCategorySelected), 0);
+    EXPECT_EQ(doc->GetCurrentCategory(), project);
+    EXPECT_EQ(log.Count(HintCategorySelected), 1);
     EXPECT_EQ(log.Count(HintSaveViewState), 0) << "the rebuild's own selections and expansions stay silent";
 
     // Gone: its parent; the parent gone too: the root; each time the list hears

@@ -22,6 +22,7 @@
 #include "support/WindowTest.h"
 #include "tests/features/MailSamples.h"
 #include "tests/shell/MainFrameTestSupport.h"
+#include "views/CCategoryTree.h"
 
 namespace {
 
@@ -576,10 +577,13 @@ TEST_F(TaskList, SearchHitsAreSelectedAlsoInAnotherCategory)
     EXPECT_EQ(Doc().GetSelectedTaskId(), 11);
 }
 
-TEST_F(TaskList, AGeneralChangeFromAnotherViewWaitsForTheCategorySelection)
+TEST_F(TaskList, AGeneralChangeFromAnotherViewReachesTheListThroughTheCategorySelection)
 {
     main_frame_test::RecordingView other;
     standIn->answerGeneralChange = false;
+    CCategoryTree& tree = frame->GetCategoryTree();
+    // Without the tree the list waits: a general change alone does not refill it.
+    Doc().Detach(&tree);
     TaskCard task = Read(1);
     task.SetName(L"Renamed elsewhere");
     Doc().UpdateTask(task);
@@ -588,6 +592,14 @@ TEST_F(TaskList, AGeneralChangeFromAnotherViewWaitsForTheCategorySelection)
     EXPECT_EQ(List().ItemText(View().RowOfTask(1), 0), L"Write report");
     Doc().Notify(&other, HintCategorySelected);
     EXPECT_EQ(List().ItemText(View().RowOfTask(1), 0), L"Renamed elsewhere");
+
+    // The real tree answers every general change with the category it keeps selected, so the list follows at
+    // once even though the selection does not move.
+    Doc().Attach(&tree);
+    task.SetName(L"Renamed again");
+    Doc().UpdateTask(task);
+    Doc().Notify(&other, HintRefreshAll);
+    EXPECT_EQ(List().ItemText(View().RowOfTask(1), 0), L"Renamed again");
 }
 
 TEST_F(TaskList, SelectAllOnTenThousandRowsSettlesOnce)
