@@ -482,6 +482,9 @@ void CDailyPlanView::OnRescheduleTomorrow()
         return;
     SetDate(day, 1);
     GetActivePresentation().ShowCurrentDay();
+    // The carried entries add to their tasks' planned hours and may start a task: the task list, the calendar
+    // and the summary follow, as after the pane's other changes to entries.
+    doc->Notify(nullptr, HintTasksChanged);
 }
 
 void CDailyPlanView::OnMarkHoliday()
