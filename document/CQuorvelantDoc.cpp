@@ -112,9 +112,10 @@ ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
 void CQuorvelantDoc::LoadStoreFrom(const EString& path)
 {
     DataManager& store = GetDataManager();
-    // The file may parse and still be unusable (an ID that is not a number fails the counter reset); then the
-    // document that was open must come back whole, counters included. A load never changes the open document
-    // object, so keeping it is enough (a copy of a large plan as text would take seconds).
+    // Should the step after the load fail (it reads the whole new document; an ID that is not a number no longer
+    // fails it, it is only logged), the document that was open must come back whole, counters included: the
+    // store must never hold a plan other than the one the document's path names. A load never changes the open
+    // document object, so keeping it is enough (a copy of a large plan as text would take seconds).
     XmlDocument previous = store.GetDocument(true);
     try {
         store.Load(path);

@@ -562,6 +562,28 @@ TEST_F(TaskList, DropsTakePlanEntriesAndMailAndRefuseTasks)
     EXPECT_EQ(names, (std::set<std::wstring>{expected[0].name, expected[1].name}));
 }
 
+TEST_F(TaskList, ARowDeletedWithoutItsDataInTheNotificationStillFreesItsCopy)
+{
+    int row = View().RowOfTask(1);
+    ASSERT_GE(row, 0);
+    ASSERT_NE(View().RowTask(row), nullptr);
+    // The deletion as a list may tell it: the row, without its data.
+    NMLISTVIEW deleted{};
+    deleted.hdr.hwndFrom = View();
+    deleted.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(View()));
+    deleted.hdr.code = LVN_DELETEITEM;
+    deleted.iItem = row;
+    deleted.lParam = 0;
+    SendMessageW(View(), kit::Reflected(WM_NOTIFY), deleted.hdr.idFrom, reinterpret_cast<LPARAM>(&deleted));
+    EXPECT_EQ(View().RowTask(row), nullptr) << "the copy went with the notification, and the row lets it go";
+    // The row itself then goes (its own notification finds nothing more to free), and the list goes on.
+    ASSERT_TRUE(List().DeleteItem(row));
+    EXPECT_EQ(View().RowOfTask(1), -1);
+    Doc().Notify(nullptr, HintTasksChanged);
+    PumpPending();
+    EXPECT_GE(View().RowOfTask(1), 0);
+}
+
 TEST_F(TaskList, SearchHitsAreSelectedAlsoInAnotherCategory)
 {
     Doc().FindText(L"report", 1, 0, 0, 0);
