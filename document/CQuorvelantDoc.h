@@ -194,7 +194,7 @@ public:
     void UpdateDaySummary(double date);
     void ShowSummary();
     int GetFilteredTaskCount() const { return m_filteredTaskCount; }
-    int GetEstimationSum() const { return m_estimationSum; }
+    double GetEstimationSum() const { return m_estimationSum; }
     int GetDayEntryCount() const { return m_dayEntryCount; }
     double GetDayHours() const { return m_dayHours; }
     // The summary text of the current counters.
@@ -422,7 +422,7 @@ private:
     std::vector<int> m_selectedTasks;
     // The summary counters: filtered tasks, their estimation in whole hours, the shown day's entries and hours.
     int m_filteredTaskCount = 0;
-    int m_estimationSum = 0;
+    double m_estimationSum = 0;
     int m_dayEntryCount = 0;
     double m_dayHours = 0;
     std::unique_ptr<DataManager> m_dataManager;

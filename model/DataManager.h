@@ -268,9 +268,9 @@ public:
     int HasOpenTasks(int categoryId);
     // The number of tasks at any depth below the category that pass the filter, future tasks included.
     int CountTasks(int categoryId, const FilterInfo& filter);
-    // The sum of the estimations of the tasks CountTasks counts, rounded up to whole hours. Estimations are
-    // stored with one decimal and summed in tenths, so 2.1 + 2.2 + 2.7 is 7 exactly.
-    int GetTotalEstimation(int categoryId, const FilterInfo& filter);
+    // The sum of the estimations of the tasks CountTasks counts, in hours. Estimations are stored with one
+    // decimal and summed in tenths, so 2.1 + 2.2 + 2.7 is 7 exactly.
+    double GetTotalEstimation(int categoryId, const FilterInfo& filter);
     // GetTask with the spent and planned hours filled. E_POINTER when the task is not there.
     void GetTaskWithHours(int taskId, TaskCard& task);
     // The largest remaining hours among the tasks (each read with its hours); 0 for none. E_POINTER when a task

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, skipping apt when all are present.
 set -euo pipefail
-packages=(locales cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth x11-apps x11-utils
+packages=(locales cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth x11-utils
           googletest python3 libxml2-utils fp-utils libchm-bin libboost1.81-dev)
 missing=()
 for p in "${packages[@]}"; do

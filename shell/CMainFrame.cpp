@@ -548,6 +548,14 @@ LRESULT CMainFrame::OnActivateApp(kit::Msg& m)
     return 0;
 }
 
+LRESULT CMainFrame::OnEnable(kit::Msg& m)
+{
+    if (!m.wParam)
+        CYellowTip::HideTipsOf(m_hWnd);
+    m.handled = false;
+    return 0;
+}
+
 void CMainFrame::SaveOnFocusLost()
 {
     // Never for or under a box or dialog of the program, never once a close went ahead (the user may have
@@ -669,9 +677,17 @@ void CMainFrame::OnBackToAllTasks()
 
 LRESULT CMainFrame::OnDailyPlanCommand(kit::Msg& m)
 {
-    // The daily plan's handler runs whichever view is active.
+    // The deadlines calendar marks the day its context menu named: while it is the active view, Holiday is its.
+    if (m.Id() == ID_DAY_HOLIDAY && m_calendar.m_hWnd && m_document.GetActiveView() == m_calendar.m_hWnd) {
+        m.handled = false;
+        return 0;
+    }
+    // The daily plan's handler runs whichever view is active: with the task list focused, Day > Holiday must
+    // mark the day the daily plan shows, not fall through to a view that does not know the command.
     if (CDailyPlanView* plan = CDailyPlanView::GetInstance())
         plan->Send(WM_COMMAND, MAKEWPARAM(m.Id(), 0), 0);
+    if (!m_destroying)
+        UpdateCommandUI(1);
     return 0;
 }
 

@@ -83,6 +83,7 @@ public:
         MESSAGE_HANDLER(WM_QUERYENDSESSION, OnQueryEndSession)
         MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
         MESSAGE_HANDLER(WM_ACTIVATEAPP, OnActivateApp)
+        MESSAGE_HANDLER(WM_ENABLE, OnEnable)
         MESSAGE_HANDLER(WM_COPYDATA, OnCopyData)
         MESSAGE_HANDLER(UM_OPEN_HANDED_OVER, OnOpenHandedOver)
         MESSAGE_HANDLER(UM_STARTUP_OPEN, OnStartupOpen)
@@ -117,10 +118,16 @@ public:
         COMMAND_ID_HANDLER(ID_HELP_TUTORIAL, OnHelp)
         COMMAND_ID_HANDLER(ID_HELP_TIP_OF_THE_DAY, OnTipOfTheDay)
         COMMAND_ID_HANDLER(ID_VIEW_BACK_TO_ALL_TASKS, OnBackToAllTasks)
+        COMMAND_ID_HANDLER(ID_DAY_PREVIOUS, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_DAY_TODAY, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_DAY_NEXT, OnDailyPlanCommand)
         COMMAND_ID_HANDLER(ID_DAY_RECURRING_TASKS, OnDailyPlanCommand)
         COMMAND_ID_HANDLER(ID_DAY_RESCHEDULE_TOMORROW, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_DAY_HOLIDAY, OnDailyPlanCommand)
         COMMAND_ID_HANDLER(ID_DAY_SHOW_LIST, OnDailyPlanCommand)
         COMMAND_ID_HANDLER(ID_DAY_SHOW_GRID, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_DAY_ZOOM_IN, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_DAY_ZOOM_OUT, OnDailyPlanCommand)
         COMMAND_ID_HANDLER(ID_TASK_TRACK_NOW_NAME_LATER, OnTaskListCommand)
         COMMAND_RANGE_HANDLER(ID_VIEW_CALENDAR_PANE, ID_VIEW_PEOPLE_PANE, OnTogglePane)
         COMMAND_HANDLER(IDC_STATUS_FILTER, CBN_SELENDOK, OnFilterChosen)
@@ -143,6 +150,8 @@ public:
     LRESULT OnQueryEndSession(kit::Msg& m);
     LRESULT OnActivate(kit::Msg& m);
     LRESULT OnActivateApp(kit::Msg& m);
+    // A modal box or dialog disables the window as it comes up: the hover tips go (they stand above everything).
+    LRESULT OnEnable(kit::Msg& m);
     LRESULT OnCopyData(kit::Msg& m);
     LRESULT OnOpenHandedOver(kit::Msg& m);
     LRESULT OnStartupOpen(kit::Msg& m);
@@ -170,6 +179,8 @@ public:
     LRESULT OnHelp(kit::Msg& m);
     LRESULT OnWebPage(kit::Msg& m);
     void OnBackToAllTasks();
+    // Every command of the Day menu: the daily plan runs it whichever view is active (the day is the daily
+    // plan's), then the frame's states follow what it changed (holiday, presentation, zoom).
     LRESULT OnDailyPlanCommand(kit::Msg& m);
     LRESULT OnTaskListCommand(kit::Msg& m);
 

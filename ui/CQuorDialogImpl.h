@@ -125,6 +125,10 @@ public:
         // Posted, so the dialog first appears where its resource puts it and moves once the loop runs.
         if (IsRestorePlacementEnabled())
             ::PostMessageW(dialog, UM_RESTORE_PLACEMENT, 0, 0);
+        // A modal dialog appears now, not once its loop first finds nothing to do: a message already waiting (the
+        // start-up open under the tip of the day) would otherwise run its own dialogs under a hidden one.
+        if (modal)
+            ::ShowWindow(dialog, SW_SHOWNORMAL);
         return TRUE;
     }
 

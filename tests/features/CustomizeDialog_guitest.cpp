@@ -246,6 +246,43 @@ TEST_F(CustomizeDialog, AddingOneStylesheetTwiceGivesANumberedCopyWithACopyOfNam
     testing_support::SaveScreenshot(window);
 }
 
+// The list stays sorted by name whatever happens to a row: a file added, a copy named "Copy of", a rename in
+// place each put the row where its name belongs.
+TEST_F(CustomizeDialog, AddedCopiedAndRenamedFilesTakeTheirPlaceInTheSortedList)
+{
+    WriteFileBytes(user + L"\\Alpha.xsl", Stylesheet("Alpha"));
+    WriteFileBytes(user + L"\\Daily.xsl", Stylesheet("Daily"));
+    WriteFileBytes(shared + L"\\Weekly.xsl", Stylesheet("Weekly hours"));
+    std::wstring beta = sources + L"\\Beta.xsl";
+    WriteFileBytes(beta, Stylesheet("Beta"));
+    std::wstring weekly = sources + L"\\Weekly.xsl";
+    WriteFileBytes(weekly, Stylesheet("Weekly hours"));
+    ReportsDialog dialog(folderName);
+    Open(dialog);
+    EXPECT_EQ((std::vector<std::wstring>{L"Alpha", L"Daily", L"Weekly hours"}), Rows());
+
+    AddThroughChooser(beta);
+    testing_support::PumpPending();
+    EXPECT_EQ((std::vector<std::wstring>{L"Alpha", L"Beta", L"Daily", L"Weekly hours"}), Rows());
+    EXPECT_TRUE(List().IsSelected(RowOf(L"Beta")));
+
+    AddThroughChooser(weekly);
+    testing_support::PumpPending();
+    EXPECT_EQ((std::vector<std::wstring>{L"Alpha", L"Beta", L"Copy of Weekly hours", L"Daily", L"Weekly hours"}),
+              Rows());
+    EXPECT_TRUE(List().IsSelected(RowOf(L"Copy of Weekly hours")));
+
+    RenameInPlace(RowOf(L"Alpha"), L"Zulu");
+    testing_support::PumpPending();
+    EXPECT_EQ((std::vector<std::wstring>{L"Beta", L"Copy of Weekly hours", L"Daily", L"Weekly hours", L"Zulu"}),
+              Rows());
+    // Every row still finds its own file.
+    for (int row = 0; row < List().ItemCount(); ++row)
+        EXPECT_EQ(EString(List().ItemText(row)),
+                  Report().GetDisplayName(dialog.GetPaths()[static_cast<size_t>(List().ItemData(row))]));
+    testing_support::SaveScreenshot(window);
+}
+
 TEST_F(CustomizeDialog, ASharedRowOffersOnlyCopyAndItsCopyTakesTheIncludesAlong)
 {
     CreateDirectoryW((shared + L"\\parts").c_str(), nullptr);
