@@ -141,6 +141,13 @@ double AdvMath::Round(double x, int n)
     return std::floor(y) / f;
 }
 
+double AdvMath::RoundHours(double hours)
+{
+    double tenths = std::round(hours * 1e7) / 1e6;
+    // Adding zero turns a negative zero (-0.04 rounded) into zero.
+    return std::round(tenths) / 10.0 + 0.0;
+}
+
 int AdvMath::Compare(double a, double b)
 {
     double d = a - b;

@@ -69,6 +69,11 @@ public:
     virtual ~AdvMath() = 0;
     // x rounded to n decimals, halves towards positive infinity.
     static double Round(double x, int n);
+    // Hours as the program shows and stores them: one decimal, halves away from zero (1.75 is 1.8, 0.05 is 0.1,
+    // -0.25 is -0.3). The value is first taken to a millionth of an hour, so a length worked out from clock
+    // times (105 minutes as 1.7499999999) rounds as the time it stands for. Every view, the status bar and the
+    // plan file go through it; the report stylesheets apply the same rule (ReportCommon.xsl, "hours").
+    static double RoundHours(double hours);
     // The sign of a - b: -1, 0 or 1, compared exactly.
     static int Compare(double a, double b);
     static double Power(double x, int n);

@@ -414,6 +414,15 @@ void FileSystem::ReplaceFileWith(const EString& tempPath, const EString& targetP
         Sleep(50);
     }
     DeleteFileW(tempPath.c_str());
+    // A target another program holds open refuses the move as if it were protected: say which it is.
+    if (error == ERROR_ACCESS_DENIED && !readOnly) {
+        HANDLE target = CreateFileW(targetPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (target != INVALID_HANDLE_VALUE)
+            CloseHandle(target);
+        else if (GetLastError() == ERROR_SHARING_VIOLATION)
+            error = ERROR_SHARING_VIOLATION;
+    }
     EString text;
     text.Format(L"Cannot replace %s: %s", targetPath.c_str(),
                 ComError::SystemMessage(HRESULT_FROM_WIN32(error)).c_str());

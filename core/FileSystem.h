@@ -54,7 +54,9 @@ public:
     // hexadecimal, and ".tmp" (plan~1f4-2a3b-1.tmp beside plan.qrv).
     static EString MakeSiblingTempPath(const EString& target);
     // Moves tempPath over targetPath (replacing it, write-through), retrying briefly while another process holds
-    // the target. On failure the temporary file is deleted, the target is untouched and a ComError is raised.
+    // the target. On failure the temporary file is deleted, the target is untouched and a ComError is raised with
+    // the system's error (ERROR_ACCESS_DENIED for a read-only target, ERROR_SHARING_VIOLATION for one another
+    // process holds open).
     static void ReplaceFileWith(const EString& tempPath, const EString& targetPath);
     // Removes the temporary files MakeSiblingTempPath made for this target whose writing process is gone (a save
     // that was killed or lost its power half-way leaves one). Only names of exactly that form beside the target

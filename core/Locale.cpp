@@ -34,7 +34,8 @@ wchar_t Locale::GetDecimalSeparator()
 
 EString Locale::FormatNumber(double x)
 {
-    // One decimal, rounded, as digits and the position of the point.
+    // One decimal by the program's one rule for hours; the conversion then only writes the digits down.
+    x = AdvMath::RoundHours(x);
     wchar_t digits[512];
     swprintf(digits, 512, L"%.1f", x < 0 ? -x : x);
     EString text(digits);

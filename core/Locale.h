@@ -14,7 +14,8 @@ public:
     static int GetTimeTextLimit() { return 8; }
     // The user locale's decimal separator; '.' when the locale cannot be asked.
     static wchar_t GetDecimalSeparator();
-    // x with at most one decimal and the locale's separator, without trailing zeros: 2.5, 3, 0.3, -1.3.
+    // x with at most one decimal (AdvMath::RoundHours) and the locale's separator, without trailing zeros: 2.5, 3,
+    // 0.3, -1.3, 1.8 for 1.75.
     static EString FormatNumber(double x);
     // Drops the trailing zeros of a decimal fraction, then a trailing separator ("." or ","); "0" when nothing
     // is left. A text without a separator is a whole number and stays as it is.

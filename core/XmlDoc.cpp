@@ -1,5 +1,8 @@
 #include "core/XmlDoc.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
 #include "core/FileSystem.h"
 #include "core/XmlChangeWatcher.h"
 #include "core/Log.h"
@@ -138,11 +141,21 @@ XmlDocument NewDocumentLike(const XmlDocument& current)
 
 } // namespace
 
+void XmlDoc::Load(const EString& path)
+{
+    try {
+        m_document = ReadFile(path);
+    } catch (...) {
+        GetDocument(true);
+        throw;
+    }
+}
+
 // The file is read here and handed to the parser as bytes (which it decodes as it would a file): MSXML's own
 // file reading grows its buffer in small steps, which makes a load of a few megabytes take many seconds. The
 // parse goes into a new document, set up as the current one, that replaces it only when complete, so a failed
 // load leaves the content, and every node of it, as it was, without copying it first.
-void XmlDoc::Load(const EString& path)
+XmlDocument XmlDoc::ReadFile(const EString& path)
 {
     FileSystem::RemoveStaleTempFiles(path);
     EString reason;
@@ -150,23 +163,156 @@ void XmlDoc::Load(const EString& path)
     try {
         XmlDocument document = NewDocumentLike(m_document);
         document.SetAsync(false);
-        if (document.LoadFileBytes(path.c_str()) && document.GetDocumentElement()) {
-            m_document = document;
-            return;
-        }
+        if (document.LoadFileBytes(path.c_str()) && document.GetDocumentElement())
+            return document;
         reason = document.GetParseError(&line);
         if (!ParserNamedTheError(document, line))
             reason.clear();
     } catch (const ComError& error) {
         reason = error.Description();
     }
-    GetDocument(true);
     // Callers tell a failed load by its one status; the error and the log keep the real cause, so a damaged
     // file is not taken for a missing one.
     XmlLoadError error = DescribeLoadFailure(path, reason, line);
     LogMessage(L"%s\n", error.Description().c_str());
     throw error;
 }
+
+namespace {
+
+// The stream the parser writes the document into: the bytes go to a file of ours in large blocks, so a failure
+// keeps the system's reason (a full disk, say), where the parser's own file writing answers every failure with
+// one bare status.
+class FileWriteStream : public IStream {
+public:
+    using Writer = std::function<DWORD(const void* bytes, DWORD count)>;
+    explicit FileWriteStream(Writer writer) : m_writer(std::move(writer)) { m_buffer.reserve(kBlock); }
+    virtual ~FileWriteStream() = default;
+
+    // Writes what is buffered; 0, or the first error a write met.
+    DWORD Finish()
+    {
+        WriteBuffer();
+        return m_error;
+    }
+    DWORD Error() const { return m_error; }
+
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_ISequentialStream || iid == IID_IStream) {
+            *object = static_cast<IStream*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        LONG left = InterlockedDecrement(&m_references);
+        if (left == 0)
+            delete this;
+        return static_cast<ULONG>(left);
+    }
+
+    STDMETHODIMP Read(void*, ULONG, ULONG* read) override
+    {
+        if (read)
+            *read = 0;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP Write(const void* bytes, ULONG count, ULONG* written) override
+    {
+        if (written)
+            *written = 0;
+        if (!bytes && count)
+            return STG_E_INVALIDPOINTER;
+        const char* from = static_cast<const char*>(bytes);
+        for (ULONG done = 0; done < count;) {
+            if (m_error)
+                return Failed();
+            size_t room = kBlock - m_buffer.size();
+            size_t part = std::min<size_t>(room, count - done);
+            m_buffer.insert(m_buffer.end(), from + done, from + done + part);
+            done += static_cast<ULONG>(part);
+            m_position += part;
+            if (m_buffer.size() == kBlock)
+                WriteBuffer();
+        }
+        if (m_error)
+            return Failed();
+        if (written)
+            *written = count;
+        return S_OK;
+    }
+    // Only where the stream stands can be asked: the document is written from the start to the end.
+    STDMETHODIMP Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override
+    {
+        if (move.QuadPart != 0 || origin != STREAM_SEEK_CUR)
+            return E_NOTIMPL;
+        if (position)
+            position->QuadPart = m_position;
+        return S_OK;
+    }
+    STDMETHODIMP SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+    STDMETHODIMP CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    STDMETHODIMP Commit(DWORD) override
+    {
+        WriteBuffer();
+        return m_error ? Failed() : S_OK;
+    }
+    STDMETHODIMP Revert() override { return E_NOTIMPL; }
+    STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP Stat(STATSTG* stat, DWORD) override
+    {
+        if (!stat)
+            return STG_E_INVALIDPOINTER;
+        *stat = STATSTG{};
+        stat->type = STGTY_STREAM;
+        stat->cbSize.QuadPart = m_position;
+        return S_OK;
+    }
+    STDMETHODIMP Clone(IStream** copy) override
+    {
+        if (copy)
+            *copy = nullptr;
+        return E_NOTIMPL;
+    }
+
+private:
+    static constexpr size_t kBlock = 1 << 16;
+
+    void WriteBuffer()
+    {
+        if (m_error || m_buffer.empty())
+            return;
+        m_error = m_writer(m_buffer.data(), static_cast<DWORD>(m_buffer.size()));
+        m_buffer.clear();
+    }
+    HRESULT Failed() const
+    {
+        return m_error == ERROR_DISK_FULL || m_error == ERROR_HANDLE_DISK_FULL ? STG_E_MEDIUMFULL
+                                                                                : HRESULT_FROM_WIN32(m_error);
+    }
+
+    Writer m_writer;
+    std::vector<char> m_buffer;
+    ULONGLONG m_position = 0;
+    DWORD m_error = 0;
+    LONG m_references = 1;
+};
+
+[[noreturn]] void ThrowWriteError(DWORD error, const EString& path)
+{
+    EString text = L"Cannot write " + path + L": " + SystemReason(error);
+    ThrowWin32Error(error, text.c_str());
+}
+
+} // namespace
 
 // The file system may write the data of the temporary file after the rename that makes it the target: without
 // the flush, a power cut can leave the plan empty or partial even though the save had succeeded.
@@ -176,17 +322,52 @@ void XmlDoc::Save(const EString& path)
         return;
     FileSystem::RemoveStaleTempFiles(path);
     EString temp = FileSystem::MakeSiblingTempPath(path);
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        ThrowWriteError(GetLastError(), path);
     try {
-        m_document.Save(temp);
-        if (DWORD error = FlushToDisk(temp)) {
-            EString text = L"Cannot write " + path + L" to the disk: " + SystemReason(error);
-            ThrowWin32Error(error, text.c_str());
+        auto* stream = new FileWriteStream([&](const void* bytes, DWORD count) { return WriteToDisk(file, bytes, count); });
+        ComPtr<IStream> holder = ComPtr<IStream>::Attach(stream);
+        DWORD error = 0;
+        try {
+            m_document.SaveTo(stream);
+            error = stream->Finish();
+        } catch (const ComError&) {
+            // The parser's status says nothing of why the write failed; the stream knows.
+            if (!stream->Error())
+                throw;
+            error = stream->Error();
+        }
+        if (error)
+            ThrowWriteError(error, path);
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+        if (DWORD flushError = FlushToDisk(temp)) {
+            EString text = L"Cannot write " + path + L" to the disk: " + SystemReason(flushError);
+            ThrowWin32Error(flushError, text.c_str());
         }
     } catch (...) {
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
         DeleteFileW(temp.c_str());
         throw;
     }
     FileSystem::ReplaceFileWith(temp, path);
+}
+
+DWORD XmlDoc::WriteToDisk(HANDLE file, const void* bytes, DWORD count)
+{
+    const char* from = static_cast<const char*>(bytes);
+    while (count > 0) {
+        DWORD written = 0;
+        if (!WriteFile(file, from, count, &written, nullptr))
+            return GetLastError();
+        if (written == 0)
+            return ERROR_WRITE_FAULT;
+        from += written;
+        count -= written;
+    }
+    return 0;
 }
 
 DWORD XmlDoc::FlushToDisk(const EString& tempPath)

@@ -16,9 +16,14 @@ public:
     // XmlLoadError (status 0x80070002 whatever the cause) is raised. Stale temporary files of interrupted saves
     // of the file are removed first.
     virtual void Load(const EString& path);
+    // Reads the file, as Load does, into a document of its own that the content does not become (SetDocument
+    // makes it so); the holder's content is left as it is either way.
+    virtual XmlDocument ReadFile(const EString& path);
     // Writes the document to a temporary file beside the target, flushes it to the disk and then replaces the
     // target with it, so a failed save, or a power cut after it, leaves the previous file as it was. Stale
     // temporary files of interrupted saves are removed first. Does nothing when no document was ever made.
+    // A failure raises the system's error (HRESULT_FROM_WIN32: a missing folder, no access, a full disk) with
+    // a description that names the file and the system's reason.
     virtual void Save(const EString& path);
     // Called by the owner after a successful load.
     virtual void OnLoaded();
@@ -51,6 +56,8 @@ public:
     XmlNode GetDescriptionNode(const XmlNode& node) { return GetOrCreateChild(node, L"DESCRIPTION"); }
 
 protected:
+    // Writes bytes of the document to the temporary file; 0, or the system's error.
+    virtual DWORD WriteToDisk(HANDLE file, const void* bytes, DWORD count);
     // Brings the written temporary file to the disk before it replaces the target; 0, or the system's error.
     virtual DWORD FlushToDisk(const EString& tempPath);
 

@@ -441,6 +441,16 @@ void XmlDocument::Save(const wchar_t* path) const
     Check(Checked(*this)->save(Variant(path)));
 }
 
+void XmlDocument::SaveTo(IUnknown* stream) const
+{
+    // Borrowed for the call: the variant is not cleared, so the stream keeps the references it has.
+    VARIANT destination;
+    VariantInit(&destination);
+    destination.vt = VT_UNKNOWN;
+    destination.punkVal = stream;
+    Check(Checked(*this)->save(destination));
+}
+
 EString XmlDocument::GetXml() const
 {
     Bstr text;

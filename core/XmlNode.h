@@ -140,6 +140,8 @@ public:
     // True when the text parsed.
     bool LoadXml(const wchar_t* text) const;
     void Save(const wchar_t* path) const;
+    // Writes the document, as Save writes a file, into a stream (an IStream).
+    void SaveTo(IUnknown* stream) const;
     EString GetXml() const;
     // The reason and line of the last failed load or parse; empty and 0 when there is none.
     EString GetParseError(long* line = nullptr) const;

@@ -131,12 +131,14 @@ void CDocument::ReportFileError(const EString& path, const EString& reason)
         m_ui->ShowMessage(text, MB_OK | MB_ICONERROR);
 }
 
-int CDocument::OpenCurrentPath()
+int CDocument::OpenPath(const EString& path)
 {
-    EString path = GetPathName();
+    // The path becomes the document's only once its file is the one open: until then, and whenever the open
+    // fails, the title and every later save name the document that stays.
     try {
         if (!OnOpenDocument(path))
             return 0;
+        SetPathName(path);
         if (!m_file.OnOpened())
             return 0;
         OnAfterNewOrOpen();
@@ -152,15 +154,10 @@ int CDocument::OpenCurrentPath()
 
 int CDocument::OpenDocument(const EString& path)
 {
-    EString previous = GetPathName();
-    SetPathName(path);
-    if (OpenCurrentPath()) {
-        AddToRecentList();
-        return 1;
-    }
-    SetPathName(previous);
-    UpdateTitle();
-    return 0;
+    if (!OpenPath(path))
+        return 0;
+    AddToRecentList();
+    return 1;
 }
 
 void CDocument::OnFileOpen()
@@ -180,15 +177,10 @@ void CDocument::OpenRecent(int commandId)
     EString path;
     if (!m_recent.GetFromList(commandId, path))
         return;
-    EString previous = GetPathName();
-    SetPathName(path);
-    if (OpenCurrentPath()) {
+    if (OpenPath(path))
         m_recent.MoveToTop(commandId);
-    } else {
-        SetPathName(previous);
-        UpdateTitle();
+    else
         m_recent.RemoveFromList(commandId);
-    }
     WriteRecentList();
 }
 
@@ -255,11 +247,7 @@ void CDocument::StartupOpen(HMENU recentMenu)
         return;
     }
     EString first;
-    if (m_recent.GetFromList(ID_FILE_MRU_FIRST, first) && !first.IsEmpty()) {
-        SetPathName(first);
-        if (OpenCurrentPath())
-            return;
-        SetPathName(EString());
-    }
+    if (m_recent.GetFromList(ID_FILE_MRU_FIRST, first) && !first.IsEmpty() && OpenPath(first))
+        return;
     NewDocument();
 }

@@ -114,10 +114,10 @@ public:
     HWND GetMainWindow() const { return m_ui->GetMainWindow(); }
 
 protected:
-    // Loads the current path: 1 when it was opened.
-    int OpenCurrentPath();
+    // Opens the file as the document: 1 when it was opened, and only then does its path become the document's.
+    int OpenPath(const EString& path);
     // Opens the path preset at start-up; the plan document overrides it to recover an autosave copy.
-    virtual int OpenStartupPath() { return OpenCurrentPath(); }
+    virtual int OpenStartupPath() { return OpenPath(GetPathName()); }
     // Runs once the save prompt let a close go ahead.
     virtual void OnCloseConfirmed() {}
     // Shows "path: reason" for a file error that reached the document base (only logs it while errors are

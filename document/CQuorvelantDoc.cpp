@@ -22,6 +22,21 @@ const wchar_t kDefaultOpenEmpty[] = L"The file is empty: it is not a valid plan.
 const wchar_t kDefaultOpenNotXml[] = L"The file is not a valid plan: it is not well-formed XML.";
 const wchar_t kDefaultOpenInvalid[] = L"The file is not a valid plan: %s";
 const wchar_t kDefaultOpenInvalidLine[] = L"The file is not a valid plan (line %d): %s";
+const wchar_t kDefaultSaveFailed[] = L"Cannot save \"%s\".";
+const wchar_t kDefaultSaveNoFolder[] = L"The folder \"%s\" does not exist.";
+const wchar_t kDefaultSaveDenied[] = L"Access is denied: the file or its folder is read-only, or you may not write there.";
+const wchar_t kDefaultSaveInUse[] = L"Another program is using the file.";
+const wchar_t kDefaultSaveDiskFull[] = L"There is not enough space on the disk.";
+const wchar_t kDefaultSaveUnwritable[] = L"The file cannot be written: %s";
+
+// The folder a file is in, as the user names it: without a closing backslash, unless it is a drive's root.
+EString FolderOf(const EString& path)
+{
+    EString folder = FileSystem::GetDirectory(FileSystem::GetFullPath(path));
+    while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/'))
+        folder.pop_back();
+    return folder;
+}
 
 } // namespace
 
@@ -82,6 +97,14 @@ void CQuorvelantDoc::ReportError(const ComError& error)
     GetUserInterface().ShowMessage(text, MB_OK);
 }
 
+void CQuorvelantDoc::ReportAnswer(const ComError& error)
+{
+    // The same words as the last box are news here: the user asked again (the same file handed over twice
+    // from the file manager is no key or click in this program).
+    m_lastErrorShown = EString();
+    ReportError(error);
+}
+
 ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
 {
     using Kind = XmlLoadError::Kind;
@@ -110,18 +133,65 @@ ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
     return ComError(error.Error(), text + L"\r\n\r\n" + detail.Trim(L" "));
 }
 
-void CQuorvelantDoc::LoadStoreFrom(const EString& path)
+ComError CQuorvelantDoc::SaveFailure(const EString& path, const ComError& error)
+{
+    // The store raises the system's error of the write that failed; its description names the file and the
+    // system's reason.
+    const HRESULT status = error.Error();
+    const DWORD code = HRESULT_FACILITY(status) == FACILITY_WIN32 ? HRESULT_CODE(status) : 0;
+    EString detail;
+    switch (code) {
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_DEV_NOT_EXIST:
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_SAVE_NO_FOLDER"), L"s", kDefaultSaveNoFolder).c_str(),
+                      FolderOf(path).c_str());
+        break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_SAVE_DENIED"), L"", kDefaultSaveDenied).c_str());
+        break;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_SAVE_IN_USE"), L"", kDefaultSaveInUse).c_str());
+        break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_SAVE_DISK_FULL"), L"", kDefaultSaveDiskFull).c_str());
+        break;
+    default: {
+        EString reason = code ? EString(ComError::SystemMessage(status)) : EString(error.Description());
+        if (reason.IsEmpty())
+            reason = error.Description();
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_SAVE_UNWRITABLE"), L"s", kDefaultSaveUnwritable).c_str(),
+                      reason.c_str());
+        break;
+    }
+    }
+    EString text;
+    text.Format(TranslatedFormat(UI_KEY(L"PLAN_SAVE_FAILED"), L"s", kDefaultSaveFailed).c_str(), path.c_str());
+    return ComError(status, text + L"\r\n\r\n" + detail.Trim(L" "));
+}
+
+void CQuorvelantDoc::LoadStoreFrom(const EString& path, const std::function<void()>& beforeReplacing)
 {
     DataManager& store = GetDataManager();
-    // The file may parse and still be unusable (an ID that is not a number fails the counter reset); then the
-    // document that was open must come back whole, counters included. A load never changes the open document
-    // object, so keeping it is enough (a copy of a large plan as text would take seconds).
-    XmlDocument previous = store.GetDocument(true);
+    XmlDocument loaded;
     try {
-        store.Load(path);
+        loaded = store.ReadFile(path);
     } catch (const XmlLoadError& error) {
         throw OpenFailure(path, error);
     }
+    if (beforeReplacing)
+        beforeReplacing();
+    // Should the step after the load fail (it reads the whole new document; an ID that is not a number no longer
+    // fails it, it is only logged), the document that was open must come back whole, counters included: the
+    // store must never hold a plan other than the one the document's path names. A load never changes the open
+    // document object, so keeping it is enough (a copy of a large plan as text would take seconds).
+    XmlDocument previous = store.GetDocument(true);
+    store.SetDocument(loaded);
     auto restore = [&] {
         try {
             store.SetDocument(previous);
@@ -142,7 +212,7 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path)
     }
 }
 
-bool CQuorvelantDoc::WriteStoreTo(const EString& path)
+bool CQuorvelantDoc::WriteStoreTo(const EString& path, bool asked)
 {
     try {
         DataManager& store = GetDataManager();
@@ -151,7 +221,10 @@ bool CQuorvelantDoc::WriteStoreTo(const EString& path)
         store.Save(path);
         return true;
     } catch (const ComError& error) {
-        ReportError(error);
+        if (asked)
+            ReportAnswer(SaveFailure(path, error));
+        else
+            ReportError(SaveFailure(path, error));
     } catch (...) {
         LogCaughtException(L"writing the plan");
     }
@@ -200,17 +273,25 @@ int CQuorvelantDoc::OnNewDocument()
 int CQuorvelantDoc::OnOpenDocument(const EString& path)
 {
     try {
-        StopTracking();
-        Notify(nullptr, HintSaveViewState);
+        // Only a file that reads as XML replaces the plan; before it does, the plan being left stops its tracking
+        // (while the tracked entry is still its own) and the views write their state into it. A file that does
+        // not read leaves the plan as it was, its tracking and its modified flag included.
         {
             kit::TimingProbe probe(kit::kProbeOpen);
-            LoadStoreFrom(path);
+            LoadStoreFrom(path, [&] {
+                StopTracking();
+                // What the views write is what they show: should the plan still stay (the file holds a record it
+                // cannot use), it is as the user left it, changed or not.
+                int modified = IsModified();
+                Notify(nullptr, HintSaveViewState);
+                SetModified(modified);
+            });
         }
         SetModified(0);
         OnDocumentLoaded(true);
         return 1;
     } catch (const ComError& error) {
-        ReportError(error);
+        ReportAnswer(error);
     } catch (...) {
         LogCaughtException(L"opening a plan");
     }
@@ -271,7 +352,7 @@ void CQuorvelantDoc::AutoSave()
 {
     try {
         EString target = GetAutoSavePath();
-        if (WriteStoreTo(target))
+        if (WriteStoreTo(target, false))
             Options::SetRestorePath(target.c_str());
     } catch (...) {
         LogCaughtException(L"the autosave copy");
@@ -337,9 +418,10 @@ int CQuorvelantDoc::RecoverFrom(const EString& copy, const EString& document)
 {
     // The copy's content belongs to the document it was made from: a later save must go there, never into
     // the copy. Without a document file (gone, or not to be written over) the recovered content is untitled.
-    SetPathName(!document.IsEmpty() && FileSystem::Exists(document) ? document : EString());
+    EString target = !document.IsEmpty() && FileSystem::Exists(document) ? document : EString();
     if (!OnOpenDocument(copy))
         return 0;
+    SetPathName(target);
     OnAfterNewOrOpen();
     Notify(nullptr, HintRefreshAll);
     SetModified(1);
@@ -349,7 +431,7 @@ int CQuorvelantDoc::RecoverFrom(const EString& copy, const EString& document)
 int CQuorvelantDoc::OpenStartupPath()
 {
     if (m_recoveryCopy.IsEmpty())
-        return OpenCurrentPath();
+        return OpenPath(GetPathName());
     EString copy = m_recoveryCopy;
     EString document = m_recoveryDocument;
     bool copyFirst = m_recoveryCopyFirst;
@@ -368,8 +450,7 @@ int CQuorvelantDoc::OpenStartupPath()
             if (RecoverFrom(copy, documentFailed ? EString() : document))
                 return 1;
         } else {
-            SetPathName(document);
-            if (OpenCurrentPath())
+            if (OpenPath(document))
                 return 1;
             documentFailed = true;
         }
@@ -377,8 +458,7 @@ int CQuorvelantDoc::OpenStartupPath()
     if (tried)
         return 0;
     // Neither file is there: opening the document reports that it is missing.
-    SetPathName(document);
-    return OpenCurrentPath();
+    return OpenPath(document);
 }
 
 int CQuorvelantDoc::PreTranslateMessage(MSG* msg)

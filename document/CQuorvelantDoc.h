@@ -2,6 +2,7 @@
 // autosaves a copy beside the file, recovers from that copy after a crash, saves when Windows ends the session,
 // routes keyboard messages to its modeless windows and reports store errors in one way (log and message box).
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 #include "core/CommandLine.h"
@@ -87,7 +88,8 @@ public:
     // The error pattern: "CATCH 0x%x: %s\n" in the log and the text in a message box. One failure, one box: the
     // same error reported again while its box is up, or after it closed but before the user pressed a key or a
     // button in the program (several views failing on one change, a timer, the focus coming back), is only
-    // logged.
+    // logged. An open or a save the user asked for (a file command, a plan handed over by a second start) is
+    // answered each time: its failure shows even when the box before it said the same.
     void ReportError(const ComError& error);
 
     // ==== Tasks, categories, selection, filters and the summary (CQuorvelantDocTasks.cpp) ====================
@@ -198,7 +200,7 @@ public:
     void UpdateDaySummary(double date);
     void ShowSummary();
     int GetFilteredTaskCount() const { return m_filteredTaskCount; }
-    int GetEstimationSum() const { return m_estimationSum; }
+    double GetEstimationSum() const { return m_estimationSum; }
     int GetDayEntryCount() const { return m_dayEntryCount; }
     double GetDayHours() const { return m_dayHours; }
     // The summary text of the current counters.
@@ -388,16 +390,23 @@ private:
 
     // Loads the file into the store and resets the ID counters; on any failure the store holds what it held
     // before and the error is raised, with the text OpenFailure gives it when the file is at fault.
-    void LoadStoreFrom(const EString& path);
+    // beforeReplacing runs once the file has been read as XML, before it replaces the store's plan.
+    void LoadStoreFrom(const EString& path, const std::function<void()>& beforeReplacing = {});
     // The error to show when a plan file does not open: the load's status, and a text that names the file and
     // says whether it is missing, unreadable or not a valid plan (with the parser's line and reason).
     static ComError OpenFailure(const EString& path, const ComError& error);
+    // The error to show when the plan cannot be written to a file: the store's status, and a text that names
+    // the file and says why (its folder is missing, access is denied, the file is in use, the disk is full, or
+    // the system's reason).
+    static ComError SaveFailure(const EString& path, const ComError& error);
     // The key's translation when the printf format takes the values (kinds: 'd' an int, 's' a text, in
     // order), else the built-in English text.
     static EString TranslatedFormat(const wchar_t* key, const wchar_t* kinds, const wchar_t* fallback);
     // Writes the store to the path (safely: a temporary file replaces the target when complete); false
-    // after reporting the error.
-    bool WriteStoreTo(const EString& path);
+    // after reporting the error (as the answer to a request of the user's when asked is set).
+    bool WriteStoreTo(const EString& path, bool asked = true);
+    // ReportError for the failure of an open or save the user asked for.
+    void ReportAnswer(const ComError& error);
     // Loads an autosave copy as the document of its own path (untitled when that file is gone), modified.
     int RecoverFrom(const EString& copy, const EString& document);
     void SetFilter(int& filter, int value);
@@ -422,7 +431,7 @@ private:
     std::vector<int> m_selectedTasks;
     // The summary counters: filtered tasks, their estimation in whole hours, the shown day's entries and hours.
     int m_filteredTaskCount = 0;
-    int m_estimationSum = 0;
+    double m_estimationSum = 0;
     int m_dayEntryCount = 0;
     double m_dayHours = 0;
     std::unique_ptr<DataManager> m_dataManager;

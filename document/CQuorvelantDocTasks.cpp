@@ -23,7 +23,7 @@ constexpr int kSummaryPane = 1;
 constexpr double kMaxRemainingOnFailure = 8.0;
 
 // Used when a language file's text does not take the values the code passes.
-const wchar_t kDefaultSummaryFormat[] = L"Day: %d entries, %s hours    Tasks: %d, %d hours, %d days";
+const wchar_t kDefaultSummaryFormat[] = L"Day: %d entries, %s hours    Tasks: %d, %s hours, %d days";
 const wchar_t kDefaultCompletionFormat[] =
     L"All tasks of the category \"%s\" are completed. Mark the category as completed?";
 
@@ -405,8 +405,9 @@ EString CQuorvelantDoc::FormatSummary() const
     // fractional day (7.3 hours) from counting one day more.
     int days = regularHours > 0 ? static_cast<int>(std::ceil(m_estimationSum / regularHours - 1e-9)) : 0;
     EString text;
-    text.Format(TranslatedFormat(L"SSum", L"dsddd", kDefaultSummaryFormat).c_str(), m_dayEntryCount,
-                Locale::FormatNumber(m_dayHours).c_str(), m_filteredTaskCount, m_estimationSum, days);
+    text.Format(TranslatedFormat(L"SSum", L"dsdsd", kDefaultSummaryFormat).c_str(), m_dayEntryCount,
+                Locale::FormatNumber(m_dayHours).c_str(), m_filteredTaskCount,
+                Locale::FormatNumber(m_estimationSum).c_str(), days);
     return text;
 }
 

@@ -54,7 +54,11 @@ LRESULT CCustomizeDialog::OnInitDialog(kit::Msg& m)
     m_images = ImageList_Create(16, 16, ILC_COLOR8 | ILC_MASK, 1, 4);
     if (m_images) {
         ImageList_SetBkColor(m_images, CLR_NONE);
-        ImageList_ReplaceIcon(m_images, -1, kit::LoadIconResource(GetIconId()));
+        // The list keeps a copy of the icon.
+        if (HICON icon = kit::LoadIconResource(GetIconId())) {
+            ImageList_ReplaceIcon(m_images, -1, icon);
+            ::DestroyIcon(icon);
+        }
         list.SetImageList(m_images, LVSIL_SMALL);
     }
     list.SetColumnWidth(0, 1000);
@@ -254,8 +258,31 @@ void CCustomizeDialog::MakeUniqueName(int row)
         if (taken)
             name = prefix + L" " + name;
     }
-    if (name != text)
-        RenameRow(row, name);
+    if (name != text && RenameRow(row, name))
+        PlaceRow(row);
+}
+
+int CCustomizeDialog::PlaceRow(int row)
+{
+    // The list sorts a row as it is inserted, not when its text changes: a renamed row is inserted anew.
+    kit::ListView list = FileList(m_hWnd);
+    if (row < 0 || row >= list.ItemCount())
+        return -1;
+    EString text = list.ItemText(row);
+    int data = static_cast<int>(list.ItemData(row));
+    bool selected = list.IsSelected(row);
+    list.DeleteItem(row);
+    int now = InsertFileListItem(list, text, data);
+    if (selected && now >= 0)
+        SelectRow(now);
+    return now;
+}
+
+LRESULT CCustomizeDialog::OnPlaceRow(kit::Msg& m)
+{
+    if (std::optional<int> row = FileList(m_hWnd).FindItemByData(static_cast<LPARAM>(m.wParam)))
+        PlaceRow(*row);
+    return 0;
 }
 
 bool CCustomizeDialog::RenameRow(int row, const EString& newName)
@@ -288,8 +315,12 @@ LRESULT CCustomizeDialog::OnEndLabelEdit(kit::Msg& m)
     const auto* info = m.Notify<NMLVDISPINFOW>();
     if (!info->item.pszText)
         return FALSE;
-    // FALSE gives the row its old label back.
-    return RenameRow(info->item.iItem, EString(info->item.pszText)) ? TRUE : FALSE;
+    // FALSE gives the row its old label back. A renamed row moves to its place once the edit has ended.
+    int row = info->item.iItem;
+    if (!RenameRow(row, EString(info->item.pszText)))
+        return FALSE;
+    ::PostMessageW(m_hWnd, kPlaceRow, static_cast<WPARAM>(FileList(m_hWnd).ItemData(row)), 0);
+    return TRUE;
 }
 
 // ---- The four kinds ------------------------------------------------------------------------------------------------

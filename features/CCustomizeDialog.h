@@ -20,6 +20,8 @@
 class CCustomizeDialog : public CQuorDialogImpl<CCustomizeDialog> {
 public:
     enum { IDD = IDD_CUSTOMIZE };
+    // Posted after a rename in place, with the row's item data: the row takes its place once the edit ended.
+    static constexpr UINT kPlaceRow = WM_APP + 31;
 
     CCustomizeDialog() = default;
     CCustomizeDialog(const CCustomizeDialog&) = delete;
@@ -36,6 +38,7 @@ public:
         NOTIFY_HANDLER(IDC_FILE_LIST, LVN_BEGINLABELEDITW, OnBeginLabelEdit)
         NOTIFY_HANDLER(IDC_FILE_LIST, LVN_ENDLABELEDITW, OnEndLabelEdit)
         NOTIFY_HANDLER(IDC_FILE_LIST, NM_DBLCLK, OnDoubleClick)
+        MESSAGE_HANDLER(kPlaceRow, OnPlaceRow)
         CHAIN_MSG_MAP(CQuorDialogImpl<CCustomizeDialog>)
     END_MSG_MAP()
 
@@ -68,8 +71,11 @@ public:
     int AddFile(const EString& sourcePath);
     // Gives the row the "Copy of" prefix while another row shows the same text.
     void MakeUniqueName(int row);
-    // Renames the row's file; false (the row unchanged) when the kind refuses the name.
+    // Renames the row's file; false (the row unchanged) when the kind refuses the name. The row keeps its
+    // place; PlaceRow moves it to where its new name belongs.
     bool RenameRow(int row, const EString& newName);
+    // Puts the row where its text belongs in the sorted list, keeping its data and selection; answers its row.
+    int PlaceRow(int row);
     // The command line of Edit: the editor and the file, each a quoted argument.
     static EString MakeEditCommand(const EString& editor, const EString& file);
 
@@ -83,6 +89,7 @@ private:
     LRESULT OnBeginLabelEdit(kit::Msg& m);
     LRESULT OnEndLabelEdit(kit::Msg& m);
     LRESULT OnDoubleClick(kit::Msg& m);
+    LRESULT OnPlaceRow(kit::Msg& m);
 
     void FillList();
     // The selected row's position in the paths, -1 when none is selected.

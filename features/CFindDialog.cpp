@@ -20,7 +20,7 @@ void CFindDialog::OnTextChanged()
 
 void CFindDialog::OnFindNext()
 {
-    if (!DoDataExchange(true) || searchText.IsEmpty())
+    if (!CommitControls() || searchText.IsEmpty())
         return;
     // Up is the other radio button of the direction: down alone tells it.
     if (document)

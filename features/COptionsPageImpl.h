@@ -13,9 +13,10 @@
 //         void WriteOptions();    // the members into the settings, once every shown page has saved cleanly
 //     };
 //
-// Leaving a page (another tab, OK, Apply) saves its controls; a field that fails keeps the sheet on the page
-// with that field focused. OK and Apply then ask every page that was shown to save its controls before any
-// page writes a setting: one that fails is brought to the front with its field focused and nothing is written.
+// Leaving a page (another tab, OK, Apply) reads its controls (the page base's CommitControls): a field that
+// cannot take what it holds is named in a box with what it takes, and the sheet stays on the page with that
+// field focused. OK and Apply then ask every page that was shown to read its controls before any page writes a
+// setting: one that fails is brought to the front, its field named and focused, and nothing is written.
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
@@ -28,9 +29,10 @@ public:
     virtual ~IOptionsPage() = default;
     // Null until the user first shows the page.
     virtual HWND PageWindow() const = 0;
-    // Reads every control into the members; false when a field cannot be taken (FailedControl names it).
+    // Reads every control into the members; false when a field cannot take what it holds.
     virtual bool SaveControls() = 0;
-    virtual int FailedControl() const = 0;
+    // Names the field the last SaveControls refused, in a box with what it takes, and gives it the focus.
+    virtual void ExplainRefusal() = 0;
 };
 
 // The sheet as the pages see it.
@@ -38,7 +40,7 @@ class IOptionsPageSet {
 public:
     virtual ~IOptionsPageSet() = default;
     // True when every page that was shown saves its controls cleanly; otherwise the first that does not is
-    // brought to the front with its failing field focused.
+    // brought to the front and its refused field named and focused.
     virtual bool EveryShownPageSaves() = 0;
 };
 
@@ -48,31 +50,12 @@ public:
     void JoinSet(IOptionsPageSet* set) { m_set = set; }
 
     HWND PageWindow() const override { return this->m_hWnd; }
-    bool SaveControls() override
-    {
-        m_failedControl = 0;
-        return Self()->DoDataExchange(true);
-    }
-    int FailedControl() const override { return m_failedControl; }
+    bool SaveControls() override { return this->SaveControlsChecked(); }
+    void ExplainRefusal() override { CQuorPropertyPageImpl<T>::ExplainRefusal(); }
 
     // A page with something to prepare before it is loaded, or settings to write, declares its own.
     void OnOpening() {}
     void WriteOptions() {}
-
-    // The exchange's failures: remembered, then the beep and the focus.
-    void OnDataExchangeError(UINT id, bool save)
-    {
-        m_failedControl = static_cast<int>(id);
-        CQuorPropertyPageImpl<T>::OnDataExchangeError(id, save);
-    }
-    void OnDataValidateError(UINT id, bool save)
-    {
-        m_failedControl = static_cast<int>(id);
-        CQuorPropertyPageImpl<T>::OnDataValidateError(id, save);
-    }
-
-    // Leaving the page: it stays while a field cannot be taken.
-    bool OnKillActive() { return SaveControls(); }
 
     BEGIN_MSG_MAP(COptionsPageImpl)
         MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
@@ -91,7 +74,7 @@ public:
     // written, so a failure leaves every setting as it was.
     LRESULT OnApplyNotify(kit::Msg&)
     {
-        if (m_set ? !m_set->EveryShownPageSaves() : !SaveControls())
+        if (m_set ? !m_set->EveryShownPageSaves() : !this->CommitControls())
             return PSNRET_INVALID_NOCHANGEPAGE;
         Self()->WriteOptions();
         return PSNRET_NOERROR;
@@ -114,8 +97,8 @@ protected:
         Self()->DoDataExchange(false, controlId);
     }
 
-    // A field the user leaves is read and shown again as it was taken (a number out of range comes back as
-    // the value kept). Only that field: another that cannot be taken would stop a whole exchange before it.
+    // A field the user leaves is read and shown again as it was taken ("7,50" comes back as "7.5"); what it
+    // cannot take stays as typed, for OK to name. Only that field is read.
     void TidyField(UINT controlId)
     {
         if (m_loading)
@@ -138,6 +121,5 @@ private:
     };
 
     IOptionsPageSet* m_set = nullptr;
-    int m_failedControl = 0;
     bool m_loading = false;
 };

@@ -28,14 +28,11 @@ bool COptionsSheet::EveryShownPageSaves()
         HWND window = page->PageWindow();
         if (!window || page->SaveControls())
             continue;
-        // The failing field was focused on a page that may be hidden: bring the page forward, then the field.
+        // The refused field may be on a page that is hidden: the page comes forward before the field is named.
         HWND sheet = ::GetParent(window);
         if (reinterpret_cast<HWND>(::SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)) != window)
             ::SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
-        if (HWND field = ::GetDlgItem(window, page->FailedControl())) {
-            ::SetFocus(field);
-            ::SendMessageW(field, EM_SETSEL, 0, -1);
-        }
+        page->ExplainRefusal();
         return false;
     }
     return true;

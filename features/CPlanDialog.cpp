@@ -245,10 +245,5 @@ bool CPlanDialog::OnOKSaved()
 
 bool CPlanDialog::DDX_Duration(UINT id, bool save)
 {
-    if (!save)
-        return kit::ddx::SetText(m_hWnd, static_cast<int>(id), PlanEntryTimes::DurationText(duration));
-    double read = duration;
-    if (ExchangeText::ReadNumber(kit::ddx::GetText(m_hWnd, static_cast<int>(id)), read, 0, kMaxDuration))
-        duration = read;
-    return true;
+    return DDX_NumberText(id, duration, save, 0, kMaxDuration, PlanEntryTimes::DurationText(duration));
 }

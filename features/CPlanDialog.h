@@ -120,8 +120,8 @@ public:
     // controls show it.
     void OnTaskChanged();
 
-    // The duration with up to two decimals (the precision of a duration taken from two times); a number outside
-    // 0..24 keeps the member, a text without a number is 0.
+    // The duration with up to two decimals (the precision of a duration taken from two times), 0..24; what it
+    // cannot take is kept and refused as DDX_Double does.
     bool DDX_Duration(UINT id, bool save);
 
     // Runs when OK has read the controls, before the owner is told.

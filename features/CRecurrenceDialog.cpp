@@ -175,12 +175,7 @@ LRESULT CRecurrenceDialog::OnOKPressed(kit::Msg& m)
 
 bool CRecurrenceDialog::DDX_Duration(bool save)
 {
-    if (!save)
-        return kit::ddx::SetText(m_hWnd, IDC_RECUR_DURATION, PlanEntryTimes::DurationText(duration));
-    double read = duration;
-    if (ExchangeText::ReadNumber(kit::ddx::GetText(m_hWnd, IDC_RECUR_DURATION), read, 0, kMaxDuration))
-        duration = read;
-    return true;
+    return DDX_NumberText(IDC_RECUR_DURATION, duration, save, 0, kMaxDuration, PlanEntryTimes::DurationText(duration));
 }
 
 int EditRecurrence(RecurrenceInfo& rule, HWND owner)

@@ -85,7 +85,7 @@ public:
     void ShowPatternPage();
     void EnableMonthControls();
 
-    // The duration with up to two decimals; outside 0..24 it keeps the member.
+    // The duration with up to two decimals, 0..24 (as DDX_Double otherwise).
     bool DDX_Duration(bool save);
 };
 

@@ -72,8 +72,8 @@ void CReminderDialog::OnRemindIn()
 {
     if (!action)
         return;
-    // A field that holds no whole number has beeped and taken the focus: nothing is postponed by a guess.
-    if (!DoDataExchange(true))
+    // A field that holds no whole number is named and focused: nothing is postponed by a guess.
+    if (!CommitControls())
         return;
     action->RemindLater(taskId, minutes);
 }

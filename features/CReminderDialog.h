@@ -9,7 +9,8 @@
 //     reminder.Show();
 //
 // Esc and the close box are Dismiss. The minutes are typed or chosen from the list, which puts its minutes into
-// the field; a text that is no whole number beeps, takes the focus back and reminds no one.
+// the field; a text that is no whole number stays as typed, and "RemindIn" then names the field, focuses it and
+// reminds no one.
 #pragma once
 #include <windows.h>
 #include <string>

@@ -30,26 +30,12 @@ void FillList(HWND box, const std::vector<EString>& names)
 
 CTaskDialog::CTaskDialog(int editing) : editing(editing) {}
 
-double CTaskDialog::ReadEstimation(const std::wstring& text, double current)
-{
-    double read = current;
-    return ExchangeText::ReadNumber(text, read, 0, kMaxEstimation) ? read : current;
-}
-
 std::optional<double> CTaskDialog::StepEstimation(double current, int delta)
 {
     double value = current + delta * kEstimationStep;
     if (value < 0)
         return std::nullopt;
     return value;
-}
-
-bool CTaskDialog::DDX_Estimation(bool save)
-{
-    if (!save)
-        return kit::ddx::SetText(m_hWnd, IDC_TASK_ESTIMATION, ExchangeText::NumberToText(estimation));
-    estimation = ReadEstimation(kit::ddx::GetText(m_hWnd, IDC_TASK_ESTIMATION), estimation);
-    return true;
 }
 
 LRESULT CTaskDialog::OnInitDialog(kit::Msg& m)

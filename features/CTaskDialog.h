@@ -60,9 +60,6 @@ public:
     std::function<EString(int categoryId)> categoryName;
 
     // ---- The estimation's arithmetic ------------------------------------------------------------------------
-    // A typed estimation in the locale's form: a text without a number is 0, a number outside 0..1000 keeps the
-    // current value.
-    static double ReadEstimation(const std::wstring& text, double current);
     // One step of the arrows (delta steps of half an hour); nothing below 0.
     static std::optional<double> StepEstimation(double current, int delta);
 
@@ -86,7 +83,7 @@ public:
         DDX_DATETIME(IDC_TASK_DEADLINE, deadline)
         DDX_TEXT_LEN(IDC_TASK_DESCRIPTION, description, kMaxDescription)
         DDX_TEXT_LEN(IDC_TASK_NAME, name, kMaxName)
-        DDX_ENTRY(IDC_TASK_ESTIMATION, DDX_Estimation(save))
+        DDX_DOUBLE(IDC_TASK_ESTIMATION, estimation, 0, kMaxEstimation)
         DDX_COMBO_INDEX(IDC_TASK_PRIORITY, importance)
         DDX_COMBO_INDEX(IDC_TASK_STATUS, status)
         DDX_CHECK(IDC_TASK_RECURRING, recurring)
@@ -132,7 +129,6 @@ public:
 
     // The category's name into its field.
     void RefreshCategoryText();
-    bool DDX_Estimation(bool save);
 
 private:
     void EnableOK();

@@ -2,6 +2,50 @@
 #include <cwctype>
 
 namespace kit {
+
+FieldRule FieldRule::Text(size_t maxLength)
+{
+    FieldRule rule;
+    rule.kind = Kind::kText;
+    rule.maxLength = maxLength;
+    return rule;
+}
+
+FieldRule FieldRule::WholeNumber(bool isSigned)
+{
+    FieldRule rule;
+    rule.kind = Kind::kWholeNumber;
+    rule.isSigned = isSigned;
+    return rule;
+}
+
+FieldRule FieldRule::WholeNumber(double min, double max)
+{
+    FieldRule rule;
+    rule.kind = Kind::kWholeNumber;
+    rule.ranged = true;
+    rule.min = min;
+    rule.max = max;
+    return rule;
+}
+
+FieldRule FieldRule::Number(double min, double max)
+{
+    FieldRule rule;
+    rule.kind = Kind::kNumber;
+    rule.ranged = true;
+    rule.min = min;
+    rule.max = max;
+    return rule;
+}
+
+FieldRule FieldRule::Of(Kind kind)
+{
+    FieldRule rule;
+    rule.kind = kind;
+    return rule;
+}
+
 namespace ddx {
 
 std::wstring GetText(HWND dialog, int id)
@@ -21,9 +65,8 @@ bool SetText(HWND dialog, int id, const std::wstring& text)
     return ::SetDlgItemTextW(dialog, id, text.c_str()) != FALSE;
 }
 
-void Complain(HWND dialog, int id)
+void FocusControl(HWND dialog, int id)
 {
-    ::MessageBeep(static_cast<UINT>(-1));
     HWND control = ::GetDlgItem(dialog, id);
     if (!control)
         return;
@@ -32,6 +75,20 @@ void Complain(HWND dialog, int id)
     ::GetClassNameW(control, className, 16);
     if (::lstrcmpiW(className, L"Edit") == 0)
         ::SendMessageW(control, EM_SETSEL, 0, -1);
+    else if (::lstrcmpiW(className, L"ComboBox") == 0)
+        ::SendMessageW(control, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+}
+
+void Complain(HWND dialog, int id)
+{
+    ::MessageBeep(static_cast<UINT>(-1));
+    FocusControl(dialog, id);
+}
+
+bool IsReachable(HWND dialog, int id)
+{
+    HWND control = ::GetDlgItem(dialog, id);
+    return control && ::IsWindowEnabled(control) && (::GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE);
 }
 
 void LimitText(HWND dialog, int id, size_t characters)

@@ -47,6 +47,13 @@ public:
     Range GetRange() const;
     bool SetRange(const Range& range) const;
 
+    // The width the picker needs to show its current time whole (DTM_GETIDEALSIZE); 0 when it cannot say.
+    int IdealWidth() const
+    {
+        SIZE size{};
+        return Send(DTM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&size)) ? static_cast<int>(size.cx) : 0;
+    }
+
     // A format of the picker's own ("dd MMM yyyy", "HH':'mm"); empty goes back to the style's format.
     bool SetFormat(const std::wstring& format) const
     {

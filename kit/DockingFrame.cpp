@@ -250,13 +250,14 @@ void DockingCore::LayoutDockArea(const RECT& area)
             continue;
         const PaneLayout& l = m_panes[i].layout;
         if (l.state == PaneState::Docked) {
+            // Each pane paints itself anew where it goes: an old picture copied along may be another window's.
             const RECT& rc = m_geometry.panes[i];
             ::SetWindowPos(*pane, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOCOPYBITS);
         } else if (static_cast<int>(i) == m_slid) {
             RECT rc = SlideOutRect(m_geometry, l.side, l.extent);
             ::SetWindowPos(*pane, HWND_TOP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-                           SWP_NOACTIVATE);
+                           SWP_NOACTIVATE | SWP_NOCOPYBITS);
         } else if (pane->IsVisible()) {
             pane->Show(SW_HIDE);
         }
@@ -282,6 +283,16 @@ int DockingCore::SplitterAt(POINT pt) const
 
 void DockingCore::PaintDockArea(HDC dc)
 {
+    // Only what no child covers: the frame's clipping leaves out its children, but not one with
+    // WS_EX_TRANSPARENT (the task list has it), whose header and rows the fill would paint over for good.
+    for (HWND child = ::GetWindow(m_frame, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child))
+            continue;
+        RECT rc{};
+        ::GetWindowRect(child, &rc);
+        ::MapWindowPoints(nullptr, m_frame, reinterpret_cast<POINT*>(&rc), 2);
+        ::ExcludeClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
+    }
     ::FillRect(dc, &m_area, ::GetSysColorBrush(COLOR_BTNFACE));
     HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
     ::SetBkMode(dc, TRANSPARENT);

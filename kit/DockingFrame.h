@@ -100,9 +100,11 @@ public:
         this->AttachFrame(this->m_hWnd, this);
         LayoutDockArea(rc);
         if (this->m_hWndClient) {
+            // Without copying its old pixels: the panes placed a moment ago may already stand where the client
+            // was, and a copy would carry their picture into the client's new place as if it were its own.
             const RECT& c = m_geometry.client;
             ::SetWindowPos(this->m_hWndClient, nullptr, c.left, c.top, c.right - c.left, c.bottom - c.top,
-                           SWP_NOZORDER | SWP_NOACTIVATE);
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
         }
     }
 

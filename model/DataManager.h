@@ -268,11 +268,11 @@ public:
     int HasOpenTasks(int categoryId);
     // The number of tasks at any depth below the category that pass the filter, future tasks included.
     int CountTasks(int categoryId, const FilterInfo& filter);
-    // The sum of the estimations of the tasks CountTasks counts, rounded up to whole hours. Estimations are
-    // stored with one decimal and summed in tenths, so 2.1 + 2.2 + 2.7 is 7 exactly.
-    int GetTotalEstimation(int categoryId, const FilterInfo& filter);
+    // The sum of the estimations of the tasks CountTasks counts, in hours. Estimations are stored with one
+    // decimal and summed in tenths, so 2.1 + 2.2 + 2.7 is 7 exactly.
+    double GetTotalEstimation(int categoryId, const FilterInfo& filter);
     // CountTasks and GetTotalEstimation at once, reading the tasks once.
-    void SummariseTasks(int categoryId, const FilterInfo& filter, int& count, int& estimation);
+    void SummariseTasks(int categoryId, const FilterInfo& filter, int& count, double& estimation);
     // GetTask with the spent and planned hours filled. E_POINTER when the task is not there.
     void GetTaskWithHours(int taskId, TaskCard& task);
     // The largest remaining hours among the tasks (each read with its hours); 0 for none. E_POINTER when a task
@@ -434,8 +434,8 @@ public:
     // The earliest and latest deadline (whole days) of the tasks; 0 when there are none.
     static double GetEarliestDeadline(const std::vector<TaskCard>& tasks);
     static double GetLatestDeadline(const std::vector<TaskCard>& tasks);
-    // The estimations of the tasks summed in tenths and rounded up to whole hours.
-    static int SumEstimations(const std::vector<TaskCard>& tasks);
+    // The estimations of the tasks summed in tenths, in hours.
+    static double SumEstimations(const std::vector<TaskCard>& tasks);
     // Widens start..end to the category's deadline; a category that cannot be read changes nothing.
     void WidenRangeByCategoryDeadline(int categoryId, double& start, double& end);
 

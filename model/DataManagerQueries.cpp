@@ -187,14 +187,14 @@ int DataManager::CountTasks(int categoryId, const FilterInfo& filter)
     return static_cast<int>(tasks.size());
 }
 
-int DataManager::GetTotalEstimation(int categoryId, const FilterInfo& filter)
+double DataManager::GetTotalEstimation(int categoryId, const FilterInfo& filter)
 {
     std::vector<TaskCard> tasks;
     CollectTasks(categoryId, tasks, filter, 1, 1);
     return SumEstimations(tasks);
 }
 
-void DataManager::SummariseTasks(int categoryId, const FilterInfo& filter, int& count, int& estimation)
+void DataManager::SummariseTasks(int categoryId, const FilterInfo& filter, int& count, double& estimation)
 {
     std::vector<TaskCard> tasks;
     CollectTasks(categoryId, tasks, filter, 1, 1);
@@ -202,17 +202,14 @@ void DataManager::SummariseTasks(int categoryId, const FilterInfo& filter, int& 
     estimation = SumEstimations(tasks);
 }
 
-int DataManager::SumEstimations(const std::vector<TaskCard>& tasks)
+double DataManager::SumEstimations(const std::vector<TaskCard>& tasks)
 {
     // In tenths, the precision estimations are stored with: a sum of doubles such as 2.1 + 2.2 + 2.7 comes out
-    // a hair above 7 and would be rounded up to 8.
+    // a hair above 7. The sum is the hours as they are; a task of half an hour is not one hour.
     long long tenths = 0;
     for (const TaskCard& task : tasks)
         tenths += std::llround(task.GetEstimation() * 10.0);
-    long long whole = tenths / 10;
-    if (tenths % 10 > 0)
-        ++whole;
-    return static_cast<int>(whole);
+    return static_cast<double>(tenths) / 10.0;
 }
 
 // ---- One task ------------------------------------------------------------------------------------------------

@@ -46,7 +46,7 @@ EString FormatLocaleTime(double time)
 EString FormatHours(double hours)
 {
     EString text;
-    text.Format(L"%.1f", hours);
+    text.Format(L"%.1f", AdvMath::RoundHours(hours));
     // The document and the stylesheets read a period whatever the run time's locale says.
     text.Replace(L",", L".");
     return text;

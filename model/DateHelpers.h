@@ -11,7 +11,7 @@ EString FormatLocaleDate(double date, bool longForm = false);
 EString FormatShortDate(double date);
 // The time in the user's clock format.
 EString FormatLocaleTime(double time);
-// "%.1f" with a period whatever the locale.
+// "%.1f" with a period whatever the locale, rounded as every view rounds hours (AdvMath::RoundHours).
 EString FormatHours(double hours);
 
 // The current local date and time.

@@ -28,8 +28,6 @@ for _ in $(seq 1 300); do
 done
 sleep "${QV_SCREENSHOT_DELAY:-3}"
 shot="$QV_BUILD_DIR/screenshot.png"
-xwd -root -silent > "$QV_BUILD_DIR/screenshot.xwd"
-python3 "$QV_ROOT/scripts/xwd2png.py" "$QV_BUILD_DIR/screenshot.xwd" "$shot"
-rm -f "$QV_BUILD_DIR/screenshot.xwd"
+python3 "$QV_ROOT/scripts/screenshot.py" "$shot"
 echo "Quorvelant ran on a private display (no \$DISPLAY); screenshot saved to $shot"
 timeout 10 wine "$exe" exit >/dev/null 2>&1 </dev/null || true

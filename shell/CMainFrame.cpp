@@ -409,8 +409,11 @@ LRESULT CMainFrame::OnTipText(kit::Msg&)
 void CMainFrame::ArmAutoSave()
 {
     int minutes = Options::GetAutoSave();
-    if (minutes > 0 && m_hWnd)
-        SetTimer(IDT_AUTOSAVE, static_cast<UINT>(minutes) * m_autoSaveMinuteMs);
+    if (minutes <= 0 || !m_hWnd)
+        return;
+    // A period past what the timer can hold (about 24.8 days) waits that long, not a wrapped-round remainder.
+    unsigned long long period = static_cast<unsigned long long>(minutes) * m_autoSaveMinuteMs;
+    SetTimer(IDT_AUTOSAVE, static_cast<UINT>(std::min<unsigned long long>(period, USER_TIMER_MAXIMUM)));
 }
 
 void CMainFrame::ShowClock()
@@ -464,6 +467,11 @@ LRESULT CMainFrame::OnClose(kit::Msg& m)
     // "exit" still reach the window): a second save prompt would stack on the first, and answering it would
     // destroy the window under the first box and under the dialog's caller.
     if (m_closing || m_closeConfirmed || IsProgramBoxOpen()) {
+        // An Exit that arrives under a box (chosen in a menu while a box came up, from the tray, or by a second
+        // start) is not lost: it runs once the last box or dialog is gone. One that arrives while a close asks
+        // about unsaved changes is that close.
+        if (m.wParam && !m_closing && !m_closeConfirmed)
+            m_exitWaiting = true;
         BringOpenBoxToFront();
         return 0;
     }
@@ -506,24 +514,27 @@ LRESULT CMainFrame::OnQueryEndSession(kit::Msg& m)
     return 0;
 }
 
-bool CMainFrame::IsOtherProgramWindow(HWND window)
+bool CMainFrame::IsThisThreadWindow(HWND window)
 {
-    DWORD process = 0;
-    return window && ::GetWindowThreadProcessId(window, &process) && process != ::GetCurrentProcessId();
+    return window && ::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId();
 }
 
 LRESULT CMainFrame::OnActivate(kit::Msg& m)
 {
     m.handled = false;
     HWND other = reinterpret_cast<HWND>(m.lParam);
+    bool minimised = HIWORD(m.wParam) != 0 || ::IsIconic(m_hWnd);
     if (LOWORD(m.wParam) != WA_INACTIVE) {
+        // An activation change while minimised saves as well; the window then has the focus again, and losing
+        // it later saves once more.
+        if (minimised)
+            SaveOnFocusLost();
         m_focusLostSaved = false;
         return 0;
     }
-    // Activation goes to another program, or away from the minimised window. A deactivation that names no
-    // window says nothing of where the focus went (the window's own destruction sends one): no save.
-    bool minimised = HIWORD(m.wParam) != 0 || ::IsIconic(m_hWnd);
-    if (IsOtherProgramWindow(other) || (minimised && !other))
+    // Activation goes to no window of this thread (one of another program, or none named), or away from the
+    // minimised window. (The window's own close and destruction are guarded in SaveOnFocusLost.)
+    if (!IsThisThreadWindow(other) || minimised)
         SaveOnFocusLost();
     return 0;
 }
@@ -534,6 +545,14 @@ LRESULT CMainFrame::OnActivateApp(kit::Msg& m)
     // Sent when activation moves to a window of another program, even where WM_ACTIVATE does not name it.
     if (!m.wParam)
         SaveOnFocusLost();
+    return 0;
+}
+
+LRESULT CMainFrame::OnEnable(kit::Msg& m)
+{
+    if (!m.wParam)
+        CYellowTip::HideTipsOf(m_hWnd);
+    m.handled = false;
     return 0;
 }
 
@@ -658,9 +677,17 @@ void CMainFrame::OnBackToAllTasks()
 
 LRESULT CMainFrame::OnDailyPlanCommand(kit::Msg& m)
 {
-    // The daily plan's handler runs whichever view is active.
+    // The deadlines calendar marks the day its context menu named: while it is the active view, Holiday is its.
+    if (m.Id() == ID_DAY_HOLIDAY && m_calendar.m_hWnd && m_document.GetActiveView() == m_calendar.m_hWnd) {
+        m.handled = false;
+        return 0;
+    }
+    // The daily plan's handler runs whichever view is active: with the task list focused, Day > Holiday must
+    // mark the day the daily plan shows, not fall through to a view that does not know the command.
     if (CDailyPlanView* plan = CDailyPlanView::GetInstance())
         plan->Send(WM_COMMAND, MAKEWPARAM(m.Id(), 0), 0);
+    if (!m_destroying)
+        UpdateCommandUI(1);
     return 0;
 }
 
@@ -920,7 +947,10 @@ BOOL CMainFrame::OnIdle()
         UISetCheck(id, IsPaneVisible(i) ? 1 : 0);
     }
     RefreshCaptions();
-    if (m_handOverWaiting && !IsProgramBoxOpen() && !m_closing) {
+    if (m_exitWaiting && !IsProgramBoxOpen() && !m_closing) {
+        m_exitWaiting = false;
+        Post(WM_CLOSE, 1);
+    } else if (m_handOverWaiting && !IsProgramBoxOpen() && !m_closing) {
         m_handOverWaiting = false;
         Post(UM_OPEN_HANDED_OVER);
     }

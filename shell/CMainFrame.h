@@ -11,7 +11,7 @@
 //
 // A close runs one at a time and never under a box or dialog of the program: every question of the document
 // and every dialog of the frame's commands goes through the frame (SetUserInterface, SetFrameUI), which counts
-// them while they are up.
+// them while they are up. An Exit that arrives under one waits until the last is gone, then runs.
 #pragma once
 #include <windows.h>
 #include <deque>
@@ -83,6 +83,7 @@ public:
         MESSAGE_HANDLER(WM_QUERYENDSESSION, OnQueryEndSession)
         MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
         MESSAGE_HANDLER(WM_ACTIVATEAPP, OnActivateApp)
+        MESSAGE_HANDLER(WM_ENABLE, OnEnable)
         MESSAGE_HANDLER(WM_COPYDATA, OnCopyData)
         MESSAGE_HANDLER(UM_OPEN_HANDED_OVER, OnOpenHandedOver)
         MESSAGE_HANDLER(UM_STARTUP_OPEN, OnStartupOpen)
@@ -117,10 +118,16 @@ public:
         COMMAND_ID_HANDLER(ID_HELP_TUTORIAL, OnHelp)
         COMMAND_ID_HANDLER(ID_HELP_TIP_OF_THE_DAY, OnTipOfTheDay)
         COMMAND_ID_HANDLER(ID_VIEW_BACK_TO_ALL_TASKS, OnBackToAllTasks)
+        COMMAND_ID_HANDLER(ID_DAY_PREVIOUS, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_DAY_TODAY, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_DAY_NEXT, OnDailyPlanCommand)
         COMMAND_ID_HANDLER(ID_DAY_RECURRING_TASKS, OnDailyPlanCommand)
         COMMAND_ID_HANDLER(ID_DAY_RESCHEDULE_TOMORROW, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_DAY_HOLIDAY, OnDailyPlanCommand)
         COMMAND_ID_HANDLER(ID_DAY_SHOW_LIST, OnDailyPlanCommand)
         COMMAND_ID_HANDLER(ID_DAY_SHOW_GRID, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_DAY_ZOOM_IN, OnDailyPlanCommand)
+        COMMAND_ID_HANDLER(ID_DAY_ZOOM_OUT, OnDailyPlanCommand)
         COMMAND_ID_HANDLER(ID_TASK_TRACK_NOW_NAME_LATER, OnTaskListCommand)
         COMMAND_RANGE_HANDLER(ID_VIEW_CALENDAR_PANE, ID_VIEW_PEOPLE_PANE, OnTogglePane)
         COMMAND_HANDLER(IDC_STATUS_FILTER, CBN_SELENDOK, OnFilterChosen)
@@ -143,6 +150,8 @@ public:
     LRESULT OnQueryEndSession(kit::Msg& m);
     LRESULT OnActivate(kit::Msg& m);
     LRESULT OnActivateApp(kit::Msg& m);
+    // A modal box or dialog disables the window as it comes up: the hover tips go (they stand above everything).
+    LRESULT OnEnable(kit::Msg& m);
     LRESULT OnCopyData(kit::Msg& m);
     LRESULT OnOpenHandedOver(kit::Msg& m);
     LRESULT OnStartupOpen(kit::Msg& m);
@@ -170,6 +179,8 @@ public:
     LRESULT OnHelp(kit::Msg& m);
     LRESULT OnWebPage(kit::Msg& m);
     void OnBackToAllTasks();
+    // Every command of the Day menu: the daily plan runs it whichever view is active (the day is the daily
+    // plan's), then the frame's states follow what it changed (holiday, presentation, zoom).
     LRESULT OnDailyPlanCommand(kit::Msg& m);
     LRESULT OnTaskListCommand(kit::Msg& m);
 
@@ -215,8 +226,8 @@ private:
     // Runs the accelerator of a key message, unless its command's state record says disabled; true when the
     // key was an accelerator (run or swallowed).
     bool RunAccelerator(MSG* msg);
-    // A window of another process; null and the program's own windows are not.
-    static bool IsOtherProgramWindow(HWND window);
+    // A window of the program's window thread (null is none).
+    static bool IsThisThreadWindow(HWND window);
     // The save of "SaveOnFocusLost", once per loss of the focus, under the guards in the definition.
     void SaveOnFocusLost();
     void BringOpenBoxToFront();
@@ -274,9 +285,11 @@ private:
     int m_openBoxes = 0;
     FrameDocumentUI m_documentUI{m_openBoxes};
     IFrameUI* m_frameUI = &FrameUI::Instance();
-    // A close is asking about unsaved changes; a close went ahead (the window is going).
+    // A close is asking about unsaved changes; a close went ahead (the window is going); an Exit came while a
+    // box was up and runs once none is.
     int m_closing = 0;
     bool m_closeConfirmed = false;
+    bool m_exitWaiting = false;
     // The focus-lost save runs now; it ran since the window was last active.
     int m_savingOnFocusLost = 0;
     bool m_focusLostSaved = false;

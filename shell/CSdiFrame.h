@@ -49,6 +49,7 @@ public:
 
     BEGIN_MSG_MAP(CSdiFrame)
         MESSAGE_HANDLER(UM_REFRESH_UI, OnRefreshUI)
+        MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
         MESSAGE_HANDLER(WM_COMMAND, OnCommandToView)
         CHAIN_MSG_MAP_MEMBER(m_document)
@@ -61,6 +62,21 @@ public:
     {
         if (!m_destroying)
             static_cast<T*>(this)->UpdateCommandUI(1);
+        return 0;
+    }
+
+    // The focus comes back to the frame when a box or dialog closes and when the window is activated: it goes on
+    // to the view that had it last (the document's active view), and to the client only when that view is not
+    // shown. After the category dialog's OK the keys belong to the category tree again, not to the task list.
+    LRESULT OnSetFocus(kit::Msg& m)
+    {
+        HWND view = m_document.GetActiveView();
+        if (view && view != this->m_hWnd && ::IsChild(this->m_hWnd, view) && ::IsWindowVisible(view) &&
+            ::IsWindowEnabled(view)) {
+            ::SetFocus(view);
+            return 0;
+        }
+        m.handled = false;
         return 0;
     }
 

@@ -33,6 +33,41 @@ LRESULT SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return static_cast<LRESULT>(result);
 }
 
+// Starts of the program take turns from the look for a running one until their own main window exists, so that
+// two starts at once (plans opened together from the file manager) never both find none and both run: the later
+// one waits, then finds the earlier one's window and hands its path over. A start that held the lock and died
+// leaves it to the next; one that holds it too long is not waited for.
+class StartupTurn {
+public:
+    StartupTurn() : m_mutex(::CreateMutexW(nullptr, FALSE, L"Local\\QuorvelantStartup"))
+    {
+        if (!m_mutex)
+            return;
+        DWORD waited = ::WaitForSingleObject(m_mutex, kLongestWaitMs);
+        m_held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    }
+    ~StartupTurn()
+    {
+        End();
+        if (m_mutex)
+            ::CloseHandle(m_mutex);
+    }
+    StartupTurn(const StartupTurn&) = delete;
+    StartupTurn& operator=(const StartupTurn&) = delete;
+
+    void End()
+    {
+        if (m_held)
+            ::ReleaseMutex(m_mutex);
+        m_held = false;
+    }
+
+private:
+    static constexpr DWORD kLongestWaitMs = 30000;
+    HANDLE m_mutex;
+    bool m_held = false;
+};
+
 } // namespace
 
 int ActivatePreviousInstance(const CommandLine& commandLine)
@@ -58,6 +93,7 @@ int Run(const wchar_t* commandLineText)
     kit::MessageLoop loop;
     CommandLine commandLine;
     commandLine.Parse(commandLineText ? commandLineText : L"");
+    StartupTurn turn;
     if (ActivatePreviousInstance(commandLine))
         return 0;
     MigrateRecentFileList();
@@ -67,6 +103,8 @@ int Run(const wchar_t* commandLineText)
     frame->GetDocument().ChooseStartupDocument(WithFullPath(commandLine));
     if (!frame->CreateMainWindow())
         return 0;
+    // The window exists: the starts that wait find it.
+    turn.End();
     int result = loop.Run();
     // The frame and everything it owns go while the loop still exists, as they came.
     frame.reset();

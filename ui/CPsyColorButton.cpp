@@ -75,12 +75,25 @@ void CPsyColorButton::OnClicked()
 {
     if (!dropDown.IsWindow() || !list.IsWindow())
         return;
+    list.Fill();
     RECT button = WindowRect();
-    RECT place{button.right - kDropDownWidth - 1, button.bottom - 1, button.right - 1,
-               button.bottom + kDropDownHeight - 1};
+    // The list sits one pixel inside the drop-down's client area, which lies inside a one-pixel border.
+    const int frame = 2 * (1 + ::GetSystemMetrics(SM_CXBORDER));
+    SIZE rows = list.RowsSize();
+    int width = std::clamp<int>(rows.cx + frame + 4, button.right - button.left, kDropDownWidth);
+    int height = rows.cy > 0 ? std::min<int>(rows.cy + frame + 2, kDropDownHeight) : kDropDownHeight;
+    RECT place{button.right - width - 1, button.bottom - 1, button.right - 1, button.bottom + height - 1};
     FitRectToMonitor(place);
     dropDown.SetPos(HWND_TOP, place, SWP_SHOWWINDOW);
     list.Fill();
+    // A list of this style may keep a horizontal scroll bar under its rows; the drop-down grows by its height
+    // so the rows still stand in one column above it.
+    if ((::GetWindowLongPtrW(list, GWL_STYLE) & WS_HSCROLL) && rows.cy > 0) {
+        place.bottom = std::min<LONG>(place.bottom + ::GetSystemMetrics(SM_CYHSCROLL), place.top + kDropDownHeight);
+        FitRectToMonitor(place);
+        dropDown.SetPos(HWND_TOP, place, SWP_SHOWWINDOW);
+        list.Fill();
+    }
     list.SetFocus();
     list.SelectData(selectedData);
 }

@@ -30,7 +30,8 @@ public:
 
     // The notification code of a choice (the value of CBN_SELENDOK).
     static constexpr WORD kColorChosen = 9;
-    // The drop-down's size: it ends one pixel inside the button's right edge and overlaps its bottom edge.
+    // The drop-down's largest size: it ends one pixel inside the button's right edge and overlaps its bottom
+    // edge; within these it takes the size of its rows, never narrower than the button.
     static constexpr int kDropDownWidth = 299;
     static constexpr int kDropDownHeight = 301;
     // The entry a button without entries shows.
@@ -69,7 +70,7 @@ public:
     // BN_CLICKED of this button, passed through by the owner or reflected by the parent.
     LRESULT OnCommand(kit::Msg& m);
     LRESULT OnColorChosen(kit::Msg& m);
-    // Drops the list down below the button and selects the current entry in it.
+    // Drops the list down below the button, as large as its rows, and selects the current entry in it.
     void OnClicked();
 
 private:

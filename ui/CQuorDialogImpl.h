@@ -36,10 +36,11 @@
 //     findDialog.Create(owner);                    // modeless: a member of its owner, made once, then shown and
 //     findDialog.Show();                           // hidden; the frame's filter calls PreTranslateMessage
 //
-// OK reads every control into the members. When that fails (a number out of its range, a picker without a
-// date, a typed text over its limit), the control beeps and takes the focus and the dialog stays open: a modal
-// dialog does not end, a modeless one is not hidden. Otherwise OnOKSaved runs, and then a modal dialog ends with
-// IDOK and a modeless one hides and saves its place. Cancel (also Esc and the close box) reads nothing and ends
+// OK reads every control into the members (CommitControls). When a field cannot take what it holds (a number
+// out of its range or no number, a picker without a date, a typed text over its limit), a box names the field
+// by its label and says what it takes, the field gets the focus, and the dialog stays open: a modal dialog does
+// not end, a modeless one is not hidden. Otherwise OnOKSaved runs, and then a modal dialog ends with IDOK and a
+// modeless one hides and saves its place. Cancel (also Esc and the close box) reads nothing and ends
 // or hides the same way. A dialog does not handle IDOK itself: what its OK does goes into OnOKSaved, so that it
 // never acts on members a failed exchange left half read.
 //
@@ -124,13 +125,17 @@ public:
         // Posted, so the dialog first appears where its resource puts it and moves once the loop runs.
         if (IsRestorePlacementEnabled())
             ::PostMessageW(dialog, UM_RESTORE_PLACEMENT, 0, 0);
+        // A modal dialog appears now, not once its loop first finds nothing to do: a message already waiting (the
+        // start-up open under the tip of the day) would otherwise run its own dialogs under a hidden one.
+        if (modal)
+            ::ShowWindow(dialog, SW_SHOWNORMAL);
         return TRUE;
     }
 
     void OnOK()
     {
-        // A failed exchange has beeped and focused its control; the user fixes it or cancels.
-        if (!Self()->DoDataExchange(true))
+        // A refused field has been named and focused; the user fixes it or cancels.
+        if (!this->CommitControls())
             return;
         if (!Self()->OnOKSaved())
             return;

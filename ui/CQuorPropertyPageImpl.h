@@ -1,7 +1,9 @@
 // The base of the option pages: translates the page and its tab when it opens, fills the controls from the
 // members through the exchange map, and forces WS_CLIPCHILDREN; the controls keep their resource places. A page
 // has no icon, no stored place and no OK or Cancel of its own: the sheet asks it through OnApply and friends
-// (kit/PropertySheet.h), which the page declares.
+// (kit/PropertySheet.h), which the page declares. Leaving the page (another tab, OK, Apply) reads its controls
+// (CommitControls): a field that cannot take what it holds is named in a box with what it takes, gets the
+// focus, and the sheet stays on the page.
 //
 //     class CPlanOptionsPage : public CQuorPropertyPageImpl<CPlanOptionsPage> {
 //     public:
@@ -13,7 +15,7 @@
 //         BEGIN_DDX_MAP(CPlanOptionsPage)
 //             DDX_DOUBLE(IDC_REGULAR_HOURS, regularHours, 0, 24)
 //         END_DDX_MAP()
-//         bool OnApply() { if (!DoDataExchange(true)) return false; Options::SetRegularHours(regularHours); return true; }
+//         bool OnApply() { Options::SetRegularHours(regularHours); return true; }   // after the page was left
 //     };
 //
 //     kit::PropertySheetDialog sheet(title);
@@ -51,6 +53,9 @@ public:
         count = 0;
         return nullptr;
     }
+
+    // The sheet asks before the page is left, and before OK and Apply.
+    bool OnKillActive() { return this->CommitControls(); }
 
     BEGIN_MSG_MAP(CQuorPropertyPageImpl)
         MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)

@@ -5,15 +5,18 @@
 //
 //     BEGIN_DDX_MAP(CPlanOptionsPage)
 //         DDX_TEXT_LEN(IDC_PLAN_SOUND, planSound, MAX_PATH)
-//         DDX_DOUBLE(IDC_REGULAR_HOURS, regularHours, 0, 24)     // a number outside 0..24 keeps the member
-//         DDX_TIME_TEXT(IDC_DAY_BEGIN, dayBegin, false)          // DateTime; an unreadable text is 00:00
-//         DDX_DATETIME(IDC_DEADLINE, deadline)                   // DateTime; "no date" fails the save
+//         DDX_DOUBLE(IDC_REGULAR_HOURS, regularHours, 0, 24)     // "abc" or 30: refused, the member kept
+//         DDX_TIME_TEXT(IDC_DAY_BEGIN, dayBegin, false)          // DateTime; "abc": refused, "" is 00:00
+//         DDX_DATETIME(IDC_DEADLINE, deadline)                   // DateTime; "no date": refused
 //         DDX_COLOR(IDC_COLOR, color)                            // COLORREF <-> "FF0000"
 //         DDX_COMBO_INDEX(IDC_PERIOD, period)                    // int, -1 for no selection
 //         DDX_COMBO_ITEM_DATA(IDC_LANGUAGE, language)            // int, the selected item's data
 //     END_DDX_MAP()
 //
-// A save that fails beeps and gives the control the focus (the dialog base then keeps the dialog open).
+//     if (!CommitControls()) return;      // OK: a refused field is named in a box and gets the focus
+//
+// What a field refuses is refused by the checked save of OK (kit/DataExchange.h); CommitControls then tells the
+// user which field (by its label) and what it takes, in a box over the dialog, and focuses it.
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
@@ -25,13 +28,31 @@
 #include "kit/DateTimePicker.h"
 #include "model/DateHelpers.h"
 #include "ui/ExchangeText.h"
+#include "ui/FieldMessage.h"
 
 template <class T>
 class CWinDataExchangeEx : public kit::DataExchange<T> {
 public:
+    // Reads the controls as the user's last word on them (OK, Apply, a button that acts on what was typed):
+    // when a field cannot take what it holds, a box says which field and what it takes, the field gets the
+    // focus, and the answer is false.
+    bool CommitControls(UINT controlId = static_cast<UINT>(-1))
+    {
+        if (this->SaveControlsChecked(controlId))
+            return true;
+        ExplainRefusal();
+        return false;
+    }
+    // The box and the focus for the field the last checked save refused; nothing when none was refused.
+    void ExplainRefusal()
+    {
+        if (UINT id = this->RefusedControl())
+            ExplainRefusedField(this->Dialog(), static_cast<int>(id), this->RefusedRule());
+    }
+
     // A date-time picker. Loading an invalid value shows "no date" in a picker that has one (DTS_SHOWNONE) and
-    // fails in any other. Saving stores the picker's time; a picker showing no date stores an invalid value and
-    // fails.
+    // fails in any other. Saving stores the picker's time; a picker showing no date stores an invalid value,
+    // which a checked save refuses.
     bool DDX_DateTime(UINT id, DateTime& value, bool save)
     {
         kit::DateTimePicker picker(::GetDlgItem(this->Dialog(), static_cast<int>(id)));
@@ -44,50 +65,71 @@ public:
         SYSTEMTIME time{};
         LRESULT state = picker ? picker.Send(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)) : GDT_ERROR;
         value = DateTime(time);
-        if (state != GDT_VALID) {
-            this->Self()->OnDataExchangeError(id, save);
-            return false;
-        }
+        if (state != GDT_VALID)
+            return this->Refuse(id, kit::FieldRule::Of(kit::FieldRule::Kind::kDate));
         return true;
     }
 
-    // A number with at most one decimal in the locale's form. Saving never fails: a text that holds no number
-    // reads as 0, and a number outside min..max leaves the member as it was.
+    // A number with at most one decimal in the locale's form (ExchangeText::ReadNumber; an empty field is 0). A
+    // text that is no number, or a number outside min..max, leaves the member as it was and is refused by a
+    // checked save.
     template <class Number>
     bool DDX_Double(UINT id, Number& value, bool save, double min, double max)
     {
         static_assert(std::is_floating_point<Number>::value, "DDX_Double exchanges a float or a double");
+        double number = static_cast<double>(value);
+        bool done = DDX_NumberText(id, number, save, min, max, ExchangeText::NumberToText(number));
+        value = static_cast<Number>(number);
+        return done;
+    }
+    // The same for a number the dialog shows in a form of its own (shown: the member's text).
+    bool DDX_NumberText(UINT id, double& value, bool save, double min, double max, const std::wstring& shown)
+    {
         if (!save) {
-            if (!kit::ddx::SetText(this->Dialog(), static_cast<int>(id),
-                                   ExchangeText::NumberToText(static_cast<double>(value)))) {
+            if (this->KeepsUntakenText(id, value))
+                return true;
+            if (!kit::ddx::SetText(this->Dialog(), static_cast<int>(id), shown)) {
                 this->Self()->OnDataExchangeError(id, save);
                 return false;
             }
             return true;
         }
-        double read = static_cast<double>(value);
-        if (ExchangeText::ReadNumber(kit::ddx::GetText(this->Dialog(), static_cast<int>(id)), read, min, max))
-            value = static_cast<Number>(read);
-        return true;
+        if (ExchangeText::ReadNumber(kit::ddx::GetText(this->Dialog(), static_cast<int>(id)), value, min, max))
+            return true;
+        this->KeepUntakenText(id, value);
+        return this->Refuse(id, kit::FieldRule::Number(min, max));
     }
 
-    // A time of day typed as text (ExchangeText::TimeFromText); never fails.
+    // A time of day typed as text (ExchangeText::TimeFromText); an empty field is midnight. A text that is no
+    // time leaves the member as it was and is refused by a checked save.
     bool DDX_TimeText(UINT id, DateTime& value, bool save, bool completeDesignator)
     {
         HWND control = ::GetDlgItem(this->Dialog(), static_cast<int>(id));
-        if (save)
-            GetTimeText(control, value, completeDesignator);
-        else
-            SetTimeText(control, value);
-        return true;
+        if (!save) {
+            if (!this->KeepsUntakenText(id, value.GetValue()))
+                SetTimeText(control, value);
+            return true;
+        }
+        if (GetTimeText(control, value, completeDesignator))
+            return true;
+        this->KeepUntakenText(id, value.GetValue());
+        return this->Refuse(id, kit::FieldRule::Of(kit::FieldRule::Kind::kTime));
     }
-    // The control's time as a valid value holding only the time of day; false when the text could not be read
-    // (the value is then 00:00).
+    // The control's time as a valid value holding only the time of day; an empty text is midnight. False when
+    // the text is no time (value is left as it was).
     static bool GetTimeText(HWND control, DateTime& value, bool completeDesignator)
     {
+        std::wstring text = kit::Window(control).Text();
+        if (text.find_first_not_of(L" \t") == std::wstring::npos) {
+            value = DateTime(0.0);
+            return true;
+        }
         bool readable = false;
-        value = DateTime(ExchangeText::TimeFromText(kit::Window(control).Text(), completeDesignator, &readable));
-        return readable;
+        double time = ExchangeText::TimeFromText(text, completeDesignator, &readable);
+        if (!readable)
+            return false;
+        value = DateTime(time);
+        return true;
     }
     // Shows the value's time of day in the user's clock format.
     static void SetTimeText(HWND control, const DateTime& value)
@@ -95,14 +137,19 @@ public:
         ::SetWindowTextW(control, FormatLocaleTime(value.GetTimeOfDay()).c_str());
     }
 
-    // A colour as six hexadecimal digits, red first; never fails (a text that is no number is black).
+    // A colour as six hexadecimal digits, red first (ExchangeText::ReadColor). Any other text leaves the member
+    // as it was and is refused by a checked save.
     bool DDX_Color(UINT id, COLORREF& value, bool save)
     {
-        if (save)
-            value = ExchangeText::ColorFromText(kit::ddx::GetText(this->Dialog(), static_cast<int>(id)));
-        else
-            kit::ddx::SetText(this->Dialog(), static_cast<int>(id), ExchangeText::ColorToText(value));
-        return true;
+        if (!save) {
+            if (!this->KeepsUntakenText(id, static_cast<double>(value)))
+                kit::ddx::SetText(this->Dialog(), static_cast<int>(id), ExchangeText::ColorToText(value));
+            return true;
+        }
+        if (ExchangeText::ReadColor(kit::ddx::GetText(this->Dialog(), static_cast<int>(id)), value))
+            return true;
+        this->KeepUntakenText(id, static_cast<double>(value));
+        return this->Refuse(id, kit::FieldRule::Of(kit::FieldRule::Kind::kColour));
     }
 
     // The selected index of a combo box, -1 for none; never fails.

@@ -88,10 +88,33 @@ std::wstring CYellowTip::QueryText()
     return text;
 }
 
+void CYellowTip::HideTipsOf(HWND topLevel)
+{
+    if (!topLevel)
+        return;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM owner) -> BOOL {
+            wchar_t name[32] = {};
+            ::GetClassNameW(window, name, 32);
+            if (::GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner) &&
+                std::wstring(name) == GetWndClassInfo().name && ::IsWindowVisible(window))
+                ::ShowWindow(window, SW_HIDE);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(topLevel));
+}
+
 void CYellowTip::Popup()
 {
     if (!m_hWnd)
         return;
+    // The pointer rested over the owner before a box came up over it: the tip would stand above the box.
+    HWND root = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+    if (root && !::IsWindowEnabled(root)) {
+        Hide();
+        return;
+    }
     text = QueryText();
     if (text.empty()) {
         Hide();

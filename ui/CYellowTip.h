@@ -53,8 +53,11 @@ public:
     void SetText(const std::wstring& value) { text = value; }
     const std::wstring& GetText() const { return text; }
     void Hide();
-    // Asks the owner for the text and shows the tip at the anchor; hides it when there is no text.
+    // Asks the owner for the text and shows the tip at the anchor; hides it when there is no text, and while
+    // the owner's window is disabled (a box or dialog of the program is up over it).
     void Popup();
+    // Hides every tip of this thread owned by the top-level window: a box or dialog is coming up over it.
+    static void HideTipsOf(HWND topLevel);
     // A key typed (WM_CHAR) hides the tip; a double click hides it and cancels a pending show. Other messages
     // change nothing.
     void RelayEvent(const MSG* message);

@@ -16,6 +16,17 @@ void ColorListControl::Fill()
         list.InsertItem(list.ItemCount(), item.name, item.data, icons.GetIconIndex(item.color));
 }
 
+SIZE ColorListControl::RowsSize() const
+{
+    kit::ListView list(m_hWnd);
+    int count = list.ItemCount();
+    std::optional<RECT> first = count > 0 ? list.ItemRect(0) : std::nullopt;
+    if (!first)
+        return SIZE{0, 0};
+    // In a list of this style every row is as wide as the widest name.
+    return SIZE{first->right - first->left, count * (first->bottom - first->top)};
+}
+
 void ColorListControl::SelectData(int data)
 {
     kit::ListView list(m_hWnd);

@@ -36,6 +36,8 @@ public:
     void SelectData(int data);
     // Takes the selected row's data (-1 for none) as the choice and sends it to notifyWindow.
     void Choose();
+    // The size the rows take, one below the other in one column; 0 by 0 without rows.
+    SIZE RowsSize() const;
     // The data of the selected row, -1 when none is selected or the list was closed with Esc.
     int GetChosen() const { return chosen; }
     ColorIcons& GetIcons() { return icons; }

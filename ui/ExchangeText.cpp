@@ -17,11 +17,30 @@ std::wstring ExchangeText::ColorToText(COLORREF color)
     return text;
 }
 
-COLORREF ExchangeText::ColorFromText(const std::wstring& text)
+namespace {
+
+// The text without the blanks around it.
+std::wstring Trimmed(const std::wstring& text)
 {
-    std::wstring number = L"0x" + text;
-    unsigned long rgb = std::wcstoul(number.c_str(), nullptr, 16);
-    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    size_t first = 0;
+    while (first < text.size() && std::iswspace(text[first]))
+        ++first;
+    size_t last = text.size();
+    while (last > first && std::iswspace(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+} // namespace
+
+bool ExchangeText::ReadColor(const std::wstring& text, COLORREF& color)
+{
+    std::wstring digits = Trimmed(text);
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
+        return false;
+    unsigned long rgb = std::wcstoul(digits.c_str(), nullptr, 16);
+    color = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    return true;
 }
 
 std::wstring ExchangeText::NumberToText(double value)
@@ -31,11 +50,27 @@ std::wstring ExchangeText::NumberToText(double value)
 
 bool ExchangeText::ReadNumber(const std::wstring& text, double& value, double min, double max)
 {
-    double number = Locale::ParseNumber(text.substr(0, kNumberTextMost).c_str());
-    // Written so that a text the reader takes for "nan" is out of every range.
-    if (!(number >= min && number <= max))
+    std::wstring number = Trimmed(text);
+    if (number.size() > kNumberTextMost)
         return false;
-    value = number;
+    // A sign, then digits with at most one separator among or before them.
+    size_t i = (!number.empty() && (number[0] == L'-' || number[0] == L'+')) ? 1 : 0;
+    size_t digits = 0;
+    size_t separators = 0;
+    for (; i < number.size(); ++i) {
+        if (number[i] >= L'0' && number[i] <= L'9')
+            ++digits;
+        else if ((number[i] == L'.' || number[i] == L',') && separators == 0)
+            ++separators;
+        else
+            return false;
+    }
+    if (digits == 0 && !number.empty())
+        return false;
+    double read = Locale::ParseNumber(number.c_str());
+    if (!(read >= min && read <= max))
+        return false;
+    value = read;
     return true;
 }
 

@@ -2,9 +2,11 @@
 // six hexadecimal digits, a number in the user's locale, a typed time of day.
 //
 //     ExchangeText::ColorToText(RGB(0, 255, 0));          // "00FF00"
-//     ExchangeText::ColorFromText(L"ff0000");              // RGB(255, 0, 0)
+//     COLORREF colour;
+//     ExchangeText::ReadColor(L"ff0000", colour);          // true, colour == RGB(255, 0, 0)
 //     double hours = 2;
-//     ExchangeText::ReadNumber(L"7,5", hours, 0, 24);      // hours == 7.5
+//     ExchangeText::ReadNumber(L"7,5", hours, 0, 24);      // true, hours == 7.5
+//     ExchangeText::ReadNumber(L"abc", hours, 0, 24);      // false, hours stays 7.5
 //     ExchangeText::TimeFromText(L"9:30", true);           // 21:30 when typed in the afternoon (12-hour clock)
 #pragma once
 #include <windows.h>
@@ -20,14 +22,15 @@ public:
 
     // Red, green and blue as six upper-case hexadecimal digits.
     static std::wstring ColorToText(COLORREF color);
-    // The digits read as red, green and blue (either case); a text that is no number gives 0 (black). Only the
-    // last six digits of a longer number count.
-    static COLORREF ColorFromText(const std::wstring& text);
+    // One to six hexadecimal digits (either case, blanks around them) read as red, green and blue, fewer digits
+    // being the low ones; false for any other text, and colour stays.
+    static bool ReadColor(const std::wstring& text, COLORREF& color);
 
     // At most one decimal, the locale's separator.
     static std::wstring NumberToText(double value);
-    // The first kNumberTextMost characters read as a number ("." or "," as the separator; no number reads as 0);
-    // value takes it only when min <= number <= max, and the answer says whether it did.
+    // The text read as a number: blanks around it, a sign, digits with "." or "," as the decimal separator, at
+    // most kNumberTextMost characters; an empty text (or one of blanks) is 0. value takes it only when it is
+    // such a number and min <= number <= max, and the answer says whether it did.
     static bool ReadNumber(const std::wstring& text, double& value, double min, double max);
 
     // A typed time of day, of which the first kTimeTextMost characters count. With completeDesignator, a text

@@ -630,7 +630,7 @@ LRESULT CCategoryTree::OnBeginDrag(kit::Msg& m)
         return 0;
     }
     CAtlDropSource* drag = CAtlDropSource::Make(Clipboard::GetFormat(), block);
-    ::PostMessageW(m_hWnd, UM_START_DRAG, reinterpret_cast<WPARAM>(drag), 0);
+    CAtlDropSource::PostTo(m_hWnd, drag);
     return 0;
 }
 

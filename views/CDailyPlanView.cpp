@@ -1,4 +1,5 @@
 #include "views/CDailyPlanView.h"
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include "core/DateTime.h"
@@ -38,6 +39,11 @@ constexpr int kToolBarHeight = 23;
 constexpr int kComboWidth = 80;
 constexpr int kComboDropHeight = 160;
 constexpr int kLabelWidth = 60;
+// The picker's place: 2 pixels from the left, at least 198 wide, the day toolbar 10 pixels after it.
+constexpr int kPickerLeft = 2;
+constexpr int kMinPickerWidth = 198;
+constexpr int kPickerGap = 10;
+constexpr int kGap = 8;
 // Both toolbars leave their placement to the pane.
 constexpr DWORD kToolBarStyle = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER |
                                 CCS_NORESIZE | CCS_NOPARENTALIGN;
@@ -115,7 +121,8 @@ LRESULT CDailyPlanView::OnCreate(kit::Msg& m)
     }
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    const RECT below{0, kBandHeight, client.right, client.bottom};
+    m_bandHeight = LayoutBand(client.right);
+    const RECT below{0, m_bandHeight, client.right, client.bottom};
     m_list.Create(this, below);
     m_grid.Create(this, below);
     FillCombos();
@@ -132,7 +139,8 @@ LRESULT CDailyPlanView::OnCreate(kit::Msg& m)
 void CDailyPlanView::CreateBand()
 {
     m_picker = MakeChild(DATETIMEPICK_CLASSW, L"DayPicker", WS_CHILD | WS_VISIBLE | DTS_LONGDATEFORMAT,
-                         RECT{2, 0, 200, 24}, m_hWnd, IDC_DAY_PICKER);
+                         RECT{kPickerLeft, 0, kPickerLeft + kMinPickerWidth, 24}, m_hWnd, IDC_DAY_PICKER);
+    m_pickerWidth = PickerWidth();
 
     m_dayToolBar.Create(m_hWnd, kDayToolBarRect, kToolBarStyle, IDC_DAY_TOOLBAR);
     m_dayToolBar.AddButtons(kDayButtons, static_cast<int>(std::size(kDayButtons)));
@@ -157,11 +165,73 @@ void CDailyPlanView::CreateBand()
     m_daysCombo = MakeChild(WC_COMBOBOXW, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
                             RECT{x2, 0, x2 + kComboWidth, kComboDropHeight}, m_hWnd, IDC_LAYOUT_DAYS);
     x2 += kComboWidth + 8;
-    m_alignLabel = MakeChild(WC_STATICW, Translated(UI_KEY(L"Align")).c_str(), WS_CHILD | WS_VISIBLE,
+    EString align = Translated(UI_KEY(L"Align"));
+    m_alignLabel = MakeChild(WC_STATICW, align.c_str(), WS_CHILD | WS_VISIBLE,
                              RECT{x2, 4, x2 + kLabelWidth, 24}, m_hWnd, static_cast<UINT>(IDC_STATIC));
+    // A translation longer than the label's width widens it.
+    m_labelWidth = kLabelWidth;
+    if (HDC dc = ::GetDC(m_alignLabel)) {
+        HGDIOBJ old = ::SelectObject(dc, GuiFont());
+        SIZE text{};
+        if (::GetTextExtentPoint32W(dc, align.c_str(), static_cast<int>(align.size()), &text))
+            m_labelWidth = std::max(kLabelWidth, static_cast<int>(text.cx) + 2);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(m_alignLabel, dc);
+    }
     x2 += kLabelWidth + 8;
     m_minutesCombo = MakeChild(WC_COMBOBOXW, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
                                RECT{x2, 0, x2 + kComboWidth, kComboDropHeight}, m_hWnd, IDC_ALIGN_MINUTES);
+}
+
+int CDailyPlanView::PickerWidth() const
+{
+    // The long format's width changes with the weekday and the month: a week of every month covers them all.
+    kit::DateTimePicker picker(m_picker);
+    std::optional<SYSTEMTIME> shown = picker.Time();
+    int widest = 0;
+    for (WORD month = 1; month <= 12; ++month) {
+        for (WORD day = 22; day <= 28; ++day) {
+            SYSTEMTIME probe{};
+            probe.wYear = 2028;
+            probe.wMonth = month;
+            probe.wDay = day;
+            FILETIME file{};
+            // The weekday follows from the date.
+            if (::SystemTimeToFileTime(&probe, &file) && ::FileTimeToSystemTime(&file, &probe) &&
+                picker.SetTime(probe))
+                widest = std::max(widest, picker.IdealWidth());
+        }
+    }
+    if (shown)
+        picker.SetTime(*shown);
+    return std::max(kMinPickerWidth, widest);
+}
+
+int CDailyPlanView::LayoutBand(int width)
+{
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    ::SetWindowPos(m_picker, nullptr, kPickerLeft, 0, m_pickerWidth, 24, flags);
+    int dayLeft = kPickerLeft + m_pickerWidth + kPickerGap;
+    int dayWidth = m_dayToolBar.GetButtonsWidth();
+    ::SetWindowPos(m_dayToolBar, nullptr, dayLeft, 1, dayWidth, kToolBarHeight, flags);
+
+    int layoutWidth = m_layoutToolBar.GetButtonsWidth() + kGap;
+    int rest = layoutWidth + kComboWidth + kGap + m_labelWidth + kGap + kComboWidth;
+    int x = dayLeft + dayWidth;
+    int top = 0;
+    // The second group moves below the first when it does not fit beside it but fits a row of its own.
+    if (x + rest > width && kPickerLeft + rest <= width) {
+        x = kPickerLeft;
+        top = kBandHeight;
+    }
+    ::SetWindowPos(m_layoutToolBar, nullptr, x, top + 1, layoutWidth, kToolBarHeight, flags);
+    x += layoutWidth;
+    ::SetWindowPos(m_daysCombo, nullptr, x, top, kComboWidth, kComboDropHeight, flags);
+    x += kComboWidth + kGap;
+    ::SetWindowPos(m_alignLabel, nullptr, x, top + 4, m_labelWidth, 20, flags);
+    x += m_labelWidth + kGap;
+    ::SetWindowPos(m_minutesCombo, nullptr, x, top, kComboWidth, kComboDropHeight, flags);
+    return top + kBandHeight;
 }
 
 void CDailyPlanView::FillCombos()
@@ -195,7 +265,12 @@ LRESULT CDailyPlanView::OnDestroy(kit::Msg& m)
 LRESULT CDailyPlanView::OnSize(kit::Msg& m)
 {
     SIZE size = m.Size();
-    const RECT below{0, kBandHeight, size.cx, size.cy};
+    int band = LayoutBand(size.cx);
+    if (band != m_bandHeight) {
+        m_bandHeight = band;
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    }
+    const RECT below{0, m_bandHeight, size.cx, size.cy};
     m_listPresentation->SetSize(below);
     m_gridPresentation->SetSize(below);
     m.handled = false;
@@ -228,7 +303,7 @@ void CDailyPlanView::SetPresentation(int grid, CDayManagerBase* presentation)
     if (m_hWnd && !presentation->GetControlWindow()) {
         RECT client{};
         ::GetClientRect(m_hWnd, &client);
-        presentation->Create(this, RECT{0, kBandHeight, client.right, client.bottom});
+        presentation->Create(this, RECT{0, m_bandHeight, client.right, client.bottom});
     }
     slot = presentation;
     presentation->Show(shown ? 1 : 0);
@@ -270,6 +345,15 @@ void CDailyPlanView::OnShowGrid()
     Options::SetShowAsLayoutDays(1);
     ShowGrid();
     RefreshCommandStates();
+}
+
+LRESULT CDailyPlanView::OnZoom(kit::Msg& m)
+{
+    LRESULT result = 0;
+    if (!GetActivePresentation().ProcessWindowMessage(m, result))
+        m.handled = false;
+    RefreshCommandStates();
+    return result;
 }
 
 void CDailyPlanView::RefreshCommandStates()
@@ -398,6 +482,9 @@ void CDailyPlanView::OnRescheduleTomorrow()
         return;
     SetDate(day, 1);
     GetActivePresentation().ShowCurrentDay();
+    // The carried entries add to their tasks' planned hours and may start a task: the task list, the calendar
+    // and the summary follow, as after the pane's other changes to entries.
+    doc->Notify(nullptr, HintTasksChanged);
 }
 
 void CDailyPlanView::OnMarkHoliday()
@@ -786,10 +873,14 @@ void CDailyPlanView::GetFrameCommandState(CommandUIState& state)
         state.SetCheck(m_listShown ? 0 : 1);
         break;
     case ID_DAY_ZOOM_OUT:
-    case ID_DAY_ZOOM_IN:
-        state.SetEnabled(m_listShown ? 0 : 1);
+    case ID_DAY_ZOOM_IN: {
+        // Only the grid zooms, and only while a step is left in that direction.
+        int zoom = m_grid.GetZoomIndex();
+        bool room = state.commandId == ID_DAY_ZOOM_IN ? zoom < CCalendarViewDay::kMaxZoomIndex : zoom > 0;
+        state.SetEnabled(!m_listShown && room ? 1 : 0);
         state.SetCheck(0);
         break;
+    }
     default:
         break;
     }

@@ -4,8 +4,8 @@
 // to add or edit an entry and stores what the window reports, and serves the commands of the "Day" menu and of
 // its context menu while it is the active view.
 //
-// The main window runs four of its commands (recurring tasks, carry-over, list, grid) and asks it for the
-// states of those and of "holiday" and the zoom whichever view is active, through GetInstance.
+// The main window runs the commands of the Day menu and asks it for the states of recurring tasks, carry-over,
+// "holiday", list, grid and the zoom whichever view is active, through GetInstance.
 //
 //     CDailyPlanView plan;
 //     plan.SetDayPlanWindows(&planWindows);     // the plan-entry dialogs and the tray popup (default: none)
@@ -28,7 +28,8 @@
 
 class CDailyPlanView : public CViewBase<CDailyPlanView, CQuorvelantDoc>, public IDateSelector {
 public:
-    // The band above the presentations.
+    // One row of the band above the presentations; a pane too narrow for the band's controls in one row gets
+    // two.
     static constexpr int kBandHeight = 28;
     // The choices of the two combos (item data).
     static constexpr int kMaxLayoutDays = 7;
@@ -81,6 +82,8 @@ public:
     HWND GetDaysCombo() const { return m_daysCombo; }
     HWND GetAlignLabel() const { return m_alignLabel; }
     HWND GetMinutesCombo() const { return m_minutesCombo; }
+    // The band's height now: one row, or two when the pane is too narrow for one.
+    int GetBandHeight() const { return m_bandHeight; }
 
     // ---- Document and command states -----------------------------------------------------------------------------
     void OnUpdate(ISubject* subject, int hint) override;
@@ -88,7 +91,8 @@ public:
     void UpdateUI(int flag) override;
     // The state of a daily-plan command the main window reports with its own: recurring tasks and carry-over
     // always enabled; holiday checked on a free day; list and grid checked by the presentation shown; the zoom
-    // enabled only with the grid. Other commands keep the state given.
+    // enabled only with the grid, and each way only while the grid can zoom further. Other commands keep the
+    // state given.
     void GetFrameCommandState(CommandUIState& state);
 
     BEGIN_MSG_MAP(CDailyPlanView)
@@ -123,6 +127,7 @@ public:
         COMMAND_ID_HANDLER(ID_TASK_ADJUST_STOP, OnAdjustStopTime)
         COMMAND_ID_HANDLER(ID_EDIT_LOCATE_SCHEDULE, OnLocateSchedule)
         COMMAND_ID_HANDLER(ID_EDIT_SELECT_ALL, OnSelectAll)
+        COMMAND_RANGE_HANDLER(ID_DAY_ZOOM_OUT, ID_DAY_ZOOM_IN, OnZoom)
         CHAIN_MSG_MAP_MEMBER(GetActivePresentation())
         CHAIN_MSG_MAP(CViewBase)
     END_MSG_MAP()
@@ -158,6 +163,8 @@ public:
     void OnAdjustStopTime();
     void OnLocateSchedule();
     void OnSelectAll() { GetActivePresentation().SelectAll(); }
+    // The shown presentation zooms (the grid does); then the zoom commands' states follow the new step.
+    LRESULT OnZoom(kit::Msg& m);
 
     // n days from the shown date (0: today), then the day is reloaded.
     void StepDay(int days);
@@ -173,6 +180,11 @@ public:
 
 private:
     void CreateBand();
+    // Places the band's controls for the pane's width: the picker and the day toolbar, then the layout toolbar
+    // and the combos on the same row when they fit there, else on a second row. Answers the band's height.
+    int LayoutBand(int width);
+    // The picker's width: what the longest date of a year needs in the long format.
+    int PickerWidth() const;
     void FillCombos();
     void ShowGrid();
     void ShowList();
@@ -192,6 +204,9 @@ private:
     HWND m_daysCombo = nullptr;
     HWND m_alignLabel = nullptr;
     HWND m_minutesCombo = nullptr;
+    int m_pickerWidth = 0;
+    int m_labelWidth = 0;
+    int m_bandHeight = kBandHeight;
     // 1 while the list is shown, 0 while the grid is.
     int m_listShown = 1;
     CListViewDay m_list;

@@ -39,7 +39,8 @@ class CDayPlannerCtrl;
 // release, so a drag of an entry's edge ends where the button goes up, inside the pane or not.
 class CPlannerPaneCtrl : public kit::ScrollWindowImpl<CPlannerPaneCtrl> {
 public:
-    DECLARE_WND_CLASS_EX(L"QuorPlannerPane", CS_DBLCLKS, -1)
+    // The day columns share the width: a new size paints everything again.
+    DECLARE_WND_CLASS_EX(L"QuorPlannerPane", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1)
     static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL;
     static constexpr DWORD kExStyle = 0;
 
@@ -116,7 +117,8 @@ private:
 
 class CDayPlannerCtrl : public kit::WindowImpl<CDayPlannerCtrl> {
 public:
-    DECLARE_WND_CLASS_EX(L"QuorDayPlanner", CS_DBLCLKS, -1)
+    // The day header shares the width among the days: a new size paints it all again.
+    DECLARE_WND_CLASS_EX(L"QuorDayPlanner", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1)
     static constexpr DWORD kStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     static constexpr DWORD kExStyle = WS_EX_STATICEDGE;
 

@@ -16,6 +16,7 @@
 #include "ui/Clipboard.h"
 #include "ui/ListHandler.h"
 #include "ui/WindowState.h"
+#include "views/CCategoryTree.h"
 #include "views/TaskSortPredicate.h"
 
 namespace {
@@ -138,8 +139,13 @@ LRESULT CQuorvelantView::OnInitialUpdate(kit::Msg&)
     if (!m_images) {
         kit::ImageList images = kit::ImageList::Create(16, 16, ILC_COLOR32 | ILC_MASK, 6, 4);
         ImageList_SetBkColor(images.Handle(), CLR_NONE);
-        for (int icon : kRowIcons)
-            images.AddIcon(kit::LoadIconResource(icon, 16));
+        for (int icon : kRowIcons) {
+            // The list keeps a copy of each icon.
+            if (HICON loaded = kit::LoadIconResource(icon, 16)) {
+                images.AddIcon(loaded);
+                ::DestroyIcon(loaded);
+            }
+        }
         m_images = images.Handle();
         list.SetImageList(m_images, LVSIL_SMALL);
     }
@@ -710,9 +716,14 @@ void CQuorvelantView::AddTask(const EString& name, const EString& description)
         another = data.another;
         TaskCard task(data.name.c_str(), data.description.c_str(), data.estimation, data.deadline, data.importance,
                       TaskCard::New, 0, 0, TaskCard::NoEstimation());
-        // The category tree selects the dialog's category (a positive hint names one); the list follows it.
-        if (data.categoryId > 0 && data.categoryId != document->GetCurrentCategory())
-            document->Notify(this, data.categoryId);
+        // The category tree selects the dialog's category (a positive hint names one; the root has no hint and
+        // is selected in the tree itself), which makes it the current one the task goes into; the list follows.
+        if (data.categoryId != document->GetCurrentCategory()) {
+            if (data.categoryId > 0)
+                document->Notify(this, data.categoryId);
+            else if (CCategoryTree* tree = CCategoryTree::GetInstance())
+                tree->SelectRootItem();
+        }
         if (!document->AddTask(task))
             continue;
         if (data.recurring) {
@@ -1092,7 +1103,7 @@ LRESULT CQuorvelantView::OnBeginDrag(kit::Msg&)
     try {
         HGLOBAL block = IdList(IdList::Tasks, ids).ToGlobal();
         CAtlDropSource* drag = CAtlDropSource::Make(Clipboard::GetFormat(), block);
-        Post(UM_START_DRAG, reinterpret_cast<WPARAM>(drag));
+        CAtlDropSource::PostTo(m_hWnd, drag);
     } catch (const ComError&) {
     }
     return 0;

@@ -118,6 +118,29 @@ TEST(EString, LoadStringOfAMissingEntryLeavesTheText)
     EXPECT_EQ(std::wstring(L"Quorvelant"), s);
 }
 
+// The one rule for hours: a tenth, halves away from zero, the binary noise of a length made from clock times
+// rounded as the time it stands for.
+TEST(AdvMath, RoundHoursTakesOneDecimalWithHalvesAwayFromZero)
+{
+    const struct {
+        double hours;
+        double expected;
+    } cases[] = {
+        {1.75, 1.8},         {105.0 / 60.0, 1.8},       {(10.75 / 24.0 - 9.0 / 24.0) * 24.0, 1.8},
+        {1.7499999999, 1.8}, {1.74, 1.7},               {0.05, 0.1},
+        {3.0 / 60.0, 0.1},   {0.0499999999, 0.1},       {0.049, 0.0},
+        {0.15, 0.2},         {0.25, 0.3},               {2.0, 2.0},
+        {-0.25, -0.3},       {-1.75, -1.8},             {-0.04, 0.0},
+        {1234.55, 1234.6},   {0.0, 0.0},                {7.3, 7.3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(c.expected, AdvMath::RoundHours(c.hours)) << c.hours;
+        // Exactly the tenth the text "%.1f" names, so a stored value reads back as the same text.
+        EXPECT_DOUBLE_EQ(AdvMath::RoundHours(c.hours), AdvMath::RoundHours(AdvMath::RoundHours(c.hours))) << c.hours;
+    }
+    EXPECT_FALSE(std::signbit(AdvMath::RoundHours(-0.04))) << "no negative zero";
+}
+
 TEST(AdvMath, RoundHalfUpCompareAndPower)
 {
     EXPECT_DOUBLE_EQ(2.13, AdvMath::Round(2.125, 2));

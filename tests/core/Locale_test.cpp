@@ -19,6 +19,8 @@ struct NumberCase {
 const NumberCase NumberCases[] = {
     {2.5, L"2.5"}, {3.0, L"3"},     {0.26, L"0.3"},     {10.0, L"10"},  {-1.26, L"-1.3"},  {0.0, L"0"},
     {0.04, L"0"},  {-0.04, L"0"},   {1234.56, L"1234.6"}, {100.0, L"100"}, {-7.0, L"-7"}, {0.96, L"1"},
+    // Halves away from zero, also where the value is a hair below the half (a length from clock times).
+    {1.75, L"1.8"}, {105.0 / 60.0, L"1.8"}, {0.05, L"0.1"}, {3.0 / 60.0, L"0.1"}, {0.15, L"0.2"}, {-0.25, L"-0.3"},
 };
 
 class LocaleEnglish : public testing_support::EnglishLocaleTest {};

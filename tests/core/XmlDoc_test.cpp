@@ -344,6 +344,89 @@ TEST(XmlDoc, SaveFlushesBeforeItReplacesAndAFailedFlushKeepsTheOldFile)
     EXPECT_EQ(std::vector<std::wstring>{L"plan.qrv"}, FilesIn(folder));
 }
 
+// A holder whose writes to the disk fail, as a full disk's do, once the given number of blocks went through.
+class FullDiskDoc : public XmlDoc {
+public:
+    int blocksBeforeFull = 0;
+    int writes = 0;
+
+protected:
+    DWORD WriteToDisk(HANDLE file, const void* bytes, DWORD count) override
+    {
+        if (writes++ >= blocksBeforeFull)
+            return ERROR_DISK_FULL;
+        return XmlDoc::WriteToDisk(file, bytes, count);
+    }
+};
+
+// The bytes of a save are the parser's own, written in blocks: a document larger than one block, with text
+// outside ASCII, comes out as the parser's save to a file writes it.
+TEST(XmlDoc, SaveWritesWhatTheParserWritesToAFile)
+{
+    std::wstring folder = MakeTempFolder(L"save-bytes");
+    XmlDoc doc;
+    std::wstring text = L"<ROOT>";
+    for (int i = 0; i < 3000; ++i)
+        text += L"<TASK ID=\"" + std::to_wstring(i) + L"\" NAME=\"Gr\u00fc\u00dfe \u65e5\u672c &amp; more\"/>";
+    text += L"</ROOT>";
+    doc.LoadXml(text);
+    doc.Save(folder + L"\\ours.qrv");
+    doc.GetDocument(false).Save((folder + L"\\parser.qrv").c_str());
+    std::string ours = ReadFileBytes(folder + L"\\ours.qrv");
+    EXPECT_GT(ours.size(), 2u * 65536u) << "more than two of the blocks the stream writes";
+    EXPECT_EQ(ours, ReadFileBytes(folder + L"\\parser.qrv"));
+}
+
+// A save that fails raises the system's error of the step that failed, with the file and the system's reason
+// in its description: the folder is gone, the file is read-only, the disk is full (at the first block or a
+// later one). The previous file stays and no temporary file is left.
+TEST(XmlDoc, AFailedSaveRaisesTheSystemsErrorAndReason)
+{
+    std::wstring folder = MakeTempFolder(L"save-errors");
+    std::wstring path = folder + L"\\plan.qrv";
+    const std::string original = "<ROOT><TASK ID=\"1\" NAME=\"original\"/></ROOT>";
+    std::wstring big = L"<ROOT>";
+    for (int i = 0; i < 3000; ++i)
+        big += L"<TASK ID=\"" + std::to_wstring(i) + L"\" NAME=\"a task with a name of some length\"/>";
+    big += L"</ROOT>";
+    struct Case {
+        const char* what;
+        std::wstring target;
+        bool readOnly;
+        int blocksBeforeFull; // -1: the disk does not fill
+        DWORD error;
+    } cases[] = {
+        {"the folder is gone", folder + L"\\gone\\plan.qrv", false, -1, ERROR_PATH_NOT_FOUND},
+        {"the file is read-only", path, true, -1, ERROR_ACCESS_DENIED},
+        {"the disk is full at once", path, false, 0, ERROR_DISK_FULL},
+        {"the disk fills on the way", path, false, 1, ERROR_DISK_FULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(path, original);
+        if (c.readOnly)
+            ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        FullDiskDoc doc;
+        doc.blocksBeforeFull = c.blocksBeforeFull < 0 ? 1000000 : c.blocksBeforeFull;
+        doc.LoadXml(big);
+        try {
+            doc.Save(c.target);
+            ADD_FAILURE() << "the save was reported as done";
+        } catch (const ComError& error) {
+            EXPECT_EQ(error.Error(), HRESULT_FROM_WIN32(c.error));
+            EXPECT_NE(error.Description().find(c.target), std::wstring::npos) << error.Description();
+            std::wstring reason = ComError::SystemMessage(HRESULT_FROM_WIN32(c.error));
+            ASSERT_FALSE(reason.empty());
+            EXPECT_NE(error.Description().find(reason), std::wstring::npos) << error.Description();
+        }
+        if (c.blocksBeforeFull > 0)
+            EXPECT_GT(doc.writes, 1) << "it failed after a block had been written";
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(original, ReadFileBytes(path));
+        EXPECT_EQ(std::vector<std::wstring>{L"plan.qrv"}, FilesIn(folder));
+    }
+}
+
 // A save killed after it wrote its temporary file leaves it beside the plan; the next open or save of that plan
 // removes it once its process is gone. Files of running processes and of other names stay.
 TEST(XmlDoc, OpenAndSaveRemoveTheStaleTemporaryFilesOfThePlan)

@@ -450,9 +450,9 @@ TEST_F(DocumentFacade, CurrentCategoryRecountsAndEnablesTheFilterBoxesOnlyForThe
         int category;
         WPARAM enable;
         int count;
-        int estimation;
+        double estimation;
     };
-    const Case cases[] = {{3, 0, 1, 4}, {1, 0, 4, 18}, {0, 1, 6, 23}};
+    const Case cases[] = {{3, 0, 1, 4.0}, {1, 0, 4, 17.5}, {0, 1, 6, 22.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
         Reset();
@@ -471,7 +471,7 @@ TEST_F(DocumentFacade, CurrentCategoryRecountsAndEnablesTheFilterBoxesOnlyForThe
     EXPECT_EQ(current.GetName(), L"Home");
 }
 
-TEST_F(DocumentFacade, SummaryTextGivesDayAndTaskFiguresWithWorkingDaysRoundedUp)
+TEST_F(DocumentFacade, SummaryTextGivesDayAndTaskHoursAsTheyAreWithWorkingDaysRoundedUp)
 {
     struct Case {
         const wchar_t* estimation;
@@ -481,7 +481,9 @@ TEST_F(DocumentFacade, SummaryTextGivesDayAndTaskFiguresWithWorkingDaysRoundedUp
     const Case cases[] = {
         {L"17.0", 8, L"Tasks: 1, 17 hours, 3 days"},
         {L"16.0", 8, L"Tasks: 1, 16 hours, 2 days"},
-        {L"16.2", 8, L"Tasks: 1, 17 hours, 3 days"},
+        {L"16.2", 8, L"Tasks: 1, 16.2 hours, 3 days"},
+        // Half an hour is not one hour.
+        {L"0.5", 8, L"Tasks: 1, 0.5 hours, 1 days"},
         {L"73.0", 7.3, L"Tasks: 1, 73 hours, 10 days"},
         {L"5.0", 0, L"Tasks: 1, 5 hours, 0 days"},
     };
@@ -501,7 +503,7 @@ TEST_F(DocumentFacade, SummaryTextGivesDayAndTaskFiguresWithWorkingDaysRoundedUp
     doc.UpdateDaySummary(kPlanDay);
     EXPECT_EQ(doc.GetDayEntryCount(), 2);
     EXPECT_DOUBLE_EQ(doc.GetDayHours(), 2.5);
-    EXPECT_EQ(ui.statusTexts[1], L"Day: 2 entries, " + Locale::FormatNumber(2.5) + L" hours    Tasks: 6, 23 hours, 3 days");
+    EXPECT_EQ(ui.statusTexts[1], L"Day: 2 entries, " + Locale::FormatNumber(2.5) + L" hours    Tasks: 6, 22.5 hours, 3 days");
     EXPECT_EQ(doc.IsModified(), 0);
 }
 
@@ -525,17 +527,17 @@ TEST_F(DocumentFacade, SummaryIsShownOnlyWithAMainWindowAndAFailedRecountCountsN
 // key, a text, a pointer-sized or unknown conversion) falls back to the built-in English text.
 TEST_F(DocumentFacade, ASummaryTranslationThatDoesNotTakeTheValuesIsNotUsed)
 {
-    const wchar_t* formats[] = {L"SSum=%s %s %s %s %s", L"SSum=%d %s %d %d", L"SSum=%d %s %d %d %d %d",
-                                L"SSum=%d %s %d %lld %d", L"SSum=%d %*s %d %d %d"};
+    const wchar_t* formats[] = {L"SSum=%s %s %s %s %s", L"SSum=%d %s %d %s", L"SSum=%d %s %d %s %d %d",
+                                L"SSum=%d %s %d %d %d", L"SSum=%d %*s %d %s %d"};
     for (const wchar_t* format : formats) {
         SCOPED_TRACE(format);
         TranslationTable.Parse(format);
         doc.UpdateTaskSummary();
-        EXPECT_EQ(ui.statusTexts[1], L"Day: 0 entries, 0 hours    Tasks: 6, 23 hours, 3 days");
+        EXPECT_EQ(ui.statusTexts[1], L"Day: 0 entries, 0 hours    Tasks: 6, 22.5 hours, 3 days");
     }
-    TranslationTable.Parse(L"SSum=%d|%s|%d|%-3d|%i%%");
+    TranslationTable.Parse(L"SSum=%d|%s|%d|%-5s|%i%%");
     doc.UpdateTaskSummary();
-    EXPECT_EQ(ui.statusTexts[1], L"0|0|6|23 |3%");
+    EXPECT_EQ(ui.statusTexts[1], L"0|0|6|22.5 |3%");
 }
 
 TEST_F(DocumentFacade, CompletingTheLastOpenTaskAsksToCompleteTheCategory)

@@ -22,18 +22,18 @@ using testing_support::WriteFileBytes;
 
 namespace {
 
-// The plan store, failing its after-load step for an ID that is not a number (a file that parses but cannot be
-// used), and letting a test run code inside a save.
+// The plan store, failing its after-load step for a plan with an ID starting with x (as a file that parses but
+// cannot be used would fail it; the real step only logs such an ID), and letting a test run code inside a save.
 class TestStore : public DataManager {
 public:
     std::function<void()> onSave;
     std::function<void(const EString&)> onLoad;
 
-    void Load(const EString& path) override
+    XmlDocument ReadFile(const EString& path) override
     {
         if (onLoad)
             onLoad(path);
-        DataManager::Load(path);
+        return DataManager::ReadFile(path);
     }
 
     void OnLoaded() override
@@ -47,6 +47,14 @@ public:
         if (onSave)
             onSave();
         DataManager::Save(path);
+    }
+    // A disk that takes no more bytes, when set.
+    DWORD failWritesWith = 0;
+
+protected:
+    DWORD WriteToDisk(HANDLE file, const void* bytes, DWORD count) override
+    {
+        return failWritesWith ? failWritesWith : DataManager::WriteToDisk(file, bytes, count);
     }
 };
 
@@ -394,6 +402,58 @@ TEST_F(PlanDocument, RestorePathNamesOnlyACopyThatWasWritten)
     doc.SetPathName(Join(folder, L"no such folder\\x.qrv"));
     doc.AutoSave();
     EXPECT_EQ(Options::GetRestorePath(), L"C:\\earlier.qrv.auto");
+}
+
+// A save that fails says which file and why, as a failed open does; the plan stays modified, the file and its
+// folder as they were.
+TEST_F(PlanDocument, AFailedSaveTellsWhichFileAndWhy)
+{
+    std::wstring gone = Join(folder, L"gone");
+    std::wstring readOnly = Join(folder, L"readonly.qrv");
+    std::wstring held = Join(folder, L"held.qrv");
+    std::wstring full = Join(folder, L"full.qrv");
+    WriteFileBytes(readOnly, kPlanB);
+    WriteFileBytes(held, kPlanB);
+    WriteFileBytes(full, kPlanB);
+    ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    struct Case {
+        std::wstring path;
+        std::wstring detail;
+        HRESULT status;
+    } cases[] = {
+        // The folder was removed since the plan was opened from it.
+        {gone + L"\\plan.qrv", L"The folder \"" + gone + L"\" does not exist.",
+         HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)},
+        {readOnly, L"Access is denied: the file or its folder is read-only, or you may not write there.",
+         HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)},
+        {held, L"Another program is using the file.", HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION)},
+        {full, L"There is not enough space on the disk.", HRESULT_FROM_WIN32(ERROR_DISK_FULL)},
+    };
+    ASSERT_EQ(doc.OpenDocument(pathA), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.path));
+        doc.SetPathName(c.path);
+        doc.SetModified(1);
+        doc.Store().failWritesWith = c.path == full ? ERROR_DISK_FULL : 0;
+        HANDLE holder = c.path == held ? CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                                       : INVALID_HANDLE_VALUE;
+        ui.messages.clear();
+        EXPECT_EQ(doc.Save(), 0);
+        if (holder != INVALID_HANDLE_VALUE)
+            CloseHandle(holder);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0], L"Cannot save \"" + c.path + L"\".\r\n\r\n" + c.detail);
+        EXPECT_EQ(doc.IsModified(), 1);
+        char status[32];
+        snprintf(status, sizeof(status), "CATCH 0x%x: Cannot save", static_cast<unsigned>(c.status));
+        EXPECT_NE(Log().find(status), std::string::npos) << status;
+    }
+    doc.Store().failWritesWith = 0;
+    EXPECT_FALSE(FileExists(gone));
+    for (const std::wstring& path : {readOnly, held, full})
+        EXPECT_EQ(ReadFileBytes(path), kPlanB);
+    EXPECT_EQ(report_test::FilesIn(folder).size(), 5u) << "a, b and the three plans; no temporary file";
+    SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(PlanDocument, EndOfSessionSavesUntitledToTheNextFreeDefaultFileWithoutABox)

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <dlgs.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include "core/FileSystem.h"
@@ -16,6 +17,7 @@
 #include "features/Template.h"
 #include "kit/ListView.h"
 #include "resources/resource.h"
+#include "support/GuiObjects.h"
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
@@ -187,6 +189,33 @@ protected:
 
 } // namespace
 
+TEST_F(CustomizeDialog, OpeningAndClosingLeavesNoIconBehind)
+{
+    // Each opening loaded its kind's icon for the list and never destroyed it.
+    ReportsDialog reports(folderName);
+    ExportDialog exports(folderName);
+    TemplatesDialog templates(folderName);
+    struct Kind {
+        const char* what;
+        std::function<HWND()> open;
+    } kinds[] = {{"reports", [&] { return Open(reports); }},
+                 {"export scripts", [&] { return Open(exports); }},
+                 {"templates", [&] { return Open(templates); }}};
+    for (const Kind& kind : kinds) {
+        auto openAndClose = [&] {
+            kind.open();
+            DestroyWindow(window);
+            window = nullptr;
+            testing_support::PumpPending();
+        };
+        openAndClose();  // what a first opening makes once (and keeps) is not counted
+        long icons = testing_support::IconCount();
+        for (int i = 0; i < 4; ++i)
+            openAndClose();
+        EXPECT_EQ(testing_support::IconCount(), icons) << kind.what;
+    }
+}
+
 TEST_F(CustomizeDialog, AddingOneStylesheetTwiceGivesANumberedCopyWithACopyOfName)
 {
     std::wstring source = sources + L"\\Weekly.xsl";
@@ -214,6 +243,43 @@ TEST_F(CustomizeDialog, AddingOneStylesheetTwiceGivesANumberedCopyWithACopyOfNam
     EXPECT_EQ(L"Weekly hours", Report().GetDisplayName(user + L"\\Weekly.xsl"));
     EXPECT_TRUE(Enabled(IDC_CUSTOMIZE_EDIT));
     EXPECT_TRUE(Enabled(IDC_CUSTOMIZE_REMOVE));
+    testing_support::SaveScreenshot(window);
+}
+
+// The list stays sorted by name whatever happens to a row: a file added, a copy named "Copy of", a rename in
+// place each put the row where its name belongs.
+TEST_F(CustomizeDialog, AddedCopiedAndRenamedFilesTakeTheirPlaceInTheSortedList)
+{
+    WriteFileBytes(user + L"\\Alpha.xsl", Stylesheet("Alpha"));
+    WriteFileBytes(user + L"\\Daily.xsl", Stylesheet("Daily"));
+    WriteFileBytes(shared + L"\\Weekly.xsl", Stylesheet("Weekly hours"));
+    std::wstring beta = sources + L"\\Beta.xsl";
+    WriteFileBytes(beta, Stylesheet("Beta"));
+    std::wstring weekly = sources + L"\\Weekly.xsl";
+    WriteFileBytes(weekly, Stylesheet("Weekly hours"));
+    ReportsDialog dialog(folderName);
+    Open(dialog);
+    EXPECT_EQ((std::vector<std::wstring>{L"Alpha", L"Daily", L"Weekly hours"}), Rows());
+
+    AddThroughChooser(beta);
+    testing_support::PumpPending();
+    EXPECT_EQ((std::vector<std::wstring>{L"Alpha", L"Beta", L"Daily", L"Weekly hours"}), Rows());
+    EXPECT_TRUE(List().IsSelected(RowOf(L"Beta")));
+
+    AddThroughChooser(weekly);
+    testing_support::PumpPending();
+    EXPECT_EQ((std::vector<std::wstring>{L"Alpha", L"Beta", L"Copy of Weekly hours", L"Daily", L"Weekly hours"}),
+              Rows());
+    EXPECT_TRUE(List().IsSelected(RowOf(L"Copy of Weekly hours")));
+
+    RenameInPlace(RowOf(L"Alpha"), L"Zulu");
+    testing_support::PumpPending();
+    EXPECT_EQ((std::vector<std::wstring>{L"Beta", L"Copy of Weekly hours", L"Daily", L"Weekly hours", L"Zulu"}),
+              Rows());
+    // Every row still finds its own file.
+    for (int row = 0; row < List().ItemCount(); ++row)
+        EXPECT_EQ(EString(List().ItemText(row)),
+                  Report().GetDisplayName(dialog.GetPaths()[static_cast<size_t>(List().ItemData(row))]));
     testing_support::SaveScreenshot(window);
 }
 

@@ -66,9 +66,12 @@ TEST(PlanEntryTimes, NewEntryDurationIsWhatTheTaskLeaves)
 
 TEST(PlanEntryTimes, ColourTextIsRedFirst)
 {
-    EXPECT_EQ(ExchangeText::ColorFromText(L"FF0000"), static_cast<COLORREF>(0x0000FF));
+    COLORREF read = 0;
+    EXPECT_TRUE(ExchangeText::ReadColor(L"FF0000", read));
+    EXPECT_EQ(read, static_cast<COLORREF>(0x0000FF));
     EXPECT_EQ(ExchangeText::ColorToText(0x0000FF), L"FF0000");
-    EXPECT_EQ(ExchangeText::ColorFromText(ExchangeText::ColorToText(RGB(0x12, 0x34, 0x56))), RGB(0x12, 0x34, 0x56));
+    EXPECT_TRUE(ExchangeText::ReadColor(ExchangeText::ColorToText(RGB(0x12, 0x34, 0x56)), read));
+    EXPECT_EQ(read, RGB(0x12, 0x34, 0x56));
 }
 
 TEST(PlanEntryTimes, PresenceAndHoursPerDayAreOneValue)

@@ -10,6 +10,7 @@
 #include "core/Resource.h"
 #include "features/Report.h"
 #include "features/XslManager.h"
+#include "model/TaskPlanEntry.h"
 #include "support/Sandbox.h"
 #include "tests/features/ReportTestSupport.h"
 
@@ -268,6 +269,47 @@ TEST_P(SampleReports, RenderTheSamplePlanAsExpected)
 INSTANTIATE_TEST_SUITE_P(Shipped, SampleReports,
                          testing::Values(L"TaskList", L"TaskList-category", L"PeriodPlan", L"PeriodPlan-category-12h",
                                          L"EstimateSummary", L"EstimateSummary-category"));
+
+// One rule for hours: an entry of 1 h 45 min and one of 3 minutes read the same in the period report as in the
+// day list (whose cells are TimeRange::GetDurationText of the entry).
+TEST_F(Reports, APlanEntrysHoursReadTheSameInTheReportAsInTheDayList)
+{
+    EString plan = Write(L"hours.qrv",
+                         L"<ROOT><CATEGORY ID=\"1\" NAME=\"Work\" STATUS=\"0\"><DESCRIPTION/>"
+                         L"<TASK ID=\"2\" NAME=\"Write\" STATUS=\"0\" IMPORTANCE=\"1\" DEADLINE=\"2024-03-08\" "
+                         L"ESTIMATION=\"4.0\"><DESCRIPTION/></TASK></CATEGORY>"
+                         L"<DAILY><DAY DATE=\"2024-03-07\">"
+                         L"<PLANENTRY ID=\"3\" TASKID=\"2\" STARTTIME=\"09:00\" ENDTIME=\"10:45\"><DESCRIPTION/></PLANENTRY>"
+                         L"</DAY><DAY DATE=\"2024-03-08\">"
+                         L"<PLANENTRY ID=\"4\" TASKID=\"2\" STARTTIME=\"14:00\" ENDTIME=\"14:03\"><DESCRIPTION/></PLANENTRY>"
+                         L"</DAY></DAILY></ROOT>");
+    ReportParameters parameters;
+    parameters.affectedCategory = 0;
+    parameters.startOfWeek = 2;
+    parameters.is24HoursFormat = 1;
+    parameters.reportingPeriodStart = 45355;  // 2024-03-04
+    parameters.reportingPeriodEnd = 45361;    // 2024-03-10
+    parameters.regularHours = 8;
+    parameters.SetNow(45358.5);
+    Report reports;
+    EString output = FileSystem::JoinPath(folder, L"Hours.htm");
+    GenerateReport(FileSystem::JoinPath(reports.GetSharedFolder(), L"PeriodPlan.xsl"), plan, output, parameters);
+    std::wstring html = DecodeReport(ReadFileBytes(output));
+
+    const struct {
+        const wchar_t* start;
+        const wchar_t* end;
+        const wchar_t* hours;
+    } entries[] = {{L"09:00", L"10:45", L"1.8"}, {L"14:00", L"14:03", L"0.1"}};
+    for (const auto& e : entries) {
+        TaskPlanEntry entry;
+        entry.SetStartText(e.start);
+        entry.SetEndText(e.end);
+        EXPECT_EQ(entry.GetDurationText(), e.hours) << e.start << L"-" << e.end << L" in the day list";
+        EXPECT_NE(html.find(std::wstring(L"<td class=\"n\">") + e.hours + L"</td>"), std::wstring::npos)
+            << e.hours << L" in the report written to " << output.c_str();
+    }
+}
 
 TEST_F(Reports, TheProgramPassesItsSettingsAsParameters)
 {

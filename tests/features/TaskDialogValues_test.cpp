@@ -1,5 +1,4 @@
-// The arithmetic of the task and recurrence dialogs without their windows: the estimation as typed and as
-// stepped, the times of a recurrence (a finish from start and duration, a duration from the two times), and what
+// The arithmetic of the task and recurrence dialogs without their windows: the estimation as stepped, the times of a recurrence (a finish from start and duration, a duration from the two times), and what
 // a rule gives the recurrence dialog and gets back from it.
 #include <gtest/gtest.h>
 #include <cmath>
@@ -21,24 +20,6 @@ double At(int hour, int minute)
 int Minutes(double time)
 {
     return static_cast<int>(std::lround(GetTimeOfDay(time) * 1440.0));
-}
-
-TEST(TaskEstimation, TypedTextIsReadAsALocaleNumberAndOutOfRangeKeepsTheValue)
-{
-    struct Case {
-        const wchar_t* text;
-        double expected;
-    } cases[] = {
-        {L"letters", 0.0},  // no number at all reads as 0
-        {L"1,5", 1.5},      // a comma is a decimal point
-        {L"2.5", 2.5},
-        {L"1000", 1000.0},  // the top of the range is taken
-        {L"1001", 3.0},     // past it keeps what was there
-        {L"-1", 3.0},
-        {L"", 0.0},
-    };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(CTaskDialog::ReadEstimation(c.text, 3.0), c.expected) << std::wstring(c.text).c_str();
 }
 
 TEST(TaskEstimation, ArrowsStepByHalfAnHourAndNeverBelowZero)

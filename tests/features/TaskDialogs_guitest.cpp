@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <cmath>
 #include <string>
+#include <vector>
 #include "core/DateTime.h"
 #include "core/Options.h"
 #include "core/Resource.h"
@@ -175,9 +176,10 @@ TEST_F(TaskDialogs, TheEstimationShowsWhatItHoldsAndTheArrowsStepByHalfAnHour)
         PressButton(d, IDOK);
     });
     ASSERT_EQ(dialog.DoModal(nullptr), IDOK);
-    EXPECT_EQ(afterLetters, L"0");
+    // What the field cannot take stays as typed for OK to name; the value held stays too.
+    EXPECT_EQ(afterLetters, L"abc");
     EXPECT_EQ(afterComma, L"1.5");
-    EXPECT_EQ(afterTooMuch, L"1.5") << "1001 keeps the value held";
+    EXPECT_EQ(afterTooMuch, L"1001");
     EXPECT_EQ(afterStep, L"2");
     EXPECT_EQ(afterStepBelow, L"0") << "no step below 0";
     EXPECT_DOUBLE_EQ(dialog.estimation, 3.5);
@@ -433,12 +435,14 @@ TEST_F(TaskDialogs, RulesComeBackFromOKAsTheyWentAndCancelLeavesThem)
         EXPECT_EQ(Minutes(back.GetEnd()), 8 * 60 + 15);
     }
 
-    // Out of range: 2500 occurrences and a 0th or 32nd day keep the values; 3.7 occurrences are 3.
+    // Out of range: a 0th day stays as typed when left; OK names a 32nd day, then 2500 occurrences, and the dialog
+    // stays; cancelled, the rule keeps its values. 3.7 occurrences are 3.
     RecurrenceInfo rule;
     rule.SetPatternPeriod(RecurrenceInfo::Monthly);
     rule.SetMonthDay(10);
     rule.SetOccurrencesNumber(12);
     std::wstring dayAfterZero;
+    std::vector<std::wstring> said;
     {
         ModalDriver ranges([&](HWND r) {
             TypeAndLeave(r, IDC_RECUR_MONTH_DAY, L"0");
@@ -446,10 +450,25 @@ TEST_F(TaskDialogs, RulesComeBackFromOKAsTheyWentAndCancelLeavesThem)
             TypeAndLeave(r, IDC_RECUR_MONTH_DAY, L"32");
             SetWindowTextW(Item(r, IDC_RECUR_OCCURRENCES), L"2500");
             PressButton(r, IDOK);
+            ASSERT_TRUE(testing_support::PumpUntil(
+                [&] { return said.size() == 1 && !testing_support::FindOpenDialog(r); }));
+            TypeAndLeave(r, IDC_RECUR_MONTH_DAY, L"12");
+            PressButton(r, IDOK);
+            ASSERT_TRUE(testing_support::PumpUntil(
+                [&] { return said.size() == 2 && !testing_support::FindOpenDialog(r); }));
+            PressButton(r, IDCANCEL);
         });
-        ASSERT_EQ(EditRecurrence(rule, nullptr), 1);
+        auto answer = [&](HWND box) {
+            said.push_back(testing_support::MessageBoxText(box));
+            PressButton(box, IDOK);
+        };
+        ranges.Then(answer).Then(answer);
+        ASSERT_EQ(EditRecurrence(rule, nullptr), 0);
+        EXPECT_TRUE(ranges.AllRan());
     }
-    EXPECT_EQ(dayAfterZero, L"10");
+    EXPECT_EQ(dayAfterZero, L"0") << "as typed";
+    EXPECT_EQ(said, (std::vector<std::wstring>{L"The \u2026 day of: enter a number from 1 to 31.",
+                                               L"End after \u2026 occurrences: enter a number from 0 to 2000."}));
     EXPECT_EQ(rule.GetMonthDay(), 10);
     EXPECT_EQ(rule.GetOccurrencesNumber(), 12);
     {

@@ -121,8 +121,14 @@ public:
     }
     void OnOK()
     {
-        saveResult = DoDataExchange(true);
-        focusAfterSave = GetDlgCtrlID(GetFocus());
+        HWND focusBefore = GetFocus();
+        saveResult = checked ? SaveControlsChecked() : DoDataExchange(true);
+        focusKept = GetFocus() == focusBefore;
+        refused = RefusedControl();
+        rule = RefusedRule();
+        // What a load after the save shows.
+        DoDataExchange(false);
+        daysShown = kit::ddx::GetText(m_hWnd, kDays);
         EndDialog(IDOK);
     }
     void OnCancel() { EndDialog(IDCANCEL); }
@@ -140,7 +146,11 @@ public:
     bool loadResult = false;
     bool saveResult = true;
     bool nestedResult = true;
-    int focusAfterSave = 0;
+    bool checked = false;
+    bool focusKept = false;
+    UINT refused = 0;
+    kit::FieldRule rule;
+    std::wstring daysShown;
     void (*drive)(ExchangeDialog&) = nullptr;
 };
 
@@ -177,43 +187,103 @@ TEST(DialogGui, ModalRunLoadsTheControlsAndOkReadsThemBack)
     EXPECT_EQ(dialog.m_hWnd, nullptr) << "the window is gone after the modal run";
 }
 
-TEST(DialogGui, FailedExchangesStopAtTheFirstFieldAndFocusIt)
+// What the fields cannot take: a checked save (the user's last word) stops at the first such field and names it
+// with what it takes; a plain save (the dialog's own re-reading) goes on, and the load after it leaves the text
+// the user typed where the member kept its value. Neither beeps or moves the focus: saying why is the dialog's.
+TEST(DialogGui, ACheckedSaveNamesTheFirstRefusedFieldAPlainOneGoesOn)
 {
+    using Kind = kit::FieldRule::Kind;
     struct Case {
         const wchar_t* nameText;
         const wchar_t* daysText;
         std::wstring name;
-        int days;
-        int done;
-        int focus;
+        int daysChecked; // the member after a checked save (7: not read or not taken)
+        int daysPlain;
+        int doneChecked; // the check box as a checked save leaves it (5: not read)
+        UINT refused;
+        Kind kind;
+        std::wstring daysShown; // after a plain save and a load
     } cases[] = {
-        // A text over its limit is kept in full, but the exchange stops there (the check box is not read).
-        {L"Bartholomew", L"3", L"Bartholomew", 7, 5, kName},
-        // A number out of range is stored and the exchange fails at it.
-        {L"Cy", L"101", L"Cy", 101, 1, kDays},
-        // No number at all, or one too large for the member: the member keeps its value.
-        {L"Di", L"abc", L"Di", 7, 1, kDays},
-        {L"Ed", L"3000000000", L"Ed", 7, 1, kDays},
+        // A text over its limit is kept in full; the checked save stops there (the check box is not read).
+        {L"Bartholomew", L"3", L"Bartholomew", 7, 3, 5, kName, Kind::kText, L"3"},
+        // A number out of range is stored.
+        {L"Cy", L"101", L"Cy", 101, 101, 1, kDays, Kind::kWholeNumber, L"101"},
+        // No number at all, or one too large for the member: the member keeps its value, the field what was typed.
+        {L"Di", L"abc", L"Di", 7, 7, 1, kDays, Kind::kWholeNumber, L"abc"},
+        {L"Ed", L"3000000000", L"Ed", 7, 7, 1, kDays, Kind::kWholeNumber, L"3000000000"},
     };
     TemplateBuilder t = MakeTemplate();
     for (const Case& c : cases) {
         static const Case* current;
         current = &c;
-        ExchangeDialog dialog;
-        dialog.drive = [](ExchangeDialog& d) {
-            SetItemText(d, kName, current->nameText);
-            SetItemText(d, kDays, current->daysText);
-            SendDlgItemMessageW(d, kDone, BM_SETCHECK, BST_CHECKED, 0);
-            SendMessageW(d, WM_COMMAND, IDOK, 0);
-        };
         SCOPED_TRACE(c.nameText);
-        EXPECT_EQ(dialog.DoModalIndirect(t.Get(), nullptr, 0), IDOK) << "OK still ends the dialog";
-        EXPECT_FALSE(dialog.saveResult);
-        EXPECT_EQ(dialog.name, c.name);
-        EXPECT_EQ(dialog.days, c.days);
-        EXPECT_EQ(dialog.done, c.done);
-        EXPECT_EQ(dialog.focusAfterSave, c.focus);
+        for (bool checked : {true, false}) {
+            ExchangeDialog dialog;
+            dialog.checked = checked;
+            dialog.drive = [](ExchangeDialog& d) {
+                SetItemText(d, kName, current->nameText);
+                SetItemText(d, kDays, current->daysText);
+                SendDlgItemMessageW(d, kDone, BM_SETCHECK, BST_CHECKED, 0);
+                SetFocus(GetDlgItem(d, kNotes));
+                SendMessageW(d, WM_COMMAND, IDOK, 0);
+            };
+            ASSERT_EQ(dialog.DoModalIndirect(t.Get(), nullptr, 0), IDOK);
+            EXPECT_TRUE(dialog.focusKept);
+            EXPECT_EQ(dialog.name, c.name);
+            EXPECT_EQ(dialog.days, checked ? c.daysChecked : c.daysPlain);
+            if (checked) {
+                EXPECT_FALSE(dialog.saveResult);
+                EXPECT_EQ(dialog.done, c.doneChecked);
+                EXPECT_EQ(dialog.refused, c.refused);
+                EXPECT_EQ(dialog.rule.kind, c.kind);
+            } else {
+                EXPECT_TRUE(dialog.saveResult) << "a plain save goes on";
+                EXPECT_EQ(dialog.done, 1);
+                EXPECT_EQ(dialog.refused, 0u);
+                EXPECT_EQ(dialog.daysShown, c.daysShown);
+            }
+        }
     }
+
+    // What the refusal says: the limit of the text, the range of the number.
+    ExchangeDialog dialog;
+    dialog.checked = true;
+    dialog.drive = [](ExchangeDialog& d) {
+        SetItemText(d, kName, L"Bartholomew");
+        SendMessageW(d, WM_COMMAND, IDOK, 0);
+    };
+    ASSERT_EQ(dialog.DoModalIndirect(t.Get(), nullptr, 0), IDOK);
+    EXPECT_EQ(dialog.rule.maxLength, 10u);
+    dialog.drive = [](ExchangeDialog& d) {
+        SetItemText(d, kDays, L"-11");
+        SendMessageW(d, WM_COMMAND, IDOK, 0);
+    };
+    ASSERT_EQ(dialog.DoModalIndirect(t.Get(), nullptr, 0), IDOK);
+    EXPECT_TRUE(dialog.rule.ranged);
+    EXPECT_EQ(dialog.rule.min, -10);
+    EXPECT_EQ(dialog.rule.max, 100);
+}
+
+// The text a plain save could not take stays only while its member is as that save left it.
+TEST(DialogGui, AnUntakenTextGivesWayToAMemberThatChanged)
+{
+    TemplateBuilder t = MakeTemplate();
+    ExchangeDialog dialog;
+    ASSERT_NE(dialog.CreateIndirect(t.Get(), nullptr, 0), nullptr);
+    SetItemText(dialog, kDays, L"soon");
+    EXPECT_TRUE(dialog.DoDataExchange(true));
+    dialog.days = 12;
+    dialog.DoDataExchange(false);
+    EXPECT_EQ(kit::ddx::GetText(dialog, kDays), L"12");
+
+    SetItemText(dialog, kDays, L"soon");
+    EXPECT_TRUE(dialog.DoDataExchange(true));
+    dialog.DoDataExchange(false);
+    EXPECT_EQ(kit::ddx::GetText(dialog, kDays), L"soon");
+    // Kept by one load: one that follows no save shows the member.
+    dialog.DoDataExchange(false);
+    EXPECT_EQ(kit::ddx::GetText(dialog, kDays), L"12");
+    dialog.Destroy();
 }
 
 TEST(DialogGui, ResizedDialogMovesAndStretchesTheMappedControlsOnly)

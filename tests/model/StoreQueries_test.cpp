@@ -129,25 +129,26 @@ TEST_F(StoreQueries, FiltersCountsAndEstimationSums)
     struct Case {
         int category, status, date, priority;
         const wchar_t* ids;
-        int total;
+        // The hours as they are, not rounded up to whole ones.
+        double total;
     } cases[] = {
-        {0, F::AllStatuses, F::Today, F::AllPriorities, L"11", 3},
-        {0, F::AllStatuses, F::Overdue, F::AllPriorities, L"21 42", 5},
-        {0, F::AllStatuses, F::TodayAndOverdue, F::AllPriorities, L"11 21 42", 7},
-        {0, F::AllStatuses, F::Next7Days, F::AllPriorities, L"11 12 41", 4},
-        {0, F::ToDo, F::Next7Days, F::AllPriorities, L"11 41", 4},
-        {0, F::AllStatuses, F::AllDates, F::APriority, L"11", 3},
-        {0, F::AllStatuses, F::AllDates, F::ABPriorities, L"11 21 41 51", 7},
-        {0, F::AllStatuses, F::AllDates, F::ABCPriorities, L"11 21 12 41 42 51", 9},
-        {0, F::NewOnly, F::AllDates, F::AllPriorities, L"11 22 41", 6},
-        {0, F::InProgressOnly, F::AllDates, F::ABPriorities, L"21", 3},
+        {0, F::AllStatuses, F::Today, F::AllPriorities, L"11", 2.1},
+        {0, F::AllStatuses, F::Overdue, F::AllPriorities, L"21 42", 4.5},
+        {0, F::AllStatuses, F::TodayAndOverdue, F::AllPriorities, L"11 21 42", 6.6},
+        {0, F::AllStatuses, F::Next7Days, F::AllPriorities, L"11 12 41", 3.3},
+        {0, F::ToDo, F::Next7Days, F::AllPriorities, L"11 41", 3.3},
+        {0, F::AllStatuses, F::AllDates, F::APriority, L"11", 2.1},
+        {0, F::AllStatuses, F::AllDates, F::ABPriorities, L"11 21 41 51", 6.5},
+        {0, F::AllStatuses, F::AllDates, F::ABCPriorities, L"11 21 12 41 42 51", 8.8},
+        {0, F::NewOnly, F::AllDates, F::AllPriorities, L"11 22 41", 6.0},
+        {0, F::InProgressOnly, F::AllDates, F::ABPriorities, L"21", 2.2},
         // While a category is shown the date and priority filters let every task through. 2.1 + 2.2 + 2.7 is
         // exactly 7, though the sum of the three doubles is a hair above it.
-        {1, F::AllStatuses, F::Today, F::APriority, L"11 21 22 12", 7},
-        {2, F::AllStatuses, F::AllDates, F::AllPriorities, L"21 22", 5},
-        {4, F::AllStatuses, F::AllDates, F::AllPriorities, L"41 42", 4},
-        {5, F::AllStatuses, F::AllDates, F::AllPriorities, L"51", 1},
-        {6, F::AllStatuses, F::AllDates, F::AllPriorities, L"", 0},
+        {1, F::AllStatuses, F::Today, F::APriority, L"11 21 22 12", 7.0},
+        {2, F::AllStatuses, F::AllDates, F::AllPriorities, L"21 22", 4.9},
+        {4, F::AllStatuses, F::AllDates, F::AllPriorities, L"41 42", 3.5},
+        {5, F::AllStatuses, F::AllDates, F::AllPriorities, L"51", 1.0},
+        {6, F::AllStatuses, F::AllDates, F::AllPriorities, L"", 0.0},
     };
     for (const Case& c : cases) {
         FilterInfo filter(c.status, c.date, c.priority, c.category);
@@ -158,14 +159,15 @@ TEST_F(StoreQueries, FiltersCountsAndEstimationSums)
               << c.priority;
         EXPECT_EQ(c.ids, Ids(tasks)) << label.str();
         EXPECT_EQ(static_cast<int>(tasks.size()), store.CountTasks(c.category, filter)) << label.str();
-        EXPECT_EQ(c.total, store.GetTotalEstimation(c.category, filter)) << label.str();
-        int count = -1, total = -1;
+        EXPECT_DOUBLE_EQ(c.total, store.GetTotalEstimation(c.category, filter)) << label.str();
+        int count = -1;
+        double total = -1;
         store.SummariseTasks(c.category, filter, count, total);
         EXPECT_EQ(static_cast<int>(tasks.size()), count) << label.str();
-        EXPECT_EQ(c.total, total) << label.str();
+        EXPECT_DOUBLE_EQ(c.total, total) << label.str();
     }
     ASSERT_GT(2.1 + 2.2 + 2.7, 7.0);
-    EXPECT_EQ(7, store.GetTotalEstimation(1, FilterInfo(F::ToDo, 0, 0, 1)));
+    EXPECT_EQ(7.0, store.GetTotalEstimation(1, FilterInfo(F::ToDo, 0, 0, 1)));
 }
 
 TEST_F(StoreQueries, SpentAndPlannedHoursAroundTheStartOfAnEntry)
@@ -285,7 +287,8 @@ TEST_F(StoreQueries, OpenTasksAndMissingRecords)
     EXPECT_EQ(E_POINTER, StatusOf([&] { store.GetTasksByStatus(77, tasks, 0, 1, 1); }));
     EXPECT_EQ(E_POINTER, StatusOf([&] { store.CountTasks(77, FilterInfo()); }));
     EXPECT_EQ(E_POINTER, StatusOf([&] { store.GetTotalEstimation(77, FilterInfo()); }));
-    int count = 0, total = 0;
+    int count = 0;
+    double total = 0;
     EXPECT_EQ(E_POINTER, StatusOf([&] { store.SummariseTasks(77, FilterInfo(), count, total); }));
     EXPECT_EQ(E_POINTER, StatusOf([&] { store.GetTaskWithHours(77, task); }));
     EXPECT_EQ(E_POINTER, StatusOf([&] { store.GetMaxRemainingHours({11, 77}); }));

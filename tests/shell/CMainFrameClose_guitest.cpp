@@ -231,36 +231,60 @@ TEST_F(MainFrameClose, ClosesAndDeactivationsArrivingUnderTheSavePromptDoNothing
     Options::SetSaveOnFocusLost(0);
 }
 
-TEST_F(MainFrameClose, ACloseUnderADialogOfTheProgramDoesNothing)
+// Under a dialog of the program a close does nothing: no prompt, no save, the window stays. The close box is
+// forgotten; an Exit waits and runs once the dialog is gone.
+TEST_F(MainFrameClose, UnderADialogACloseWaitsAndOnlyAnExitRunsOnceItIsGone)
 {
     Options::SetSaveOnFocusLost(1);
     std::wstring path = OpenPlan(L"Dialog.qrv");
     std::string before = ReadFileBytes(path);
     ChangePlan(frame->GetDocument());
     HWND window = *frame;
+    size_t promptsBefore = 0;
     frameUI.whileDialogUp = [&] {
+        promptsBefore = ui.messages.size();
         CloseBox(window);
         SendMessageW(window, WM_COMMAND, ID_TRAY_EXIT, 0);
         SendMessageW(window, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(GetDesktopWindow()));
         PumpPostedCloses(window);
+        testing_support::PumpPending();
+        EXPECT_EQ(ui.messages.size(), promptsBefore) << "no prompt under a dialog";
+        EXPECT_EQ(ReadFileBytes(path), before) << "no save under a dialog";
     };
+    // The Exit that waited asks about the changes once the dialog is gone; cancelled, the program stays.
     for (UINT command : {ID_TOOLS_OPTIONS, ID_APP_ABOUT, ID_TOOLS_CUSTOMIZE_REPORTS}) {
+        ui.answers = {IDCANCEL};
+        size_t prompts = ui.messages.size();
         SendMessageW(window, WM_COMMAND, command, 0);
         PumpFor(100);
         ASSERT_TRUE(IsWindow(window)) << command;
         EXPECT_TRUE(IsWindowVisible(window)) << command;
+        ASSERT_EQ(ui.messages.size(), prompts + 1) << command;
+        EXPECT_EQ(ui.messages.back(), L"Save changes to " + path + L" ?");
     }
-    EXPECT_TRUE(ui.messages.empty()) << "no prompt under a dialog: " << (ui.messages.empty() ? L"" : ui.messages[0]);
-    EXPECT_EQ(ReadFileBytes(path), before) << "no save under a dialog";
+    EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_TRUE(frame->GetDocument().IsModified());
-    // A modal window that disabled the frame counts as well.
+    // A modal window that disabled the frame counts as well; the close box under it is not kept.
     frameUI.whileDialogUp = nullptr;
+    size_t prompts = ui.messages.size();
+    EnableWindow(window, FALSE);
+    CloseBox(window);
+    PumpPostedCloses(window);
+    EnableWindow(window, TRUE);
+    PumpFor(100);
+    EXPECT_TRUE(IsWindowVisible(window)) << "the close box under a dialog is forgotten";
+    EXPECT_EQ(ui.messages.size(), prompts);
     EnableWindow(window, FALSE);
     SendMessageW(window, WM_COMMAND, ID_APP_EXIT, 0);
     PumpPostedCloses(window);
+    PumpFor(100);
     EXPECT_TRUE(IsWindow(window));
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.size(), prompts);
+    ui.answers = {IDNO};
     EnableWindow(window, TRUE);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); })) << "the Exit ran once the frame was free";
+    EXPECT_EQ(ui.messages.size(), prompts + 1);
+    EXPECT_EQ(ReadFileBytes(path), before) << "No means the file stays as it was";
     Options::SetSaveOnFocusLost(0);
 }
 
@@ -311,14 +335,33 @@ TEST_F(MainFrameClose, LosingTheFocusToAnotherProgramSavesATitledPlanOnceAndNeve
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(Holds(ReadFileBytes(path), "First change"));
 
-    // Not when the focus goes to a window of the program, or to one not named.
+    // Not when the focus goes to a window of the program; saved when it goes to no window of it (none named),
+    // and for every activation change while the window is minimised, an activation included.
+    struct Activation {
+        const char* what;
+        WPARAM state;
+        HWND other;
+        bool saves;
+    } activations[] = {
+        {"deactivated for a window of the program", WA_INACTIVE, frame->GetTaskList(), false},
+        {"deactivated, no window named", WA_INACTIVE, nullptr, true},
+        {"deactivated for another program", WA_INACTIVE, desktop, true},
+        {"activated", WA_ACTIVE, desktop, false},
+        {"minimised, deactivated", MAKEWPARAM(WA_INACTIVE, 1), nullptr, true},
+        {"minimised, deactivated for a window of the program", MAKEWPARAM(WA_INACTIVE, 1), frame->GetTaskList(), true},
+        {"minimised, activated", MAKEWPARAM(WA_ACTIVE, 1), nullptr, true},
+        {"minimised, activated by a click", MAKEWPARAM(WA_CLICKACTIVE, 1), desktop, true},
+    };
+    for (const Activation& a : activations) {
+        ChangePlan(doc, L"Another change");
+        SendMessageW(*frame, WM_ACTIVATE, WA_ACTIVE, 0);
+        SendMessageW(*frame, WM_ACTIVATE, a.state, reinterpret_cast<LPARAM>(a.other));
+        EXPECT_EQ(doc.IsModified() == 0, a.saves) << a.what;
+    }
+    // An activation while minimised starts a new time with the focus: leaving it again saves again.
+    SendMessageW(*frame, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0);
     ChangePlan(doc, L"Second change");
-    leaveFor(frame->GetTaskList());
-    leaveFor(nullptr);
-    EXPECT_TRUE(doc.IsModified());
-    // Minimised: saved.
-    SendMessageW(*frame, WM_ACTIVATE, WA_ACTIVE, 0);
-    SendMessageW(*frame, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0);
+    SendMessageW(*frame, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(desktop));
     EXPECT_FALSE(doc.IsModified());
     // Once per loss of the focus: the application's deactivation that follows saves nothing more.
     ChangePlan(doc, L"Third change");
@@ -494,6 +537,20 @@ TEST_F(MainFrameClose, AutosaveSetToZeroLetsTheArmedTimerFireOnceMoreThenNone)
     PumpFor(1200);
     EXPECT_FALSE(FileExists(copy)) << "then none";
     frame->GetDocument().Detach(&view);
+}
+
+TEST_F(MainFrameClose, AnAutosavePeriodTooLongForTheTimerIsTheLongestItCanHoldNotAShortOne)
+{
+    std::wstring path = OpenPlan(L"LongAutosave.qrv");
+    std::wstring copy = path + L".auto";
+    // 4096 "minutes" of 2^20 ms each are 2^32 ms: the period once wrapped round to nothing and saved at once.
+    frame->SetAutoSaveMinute(1u << 20);
+    Options::SetAutoSave(4096);
+    SendMessageW(*frame, WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+    bool early = PumpUntil([&] { return FileExists(copy); }, 3000);
+    EXPECT_FALSE(early) << "no autosave long before its time";
+    Options::SetAutoSave(0);
+    DeleteFileW(copy.c_str());
 }
 
 } // namespace

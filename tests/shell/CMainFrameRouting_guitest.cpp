@@ -165,7 +165,8 @@ TEST_F(MainFrame, TheFrameReportsItsOwnCommandStatesInOrderAndPassesTheDailyPlan
         ids.push_back(r.state.commandId);
     EXPECT_EQ(ids, order);
     for (size_t i = 0; i < records.size(); ++i) {
-        EXPECT_EQ(records[i].state.enabled, 1) << ids[i];
+        // The grid starts at its smallest zoom, where zooming out has nothing to do.
+        EXPECT_EQ(records[i].state.enabled, ids[i] == ID_DAY_ZOOM_OUT ? 0 : 1) << ids[i];
         // The bars are shown; of the daily plan's commands only the grid it shows at the first start is
         // checked; "track now" never is.
         EXPECT_EQ(records[i].state.check, i < 8 || ids[i] == ID_DAY_SHOW_GRID ? 1 : 0) << ids[i];
@@ -187,11 +188,14 @@ TEST_F(MainFrame, TheFrameReportsItsOwnCommandStatesInOrderAndPassesTheDailyPlan
     ASSERT_NE(view.Create(*frame, RECT{0, 0, 40, 40}), nullptr);
     frame->GetDocument().SetActiveView(view);
     log.Clear();
-    for (UINT id : {ID_DAY_RECURRING_TASKS, ID_DAY_RESCHEDULE_TOMORROW, ID_DAY_SHOW_LIST, ID_DAY_SHOW_GRID}) {
+    for (UINT id : {ID_DAY_PREVIOUS, ID_DAY_TODAY, ID_DAY_NEXT, ID_DAY_RECURRING_TASKS, ID_DAY_RESCHEDULE_TOMORROW,
+                    ID_DAY_HOLIDAY, ID_DAY_SHOW_LIST, ID_DAY_SHOW_GRID, ID_DAY_ZOOM_IN, ID_DAY_ZOOM_OUT}) {
+        log.Clear();
         SendMessageW(*frame, WM_COMMAND, id, 0);
+        // The command itself comes first; the planner control may report to the pane after it.
         std::vector<SentMessageLog::Entry> sent = log.To(frame->GetDailyPlan(), WM_COMMAND);
         ASSERT_FALSE(sent.empty()) << id;
-        EXPECT_EQ(LOWORD(sent.back().wParam), id);
+        EXPECT_EQ(LOWORD(sent.front().wParam), id);
     }
     SendMessageW(*frame, WM_COMMAND, ID_TASK_TRACK_NOW_NAME_LATER, 0);
     std::vector<SentMessageLog::Entry> toList = log.To(frame->GetTaskList(), WM_COMMAND);

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 #include <dlgs.h>
@@ -403,6 +407,12 @@ TEST_F(Journey, APlanEntryEditShowsInTheTaskListAndTheDay)
     ASSERT_TRUE(PumpUntil([&] { return entryWindow.m_hWnd && IsWindowVisible(entryWindow.m_hWnd); }))
         << "the plan-entry window shows";
     HWND window = entryWindow.m_hWnd;
+    PumpPending();
+    bool above = false;
+    for (HWND next = GetWindow(window, GW_HWNDNEXT); next && !above; next = GetWindow(next, GW_HWNDNEXT))
+        above = next == Frame().m_hWnd;
+    EXPECT_TRUE(above) << "the plan-entry window stands above the main window";
+    EXPECT_EQ(GetActiveWindow(), window) << "and has the keys, the double click done";
     SetWindowTextW(GetDlgItem(window, IDC_PLAN_FINISH), L"12:00 PM");
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_PLAN_FINISH, EN_KILLFOCUS),
                  reinterpret_cast<LPARAM>(GetDlgItem(window, IDC_PLAN_FINISH)));
@@ -435,6 +445,157 @@ TEST_F(Journey, TrackingShowsTheGrowingEntryAndSpentHours)
     EXPECT_FALSE(Doc().IsTracking());
     ExpectPanesShowTheSavedPlan("tracking stopped");
     Screenshot(L"tracking");
+}
+
+// ---- The panes and the Day menu -----------------------------------------------------------------------------
+
+// Each docking pane hidden and shown again, by its key, its close box and the View menu, and the deadlines
+// calendar slid out and back in: after each step the task list still shows its header and rows on the screen (a
+// pane's hiding once left a grey area there) and every pane shows the plan.
+TEST_F(Journey, HidingShowingAndSlidingPanesLeaveTheTaskListWithItsHeaderAndRows)
+{
+    Start(Fixture());
+    SetFocus(TaskList());
+    ExpectTaskListPainted("at the start");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool shown;   // the pane afterwards
+    };
+    struct Case {
+        const char* what;
+        CMainFrame::PaneIndex pane;
+        Step first, second;
+    };
+    auto slideOut = [&] {
+        const RECT tab = Frame().Geometry().tabs[CMainFrame::kPaneCalendar];
+        MovePointer(Frame(), POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    };
+    auto slideIn = [&] {
+        RECT client{};
+        GetClientRect(TaskList(), &client);
+        MovePointer(TaskList(), POINT{client.right - 30, client.bottom - 30});
+    };
+    const Case cases[] = {
+        {"daily plan", CMainFrame::kPaneDailyPlan,
+         {"Ctrl+F4 hides it", [&] { Key(VK_F4, {VK_CONTROL}); }, false},
+         {"Ctrl+F4 shows it", [&] { Key(VK_F4, {VK_CONTROL}); }, true}},
+        {"people", CMainFrame::kPanePeople,
+         {"F7 hides it", [&] { Key(VK_F7); }, false},
+         {"F7 shows it", [&] { Key(VK_F7); }, true}},
+        {"categories", CMainFrame::kPaneCategories,
+         {"its close box hides it", [&] { ClickCloseBox(CMainFrame::kPaneCategories); }, false},
+         {"View shows it", [&] { EXPECT_TRUE(ChooseFromMenu(ID_VIEW_CATEGORIES_PANE)); }, true}},
+        {"daily plan by its box", CMainFrame::kPaneDailyPlan,
+         {"its close box hides it", [&] { ClickCloseBox(CMainFrame::kPaneDailyPlan); }, false},
+         {"View shows it", [&] { EXPECT_TRUE(ChooseFromMenu(ID_VIEW_DAILY_PLAN_PANE)); }, true}},
+        {"calendar", CMainFrame::kPaneCalendar,
+         {"the pointer on its tab slides it out", slideOut, true},
+         {"the pointer leaving slides it back in", slideIn, false}},
+    };
+    for (const Case& c : cases) {
+        for (const Step* step : {&c.first, &c.second}) {
+            std::string when = std::string(c.what) + ": " + step->what;
+            SCOPED_TRACE(when);
+            SetFocus(TaskList());
+            step->act();
+            kit::DockPane* pane = Frame().Pane(c.pane);
+            ASSERT_TRUE(PumpUntil([&] { return (IsWindowVisible(*pane) != FALSE) == step->shown; }));
+            EXPECT_EQ(RowIds().size(), 5u) << "the list keeps its rows";
+            // A slid-out pane lies over the list; what lies under it is the pane's.
+            if (c.pane != CMainFrame::kPaneCalendar || !step->shown)
+                ExpectTaskListPainted(when);
+            ExpectPanesShowTheSavedPlan(when);
+        }
+        std::wstring name(c.what, c.what + strlen(c.what));
+        std::replace(name.begin(), name.end(), L' ', L'-');
+        Screenshot(L"pane-" + name);
+    }
+}
+
+// Every command of the Day menu chosen with the task list focused, one after the other from the day the plan's
+// entries are on: an enabled one acts on the day the daily plan shows, one that cannot act there is greyed, the
+// keys stay in the list, and every pane shows the plan after each.
+TEST_F(Journey, EachDayMenuCommandWithTheTaskListFocusedActsOnTheDailyPlan)
+{
+    // "Fix the fence" recurs on working days in the afternoon.
+    Start(Fixture(L"JourneyPlan.qrv", nullptr, [](std::string& plan) {
+        const std::string people = "<PEOPLESECTION>";
+        plan.insert(plan.find(people),
+                    "<RECURRENCESECTION>\n\t\t<RECURRENCE ID=\"15\" PATTERNPERIOD=\"1\" EVERYDAYINDEX=\"0\" "
+                    "DAYWORKDAY=\"1\" EVERYWEEKINDEX=\"1\" SUNDAY=\"0\" MONDAY=\"1\" TUESDAY=\"1\" "
+                    "WEDNESDAY=\"1\" THURSDAY=\"1\" FRIDAY=\"1\" SATURDAY=\"0\" MONTHPATTERN=\"0\" "
+                    "EVERYDAYOFMONTH=\"1\" EVERYWEEKDAYOFMONTH=\"1\" WEEKNOMONTH=\"0\" WEEKDAYMONTH=\"0\" "
+                    "STARTDATE=\"2024-03-04\" ENDDATE=\"2024-06-28\" ENDTYPE=\"0\" OCCURRENCESNUMBER=\"10\" "
+                    "STARTTIME=\"15:00\" ENDTIME=\"16:00\" FIXEDTIME=\"0\"/>\n\t</RECURRENCESECTION>\n\t");
+    }));
+    const double today = std::floor(JourneyNow());
+    CDailyPlanView& plan = Frame().GetDailyPlan();
+    auto day = [&] { return std::floor(plan.GetDate()); };
+    // What the saved plan holds (each step saves it first).
+    auto saved = [&] {
+        auto store = std::make_shared<DataManager>();
+        store->Load(Doc().GetPathName().c_str());
+        return store;
+    };
+    auto entriesOn = [&](double day) {
+        std::vector<TaskPlanEntry> entries;
+        saved()->GetPlanEntries(day, entries);
+        return entries.size();
+    };
+    auto holiday = [&](double day) {
+        std::vector<double> dates;
+        saved()->GetHolidays(dates);
+        return std::any_of(dates.begin(), dates.end(), [&](double date) { return std::floor(date) == day; });
+    };
+    size_t before = 0;
+    int zoom = 0;
+    struct Case {
+        UINT id;
+        const char* what;
+        bool enabled;
+        std::function<void()> prepare;   // read before the command
+        std::function<bool()> acted;     // read after it, once the plan is saved
+    };
+    const Case cases[] = {
+        {ID_DAY_PREVIOUS, "previous day", true, nullptr, [&] { return day() == today - 1; }},
+        {ID_DAY_NEXT, "next day", true, nullptr, [&] { return day() == today; }},
+        {ID_DAY_NEXT, "next day again", true, nullptr, [&] { return day() == today + 1; }},
+        {ID_DAY_TODAY, "today", true, nullptr, [&] { return day() == today; }},
+        {ID_DAY_HOLIDAY, "holiday", true, nullptr,
+         [&] { return holiday(today) && (MenuItemState(ID_DAY_HOLIDAY) & MF_CHECKED); }},
+        {ID_DAY_HOLIDAY, "holiday again", true, nullptr,
+         [&] { return !holiday(today) && !(MenuItemState(ID_DAY_HOLIDAY) & MF_CHECKED); }},
+        {ID_DAY_RECURRING_TASKS, "recurring tasks", true, [&] { before = entriesOn(today); },
+         [&] { return entriesOn(today) == before + 1; }},
+        {ID_DAY_SHOW_LIST, "as a list", true, nullptr, [&] { return plan.IsListShown() != 0; }},
+        {ID_DAY_ZOOM_IN, "zoom in with the list shown", false, nullptr, nullptr},
+        {ID_DAY_SHOW_GRID, "as a grid", true, nullptr, [&] { return plan.IsListShown() == 0; }},
+        {ID_DAY_ZOOM_OUT, "zoom out at the smallest zoom", false, nullptr, nullptr},
+        {ID_DAY_ZOOM_IN, "zoom in", true, [&] { zoom = plan.GetGrid().GetZoomIndex(); },
+         [&] { return plan.GetGrid().GetZoomIndex() == zoom + 1; }},
+        {ID_DAY_ZOOM_OUT, "zoom out", true, [&] { zoom = plan.GetGrid().GetZoomIndex(); },
+         [&] { return plan.GetGrid().GetZoomIndex() == zoom - 1; }},
+        // 7 March 2024 is a Thursday: its unfinished entries go to the Friday, which the daily plan then shows.
+        {ID_DAY_RESCHEDULE_TOMORROW, "unfinished to the next working day", true,
+         [&] { before = entriesOn(today + 1); },
+         [&] { return day() == today + 1 && entriesOn(today + 1) > before; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(TaskList());
+        PumpPending();
+        ASSERT_EQ(Doc().GetActiveView(), TaskList()) << "the task list is the active view";
+        if (c.prepare)
+            c.prepare();
+        EXPECT_EQ(ChooseFromMenu(c.id), c.enabled) << (c.enabled ? "enabled" : "greyed");
+        EXPECT_EQ(GetFocus(), TaskList()) << "the keys stay in the list";
+        ExpectPanesShowTheSavedPlan(c.what);
+        if (c.acted) {
+            EXPECT_TRUE(c.acted()) << "the command acted";
+        }
+    }
+    Screenshot(L"day-menu");
 }
 
 // ---- Plans opened over another -----------------------------------------------------------------------------

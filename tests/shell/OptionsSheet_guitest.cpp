@@ -126,19 +126,32 @@ protected:
         frame->SetFrameUI(nullptr);
     }
 
-    // Runs the Options command; drive acts on the sheet inside its loop and must close it.
-    void RunOptions(const std::function<void(HWND sheet)>& drive)
+    // Runs the Options command; drive acts on the sheet inside its loop and must close it. With boxes, that
+    // many message boxes over the sheet are expected: each is answered OK and its text kept in said.
+    void RunOptions(const std::function<void(HWND sheet)>& drive, int boxes = 0)
     {
         HWND driven = nullptr;
+        said.clear();
         testing_support::ModalDriver driver([&](HWND sheet) {
             driven = sheet;
             drive(sheet);
         });
+        for (int i = 0; i < boxes; ++i) {
+            driver.Then([&](HWND box) {
+                said.push_back(testing_support::MessageBoxText(box));
+                EXPECT_EQ(GetWindow(box, GW_OWNER), driven) << "the box is the sheet's";
+                if (said.size() == 1)
+                    testing_support::SaveScreenshot(box, L"box");
+                testing_support::PressButton(box, IDOK);
+            });
+        }
         SendMessageW(*frame, WM_COMMAND, ID_TOOLS_OPTIONS, 0);
-        EXPECT_TRUE(driver.AllRan()) << "the sheet opened";
+        EXPECT_TRUE(driver.AllRan()) << "the sheet opened, and each box came";
         EXPECT_FALSE(driver.TimedOut());
         EXPECT_FALSE(IsWindow(driven)) << "the sheet closed";
     }
+    // The texts of the boxes of the last run, in order.
+    std::vector<std::wstring> said;
 
     // A copy of the plan, open in the frame, and a view that hears the document.
     std::wstring OpenPlanWithView()
@@ -346,15 +359,42 @@ TEST_F(OptionsSheet, HoursDayBeginAndLanguageAsTyped)
     EXPECT_EQ(StoredRegularHours(), 7500);
     EXPECT_EQ(std::wstring(Options::GetDayBegin()), L"08:00");
 
-    // Out of range: the hours stay as they were, silently.
-    RunOptions([](HWND sheet) {
-        HWND plan = ShowPage(sheet, kPlan);
-        EXPECT_EQ(TextOf(plan, IDC_OPTIONS_REGULAR_HOURS), L"7.5");
-        Type(plan, IDC_OPTIONS_REGULAR_HOURS, L"30");
-        Press(sheet, PSBTN_OK);
-    });
-    EXPECT_EQ(StoredRegularHours(), 7500);
-    EXPECT_EQ(std::wstring(Options::GetDayBegin()), L"08:00");
+}
+
+// Regular hours that are no number, or out of range, and OK: the sheet stays, a box names the field and what it
+// takes, the field keeps what was typed and has the focus, and nothing is written; fixed, OK writes.
+TEST_F(OptionsSheet, HoursItCannotTakeAreNamedAndHoldTheSheet)
+{
+    for (const wchar_t* typed : {L"abc", L"30", L""}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(typed)));
+        Options::SetRegularHours(7.5);
+        Options::SetMinimizeToTrayIcon(1);
+        RunOptions(
+            [&](HWND sheet) {
+                Click(CurrentPage(sheet), IDC_OPTIONS_MINIMIZE_TO_TRAY);
+                HWND plan = ShowPage(sheet, kPlan);
+                EXPECT_EQ(TextOf(plan, IDC_OPTIONS_REGULAR_HOURS), L"7.5");
+                Type(plan, IDC_OPTIONS_REGULAR_HOURS, typed);
+                // OK: the field is left first, then the sheet asks the page.
+                SetFocus(GetDlgItem(sheet, IDOK));
+                Press(sheet, PSBTN_OK);
+                ASSERT_TRUE(IsWindow(sheet) && IsWindowVisible(sheet)) << "OK refused";
+                EXPECT_EQ(CurrentPage(sheet), plan);
+                EXPECT_EQ(GetFocus(), GetDlgItem(plan, IDC_OPTIONS_REGULAR_HOURS));
+                EXPECT_EQ(TextOf(plan, IDC_OPTIONS_REGULAR_HOURS), typed) << "as typed, not put back to 7.5";
+                EXPECT_EQ(StoredRegularHours(), 7500);
+                EXPECT_EQ(Options::GetMinimizeToTrayIcon(), 1) << "nothing written";
+                if (std::wstring(typed) == L"abc")
+                    testing_support::SaveScreenshot(sheet, L"refused");
+                Type(plan, IDC_OPTIONS_REGULAR_HOURS, L"6.5");
+                Press(sheet, PSBTN_OK);
+            },
+            1);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0], L"Regular working hours a day: enter a number from 0.1 to 24.");
+        EXPECT_EQ(StoredRegularHours(), 6500);
+        EXPECT_EQ(Options::GetMinimizeToTrayIcon(), 0);
+    }
 }
 
 TEST_F(OptionsSheet, ADeadlinePeriodOutOfRangeHoldsTheSheetAndWritesNothing)
@@ -363,7 +403,8 @@ TEST_F(OptionsSheet, ADeadlinePeriodOutOfRangeHoldsTheSheetAndWritesNothing)
     Options::SetRegularHours(8);
     Options::SetDeadlinePeriod(2);
     Options::SetAllowSimultaneous(0);
-    RunOptions([](HWND sheet) {
+    RunOptions(
+        [](HWND sheet) {
         Click(CurrentPage(sheet), IDC_OPTIONS_MINIMIZE_TO_TRAY);
         HWND plan = ShowPage(sheet, kPlan);
         Type(plan, IDC_OPTIONS_REGULAR_HOURS, L"6");
@@ -387,7 +428,10 @@ TEST_F(OptionsSheet, ADeadlinePeriodOutOfRangeHoldsTheSheetAndWritesNothing)
 
         Type(plan, IDC_OPTIONS_DEADLINE_PERIOD, L"5");
         Press(sheet, PSBTN_OK);
-    });
+        },
+        3);
+    // OK, the other tab and Apply each said why.
+    EXPECT_EQ(said, std::vector<std::wstring>(3, L"Days from today to a new deadline: enter a whole number from -10 to 100."));
     EXPECT_EQ(Options::GetMinimizeToTrayIcon(), 0);
     EXPECT_EQ(StoredRegularHours(), 6000);
     EXPECT_EQ(Options::GetDeadlinePeriod(), 5);
@@ -402,11 +446,12 @@ TEST_F(OptionsSheet, AFieldThatCannotBeTakenOnAHiddenPageStopsOKBeforeAnyPageWri
         PageIndex page;
         int field;
         std::wstring text;
+        const wchar_t* says;
     };
     const Case cases[] = {
-        {kPlan, IDC_OPTIONS_DEADLINE_PERIOD, L"-11"},
-        {kPlan, IDC_OPTIONS_PLAN_SOUND, tooLong},
-        {kTemplates, IDC_OPTIONS_SCRIPT_EDITOR, tooLong},
+        {kPlan, IDC_OPTIONS_DEADLINE_PERIOD, L"-11", L"Days from today to a new deadline: enter a whole number from -10 to 100."},
+        {kPlan, IDC_OPTIONS_PLAN_SOUND, tooLong, L"Sound played when a plan entry begins: enter at most 260 characters."},
+        {kTemplates, IDC_OPTIONS_SCRIPT_EDITOR, tooLong, L"Editor for import and export scripts: enter at most 260 characters."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -415,7 +460,8 @@ TEST_F(OptionsSheet, AFieldThatCannotBeTakenOnAHiddenPageStopsOKBeforeAnyPageWri
         Options::SetPlanSound(L"");
         Options::SetReportEditor(L"xsl.exe");
         Options::SetScriptEditor(L"notepad.exe");
-        RunOptions([&](HWND sheet) {
+        RunOptions(
+            [&](HWND sheet) {
             HWND plan = ShowPage(sheet, kPlan);
             HWND templates = ShowPage(sheet, kTemplates);
             HWND general = ShowPage(sheet, kGeneral);
@@ -431,7 +477,9 @@ TEST_F(OptionsSheet, AFieldThatCannotBeTakenOnAHiddenPageStopsOKBeforeAnyPageWri
             EXPECT_EQ(Options::GetMinimizeToTrayIcon(), 1) << "the general page comes first and wrote nothing";
             EXPECT_EQ(std::wstring(Options::GetReportEditor()), L"xsl.exe");
             Press(sheet, PSBTN_CANCEL);
-        });
+            },
+            1);
+        EXPECT_EQ(said, std::vector<std::wstring>{c.says});
         EXPECT_EQ(Options::GetMinimizeToTrayIcon(), 1);
         EXPECT_EQ(Options::GetDeadlinePeriod(), 2);
         EXPECT_EQ(std::wstring(Options::GetPlanSound()), L"");
@@ -453,10 +501,14 @@ TEST_F(OptionsSheet, LeavingAFieldTidiesOnlyThatField)
         EXPECT_EQ(TextOf(plan, IDC_OPTIONS_REGULAR_HOURS), L"6") << "the hours just typed are kept";
         EXPECT_EQ(TextOf(plan, IDC_OPTIONS_DEADLINE_PERIOD), L"500") << "as typed";
 
-        // Out of range: the field shows again what it holds.
+        // Read again as it was taken; what it cannot take stays as typed, for OK to name.
+        Type(plan, IDC_OPTIONS_REGULAR_HOURS, L"06,50");
+        SetFocus(GetDlgItem(plan, IDC_OPTIONS_PLAN_SOUND));
+        EXPECT_EQ(TextOf(plan, IDC_OPTIONS_REGULAR_HOURS), L"6.5");
         Type(plan, IDC_OPTIONS_REGULAR_HOURS, L"30");
         SetFocus(GetDlgItem(plan, IDC_OPTIONS_PLAN_SOUND));
-        EXPECT_EQ(TextOf(plan, IDC_OPTIONS_REGULAR_HOURS), L"6");
+        EXPECT_EQ(TextOf(plan, IDC_OPTIONS_REGULAR_HOURS), L"30");
+        Type(plan, IDC_OPTIONS_REGULAR_HOURS, L"6");
 
         // The workday beginning is shown in the user's clock once left.
         Type(plan, IDC_OPTIONS_DAY_BEGIN, L"1430");
@@ -467,7 +519,7 @@ TEST_F(OptionsSheet, LeavingAFieldTidiesOnlyThatField)
         HWND general = ShowPage(sheet, kGeneral);
         Type(general, IDC_OPTIONS_AUTOSAVE_MINUTES, L"0");
         SetFocus(GetDlgItem(general, IDC_OPTIONS_SAVE_ON_FOCUS_LOST));
-        EXPECT_EQ(TextOf(general, IDC_OPTIONS_AUTOSAVE_MINUTES), L"20");
+        EXPECT_EQ(TextOf(general, IDC_OPTIONS_AUTOSAVE_MINUTES), L"0");
         Press(sheet, PSBTN_CANCEL);
     });
     EXPECT_EQ(StoredRegularHours(), 8000) << "cancelled";

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <sddl.h>
 #include <shlwapi.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ HKEY OpenRealUserKey()
 }
 
 using testing_support::FindChild;
+using testing_support::PumpFor;
 using testing_support::WindowText;
 
 std::vector<HWND> MainWindows()
@@ -168,6 +170,74 @@ protected:
     std::vector<PROCESS_INFORMATION> children;
 };
 
+// The screen as the user sees it (one read of the display, nothing asked of the program): how many pixels of the
+// screen rectangle are black, and how many are neither black nor white (a face, a text, a frame).
+struct ScreenSample {
+    int black = 0;
+    int painted = 0;
+    int area = 0;
+};
+
+ScreenSample SampleScreen(const RECT& rect)
+{
+    ScreenSample sample;
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return sample;
+    testing_support::MemoryCanvas canvas(width, height);
+    HDC screen = GetDC(nullptr);
+    BitBlt(canvas.Dc(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            COLORREF c = canvas.At(x, y);
+            if (c == RGB(0, 0, 0))
+                ++sample.black;
+            else if (c != RGB(255, 255, 255))
+                ++sample.painted;
+        }
+    sample.area = width * height;
+    return sample;
+}
+
+TEST_F(RealProgram, AFreshStartShowsTheTipOfTheDayAndTheNewDocumentDialogPaintedAtOnce)
+{
+    // A first start: no layout, no recent plan (so the start-up open asks for a template), the tip turned on.
+    DWORD on = 1;
+    ASSERT_EQ(RegSetKeyValueW(userKey, (std::wstring(kProductKey) + L"\\Options").c_str(), L"ShowTipOnSturtup",
+                              REG_DWORD, &on, sizeof(on)),
+              ERROR_SUCCESS);
+    running = Start(L"");
+    HWND tip = nullptr, templates = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        tip = testing_support::FindTopLevel(L"#32770", L"Tip of the Day");
+        templates = testing_support::FindTopLevel(L"#32770", L"New Document");
+        return tip && templates && IsWindowVisible(tip) && IsWindowVisible(templates);
+    })) << "the tip is up while the start-up open asks for the template";
+    RECT tipRect{}, templatesRect{};
+    GetWindowRect(tip, &tipRect);
+    GetWindowRect(templates, &templatesRect);
+    // The dialog on top is painted: faces, texts and frames, no black; so is the part of the tip beside it.
+    EXPECT_TRUE(WaitFor([&] {
+        ScreenSample s = SampleScreen(templatesRect);
+        return s.black < s.area / 20 && s.painted > s.area / 4;
+    })) << "the New Document dialog is painted on the screen";
+    RECT tipBeside{tipRect.left, tipRect.top, std::max(tipRect.left, templatesRect.left), tipRect.bottom};
+    EXPECT_TRUE(WaitFor([&] {
+        ScreenSample s = SampleScreen(tipBeside);
+        return s.area > 0 && s.black < s.area / 20 && s.painted > s.area / 4;
+    })) << "the tip of the day is painted beside it";
+    EXPECT_GE(templatesRect.left, tipRect.left) << "the New Document dialog stands over the middle of the window";
+    testing_support::SaveScreenshot(templates, L"new-document");
+
+    testing_support::PressButton(templates, IDCANCEL);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(templates) || !IsWindowVisible(templates); }));
+    testing_support::PressButton(tip, IDOK);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(tip) || !IsWindowVisible(tip); }));
+    EXPECT_EQ(ExitCodeOf(Start(L"exit")), 0u);
+    EXPECT_EQ(ExitCodeOf(running), 1u);
+}
+
 TEST_F(RealProgram, ASecondStartHandsItsPathOverAndEndsWithZero)
 {
     HWND window = StartWith(first);
@@ -193,6 +263,53 @@ TEST_F(RealProgram, ExitFromASecondStartEndsTheRunningProgram)
     EXPECT_EQ(ExitCodeOf(exit), 0u);
     EXPECT_EQ(ExitCodeOf(running), 1u) << "a normal close ends the loop with 1";
     EXPECT_TRUE(MainWindows().empty());
+}
+
+// Plans opened from the file manager one right after the other start the program once per plan, each start
+// before the first one's window exists: they all end up in the one program, which shows one reminder window,
+// that of the plan it opened last.
+TEST_F(RealProgram, PlansStartedAtOnceOpenInOneProgramWithOneReminder)
+{
+    // Each plan has one task with a reminder that is due whatever the clock says.
+    std::vector<std::wstring> plans;
+    for (int i = 1; i <= 8; ++i) {
+        std::wstring path = folder + L"\\Reminder " + std::to_wstring(i) + L".qrv";
+        testing_support::WriteFileBytes(
+            path, "<ROOT><CATEGORY ID=\"1\" NAME=\"Work\" STATUS=\"0\"><DESCRIPTION></DESCRIPTION>"
+                  "<TASK ID=\"2\" NAME=\"Task of plan " + std::to_string(i) +
+                      "\" STATUS=\"0\" ESTIMATION=\"1.0\"><DESCRIPTION></DESCRIPTION></TASK></CATEGORY>"
+                      "<REMINDERSECTION><REMINDER ID=\"2\" ALARMDATE=\"2000-01-01\" ALARMTIME=\"00:00\"/>"
+                      "</REMINDERSECTION></ROOT>");
+        plans.push_back(path);
+    }
+    std::vector<HANDLE> starts;
+    for (const std::wstring& plan : plans)
+        starts.push_back(Start(L"\"" + plan + L"\""));
+    // All but one start hand over and end; the one left shows the last plan that reached it.
+    int ended = 0;
+    HANDLE runningStart = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        ended = 0;
+        for (HANDLE start : starts) {
+            if (WaitForSingleObject(start, 0) == WAIT_OBJECT_0)
+                ++ended;
+            else
+                runningStart = start;
+        }
+        return ended == static_cast<int>(starts.size()) - 1;
+    })) << ended << " of the starts ended";
+    running = runningStart;
+    PumpFor(2000);
+    EXPECT_EQ(MainWindows().size(), 1u);
+    std::vector<HWND> reminders;
+    for (HWND reminder : testing_support::FindTopLevels(L"#32770", L"Reminder"))
+        if (IsWindowVisible(reminder))
+            reminders.push_back(reminder);
+    EXPECT_EQ(reminders.size(), 1u) << "one reminder window";
+    if (!reminders.empty())
+        testing_support::SaveScreenshot(reminders[0]);
+    EXPECT_EQ(ExitCodeOf(Start(L"exit")), 0u);
+    EXPECT_EQ(ExitCodeOf(running), 1u);
 }
 
 TEST_F(RealProgram, TheStoredLayoutIsRestoredOnTheNextStart)

@@ -618,6 +618,67 @@ void WholeProgram::ChooseFromContextMenu(HWND window, POINT client, UINT command
     EXPECT_TRUE(s_menuChosen) << "the context menu offered command " << command;
 }
 
+namespace {
+
+// Opens the popups of the menu down to the one holding the command, each as the user's click opens it; answers
+// that popup, or null when no popup holds the command.
+HMENU OpenPopupHolding(HWND frame, HMENU menu, UINT command)
+{
+    for (int i = 0, count = GetMenuItemCount(menu); i < count; ++i) {
+        HMENU sub = GetSubMenu(menu, i);
+        if (!sub || GetMenuState(sub, command, MF_BYCOMMAND) == static_cast<UINT>(-1))
+            continue;
+        SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(i, FALSE));
+        if (HMENU deeper = OpenPopupHolding(frame, sub, command))
+            return deeper;
+        return sub;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+UINT WholeProgram::MenuItemState(UINT command)
+{
+    testing_support::PumpPending();
+    HMENU popup = OpenPopupHolding(*m_frame, GetMenu(*m_frame), command);
+    EXPECT_NE(popup, nullptr) << "the menu holds command " << command;
+    return popup ? GetMenuState(popup, command, MF_BYCOMMAND) : static_cast<UINT>(MF_GRAYED);
+}
+
+bool WholeProgram::ChooseFromMenu(UINT command)
+{
+    if (MenuItemState(command) & (MF_GRAYED | MF_DISABLED))
+        return false;
+    Command(command);
+    return true;
+}
+
+void WholeProgram::MovePointer(HWND window, POINT client)
+{
+    POINT screen = client;
+    ClientToScreen(window, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    RunAction();
+}
+
+void WholeProgram::ClickCloseBox(int pane)
+{
+    kit::DockPane* window = m_frame->Pane(pane);
+    ASSERT_NE(window, nullptr);
+    RECT close = window->CloseButtonRect();
+    RECT place{};
+    GetWindowRect(*window, &place);
+    POINT screen{place.left + (close.left + close.right) / 2, place.top + (close.top + close.bottom) / 2};
+    SetCursorPos(screen.x, screen.y);
+    LPARAM at = MAKELPARAM(screen.x, screen.y);
+    WPARAM hit = static_cast<WPARAM>(SendMessageW(*window, WM_NCHITTEST, 0, at));
+    PostMessageW(*window, WM_NCLBUTTONDOWN, hit, at);
+    PostMessageW(*window, WM_NCLBUTTONUP, hit, at);
+    RunAction();
+}
+
 // ---- What a user sees -------------------------------------------------------------------------------------
 
 std::vector<int> WholeProgram::RowIds()
@@ -640,6 +701,59 @@ std::wstring WholeProgram::Summary()
     return TakeSnapshot(*m_frame).summary;
 }
 
+namespace {
+
+bool IsDark(COLORREF colour)
+{
+    return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 300;
+}
+
+int CountDark(const testing_support::WindowImage& image, const RECT& rect)
+{
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            if (IsDark(image.AtClient(x, y)))
+                ++count;
+    return count;
+}
+
+} // namespace
+
+void WholeProgram::ExpectTaskListPainted(const std::string& step)
+{
+    SCOPED_TRACE(step);
+    testing_support::PumpPending();
+    kit::ListView list(TaskList());
+    ASSERT_TRUE(IsWindowVisible(list.m_hWnd));
+    ASSERT_GT(list.ItemCount(), 0) << "the list shows rows to look at";
+    testing_support::WindowImage shown = testing_support::CaptureAsShown(list.m_hWnd);
+    ASSERT_FALSE(shown.Empty());
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list.m_hWnd, LVM_GETHEADER, 0, 0));
+    ASSERT_TRUE(header && IsWindowVisible(header)) << "the list has its header";
+    RECT headerRect{};
+    GetWindowRect(header, &headerRect);
+    MapWindowPoints(nullptr, list.m_hWnd, reinterpret_cast<POINT*>(&headerRect), 2);
+    EXPECT_GT(headerRect.bottom - headerRect.top, 10) << "the header keeps its height";
+    EXPECT_GT(CountDark(shown, headerRect), 40) << "the header's titles are painted";
+    RECT first = list.ItemRect(0, LVIR_LABEL).value_or(RECT{});
+    EXPECT_GT(CountDark(shown, first), 20) << "the first row's name is painted";
+    RECT last = list.ItemRect(list.ItemCount() - 1, LVIR_BOUNDS).value_or(RECT{});
+    RECT client{};
+    GetClientRect(list.m_hWnd, &client);
+    RECT body{client.left + 2, last.bottom + 2, std::min<LONG>(client.right, 400) - 2, client.bottom - 20};
+    int area = (body.right - body.left) * (body.bottom - body.top);
+    ASSERT_GT(area, 0) << "the list has room below its rows";
+    EXPECT_GT(shown.CountInClient(body, GetSysColor(COLOR_WINDOW)), area * 9 / 10)
+        << "below the rows the list is the window colour";
+    if (HasFailure()) {
+        std::wstring name(step.begin(), step.end());
+        std::replace_if(name.begin(), name.end(), [](wchar_t c) { return !std::iswalnum(c); }, L'-');
+        testing_support::SavePng(shown, testing_support::ScreenshotFolder() + L"\\" +
+                                            testing_support::CurrentTestName() + L"-list-" + name + L".png");
+    }
+}
+
 void WholeProgram::ExpectPanesShowTheSavedPlan(const std::string& step)
 {
     SCOPED_TRACE(step);
@@ -659,14 +773,14 @@ void WholeProgram::ExpectPanesShowTheSavedPlan(const std::string& step)
     EXPECT_EQ(shown.dailyPlan, expected.dailyPlan) << "the daily plan";
     EXPECT_EQ(shown.calendar, expected.calendar) << "the deadlines calendar";
     // The summary's numbers, whatever its wording: the day's entries and hours, the tasks and their estimation
-    // (shown in whole hours).
+    // (each shown to a tenth of an hour).
     std::vector<double> numbers = NumbersIn(shown.summary);
     std::vector<double> wanted = NumbersIn(expected.summary);
     ASSERT_GE(numbers.size(), 4u) << "the summary: " << testing::PrintToString(shown.summary);
     EXPECT_EQ(numbers[0], wanted[0]) << "the day's entries: " << testing::PrintToString(shown.summary);
     EXPECT_NEAR(numbers[1], wanted[1], 0.051) << "the day's hours: " << testing::PrintToString(shown.summary);
     EXPECT_EQ(numbers[2], wanted[2]) << "the tasks: " << testing::PrintToString(shown.summary);
-    EXPECT_LT(std::fabs(numbers[3] - wanted[3]), 1.0) << "the tasks' hours: " << testing::PrintToString(shown.summary);
+    EXPECT_NEAR(numbers[3], wanted[3], 0.051) << "the tasks' hours: " << testing::PrintToString(shown.summary);
 }
 
 void WholeProgram::Screenshot(const std::wstring& suffix)

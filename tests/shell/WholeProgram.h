@@ -123,12 +123,25 @@ protected:
     // A right click at a client point of a window, then the command chosen in the context menu that opens there
     // with the keyboard (arrow keys down to it, Enter).
     void ChooseFromContextMenu(HWND window, POINT client, UINT command);
+    // The item chosen from the main window's menu: its popup opens first (the frame brings it up to date as it
+    // opens, as for the user), and a greyed item is not chosen: false.
+    bool ChooseFromMenu(UINT command);
+    // The item's state (MF_GRAYED, MF_CHECKED) as its popup of the main window's menu shows it when it opens.
+    UINT MenuItemState(UINT command);
+    // The pointer moved to a client point of a window: the cursor goes there and the window hears of it.
+    void MovePointer(HWND window, POINT client);
+    // A left click on a docking pane's close box (CMainFrame::PaneIndex), hit-tested by the pane as a real one.
+    void ClickCloseBox(int pane);
 
     // ---- What a user sees ----------------------------------------------------------------------------------
     // The task IDs of the rows, in row order.
     std::vector<int> RowIds();
     std::wstring Cell(int taskId, int column);
     std::wstring Summary();
+    // The task list as it stands on the screen, copied into a memory DC without painting anything again (a fresh
+    // painting would hide what another window painted over it): the header shows its titles, the first row its
+    // name, and the part below the rows is the window colour, not the frame's grey. Saves the picture when not.
+    void ExpectTaskListPainted(const std::string& step);
 
     // Saves the plan as the user does, reads the file back with the store and expects every pane to show it.
     void ExpectPanesShowTheSavedPlan(const std::string& step);

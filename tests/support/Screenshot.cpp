@@ -179,6 +179,13 @@ WindowImage RenderWindow(HWND window)
     if (!IsWindowVisible(window))
         return PrintClient(window, true);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return CaptureAsShown(window);
+}
+
+WindowImage CaptureAsShown(HWND window)
+{
+    if (!IsWindow(window) || !IsWindowVisible(window))
+        return WindowImage();
     RECT rect{};
     GetWindowRect(window, &rect);
     POINT client{0, 0};

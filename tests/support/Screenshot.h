@@ -84,6 +84,9 @@ private:
 // drawing surface, which keeps its pixels even where another window covers it; a hidden one is printed as by
 // PrintClient, without the frame.
 WindowImage RenderWindow(HWND window);
+// A shown window as it stands now, read from its drawing surface without painting anything again: what the
+// user sees after the program's own painting, stale or covered parts included. Empty for a hidden window.
+WindowImage CaptureAsShown(HWND window);
 // The client area as the window paints it (WM_PRINTCLIENT), with its shown children painted over it when
 // children is true; works for hidden and covered windows alike.
 WindowImage PrintClient(HWND window, bool children = true);

@@ -1,6 +1,7 @@
 // The colour picker on the test display: the swatch its button shows, where its list drops down (also at the
 // screen's edges), how a row is chosen or the list closed without a choice, and the swatch icons of the list.
 #include <gtest/gtest.h>
+#include <optional>
 #include <windows.h>
 #include <commctrl.h>
 #include <string>
@@ -200,9 +201,23 @@ TEST_F(ColorPicker, AClickDropsTheListDownUnderTheButtonOrMovedOntoTheScreen)
         Open();
         RECT d{};
         GetWindowRect(picker().GetDropDown(), &d);
-        EXPECT_EQ(d.right - d.left, 299);
-        EXPECT_EQ(d.bottom - d.top, 301);
-        RECT raw{b.right - 300, b.bottom - 1, b.right - 1, b.bottom + 300};
+        const int width = d.right - d.left, height = d.bottom - d.top;
+        // As large as its four rows, within 299 by 301 and no narrower than the button: every row shows whole
+        // and less than a row's height stays empty below the last.
+        EXPECT_GE(width, b.right - b.left);
+        EXPECT_LE(width, 299);
+        EXPECT_LE(height, 301);
+        std::optional<RECT> first = List().ItemRect(0), last = List().ItemRect(3);
+        ASSERT_TRUE(first && last);
+        RECT inside{};
+        GetClientRect(List(), &inside);
+        EXPECT_EQ(last->left, first->left) << "one column";
+        EXPECT_LE(last->bottom, inside.bottom);
+        // Wine's list of this style keeps room for its horizontal scroll bar below the rows.
+        EXPECT_LE(inside.bottom - last->bottom, first->bottom - first->top + GetSystemMetrics(SM_CYHSCROLL))
+            << "no large empty space below the rows";
+        EXPECT_LE(first->right, inside.right) << "the longest name shows whole";
+        RECT raw{b.right - width - 1, b.bottom - 1, b.right - 1, b.bottom + height - 1};
         if (raw.right <= screen.right && raw.bottom <= screen.bottom) {
             EXPECT_EQ(d.left, raw.left);
             EXPECT_EQ(d.top, raw.top);

@@ -175,7 +175,12 @@ TEST_F(DialogPlacement, ModelessOkAndCancelHideAndSaveDestroySavesAgain)
     EXPECT_TRUE(dialog.PreTranslateMessage(&tab)) << "the dialog's own keys";
 
     SetDlgItemTextW(dialog, IDC_TEST_COUNT, L"0");
-    SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    {
+        // The box that names the field is answered.
+        testing_support::ModalDriver box([](HWND b) { PressButton(b, IDOK); });
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(box.AllRan());
+    }
     EXPECT_TRUE(dialog.IsVisible()) << "a refused OK does not hide it";
     EXPECT_FALSE(samples::HasStoredPlacement(L"TestExchangeSample")) << "nor write its place";
     EXPECT_EQ(dialog.okSaved, 0);

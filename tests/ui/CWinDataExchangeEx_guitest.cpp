@@ -1,5 +1,5 @@
 // The dialog base's exchanges on a small test dialog run modally: what opening shows, what OK reads back, and OK
-// that cannot read everything keeping the dialog open until the input is fixed.
+// that cannot read everything naming the field and keeping the dialog open until the input is fixed.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -118,53 +118,117 @@ TEST_F(DialogExchange, OkReadsEveryControlBack)
     EXPECT_EQ(dialog.language, 0);
 }
 
-// OK with input the exchange refuses: the control beeps and takes the focus, DoModal does not return, no
-// member after the failing one is read and OnOKSaved does not run; once the input is fixed OK ends the dialog.
-TEST_F(DialogExchange, RefusedInputKeepsTheDialogOpenUntilFixed)
+// OK with what a field cannot take, one kind of exchange after the other: a box over the dialog names the field
+// by its label and says what it takes; once it is answered the field has the focus, DoModal has not returned,
+// the field's member is as it was, nothing after it was read and OnOKSaved did not run. Fixed, OK ends the
+// dialog.
+TEST_F(DialogExchange, OkNamesTheFieldThatCannotTakeItsTextAndWhatItTakes)
 {
+    using testing_support::FindOpenDialog;
+    using testing_support::MessageBoxText;
     struct Case {
         const char* what;
         int control;
         void (*spoil)(HWND);
         void (*fix)(HWND);
+        const wchar_t* says;
     } cases[] = {
-        {"a whole number outside its range", IDC_TEST_COUNT,
-         [](HWND d) { SetText(d, IDC_TEST_COUNT, L"500"); }, [](HWND d) { SetText(d, IDC_TEST_COUNT, L"50"); }},
+        {"a text over its limit", IDC_TEST_NAME,
+         [](HWND d) { SetText(d, IDC_TEST_NAME, std::wstring(201, L'n')); },
+         [](HWND d) { SetText(d, IDC_TEST_NAME, L"Nat"); }, L"Name: enter at most 200 characters."},
+        {"a whole number outside its range", IDC_TEST_COUNT, [](HWND d) { SetText(d, IDC_TEST_COUNT, L"500"); },
+         [](HWND d) { SetText(d, IDC_TEST_COUNT, L"50"); }, L"Count (1-100): enter a whole number from 1 to 100."},
         {"no whole number", IDC_TEST_COUNT, [](HWND d) { SetText(d, IDC_TEST_COUNT, L"many"); },
-         [](HWND d) { SetText(d, IDC_TEST_COUNT, L"50"); }},
+         [](HWND d) { SetText(d, IDC_TEST_COUNT, L"50"); }, L"Count (1-100): enter a whole number from 1 to 100."},
         {"a picker holding no date", IDC_TEST_DUE,
          [](HWND d) { kit::DateTimePicker(GetDlgItem(d, IDC_TEST_DUE)).SetNone(); },
          [](HWND d) {
              SYSTEMTIME due{2024, 6, 0, 1, 0, 0, 0, 0};
              kit::DateTimePicker(GetDlgItem(d, IDC_TEST_DUE)).SetTime(due);
-         }},
+         },
+         L"Due: choose a date."},
+        {"a number outside its range", IDC_TEST_HOURS, [](HWND d) { SetText(d, IDC_TEST_HOURS, L"25"); },
+         [](HWND d) { SetText(d, IDC_TEST_HOURS, L"12"); }, L"Hours: enter a number from 0 to 24."},
+        {"no number", IDC_TEST_HOURS, [](HWND d) { SetText(d, IDC_TEST_HOURS, L"abc"); },
+         [](HWND d) { SetText(d, IDC_TEST_HOURS, L"12"); }, L"Hours: enter a number from 0 to 24."},
+        {"no time", IDC_TEST_START, [](HWND d) { SetText(d, IDC_TEST_START, L"half past"); },
+         [](HWND d) { SetText(d, IDC_TEST_START, L"10:15"); }, L"Start: enter a time of day, such as 09:30 AM."},
+        {"no colour", IDC_TEST_COLOR, [](HWND d) { SetText(d, IDC_TEST_COLOR, L"reddish"); },
+         [](HWND d) { SetText(d, IDC_TEST_COLOR, L"FF8000"); },
+         L"Colour: enter six hexadecimal digits for red, green and blue, such as FF8000."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ExchangeSample dialog;
+        const ExchangeSample before;
+        std::wstring said;
+        HWND owner = nullptr;
         ModalDriver driver([&](HWND d) {
             c.spoil(d);
-            SetText(d, IDC_TEST_HOURS, L"12");
+            kit::ComboBox(GetDlgItem(d, IDC_TEST_PERIOD)).SetSelection(2);
+            SetFocus(GetDlgItem(d, IDOK));
             PressButton(d, IDOK);
-            ASSERT_TRUE(testing_support::PumpUntil([&] { return dialog.okPresses == 1; }));
-            testing_support::PumpFor(200);
+            ASSERT_TRUE(testing_support::PumpUntil([&] { return !said.empty() && !FindOpenDialog(d); }));
+            testing_support::PumpPending();
             EXPECT_TRUE(IsWindowVisible(d)) << "still open";
-            EXPECT_TRUE(HoldsFocus(d, c.control)) << "the refused control has the focus";
+            EXPECT_EQ(owner, d) << "the box is the dialog's";
+            EXPECT_TRUE(HoldsFocus(d, c.control)) << "the refused field has the focus";
             EXPECT_EQ(dialog.okSaved, 0);
-            EXPECT_DOUBLE_EQ(dialog.hours, 7.5) << "what follows the refused entry is not read";
-            if (&c == &cases[0])
-                testing_support::SaveScreenshot(d, L"refused");
-
+            EXPECT_EQ(dialog.period, before.period) << "what follows the refused field is not read";
+            EXPECT_DOUBLE_EQ(dialog.hours, before.hours);
+            EXPECT_EQ(dialog.color, before.color);
+            EXPECT_EQ(dialog.start.GetValue(), before.start.GetValue());
             c.fix(d);
             PressButton(d, IDOK);
         });
+        driver.Then([&](HWND box) {
+            said = MessageBoxText(box);
+            owner = GetWindow(box, GW_OWNER);
+            if (&c == &cases[4])
+                testing_support::SaveScreenshot(box, L"refused");
+            PressButton(box, IDOK);
+        });
         EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
         EXPECT_TRUE(driver.AllRan());
-        EXPECT_EQ(dialog.okPresses, 2);
+        EXPECT_EQ(said, c.says);
         EXPECT_EQ(dialog.okSaved, 1);
-        EXPECT_DOUBLE_EQ(dialog.hours, 12);
-        EXPECT_TRUE(dialog.due.IsValid());
+        EXPECT_EQ(dialog.period, 2);
     }
+}
+
+// Leaving a field that cannot take its text (the dialog re-reads and shows it again, as the program's dialogs do
+// when a field is left) keeps what was typed, so that OK still names it; an empty number field is 0 and an empty
+// time midnight, and a field the user cannot reach is not held against OK.
+TEST_F(DialogExchange, WhatAFieldCannotTakeStaysAsTypedUntilOk)
+{
+    ExchangeSample dialog;
+    std::wstring said;
+    ModalDriver driver([&](HWND d) {
+        SetText(d, IDC_TEST_HOURS, L"lots");
+        dialog.DoDataExchange(true);
+        dialog.DoDataExchange(false);
+        EXPECT_EQ(Text(d, IDC_TEST_HOURS), L"lots");
+        EXPECT_DOUBLE_EQ(dialog.hours, 7.5);
+        PressButton(d, IDOK);
+        ASSERT_TRUE(testing_support::PumpUntil([&] { return !said.empty(); }));
+        testing_support::PumpPending();
+        EXPECT_EQ(said, L"Hours: enter a number from 0 to 24.");
+
+        SetText(d, IDC_TEST_HOURS, L"");
+        SetText(d, IDC_TEST_START, L" ");
+        SetText(d, IDC_TEST_COLOR, L"nothing");
+        EnableWindow(GetDlgItem(d, IDC_TEST_COLOR), FALSE);
+        PressButton(d, IDOK);
+    });
+    driver.Then([&](HWND box) {
+        said = testing_support::MessageBoxText(box);
+        PressButton(box, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
+    EXPECT_TRUE(driver.AllRan());
+    EXPECT_DOUBLE_EQ(dialog.hours, 0);
+    EXPECT_EQ(dialog.start.GetValue(), 0.0);
+    EXPECT_EQ(dialog.color, RGB(0, 255, 0)) << "the disabled field keeps its member";
 }
 
 TEST_F(DialogExchange, OkSavedAnsweringFalseKeepsTheDialogOpen)

@@ -28,28 +28,38 @@ TEST(ExchangeTextColor, SixDigitsRedFirstBothWays)
     };
     for (const Case& c : shown) {
         EXPECT_EQ(ExchangeText::ColorToText(c.color), c.text);
-        EXPECT_EQ(ExchangeText::ColorFromText(c.text), c.color) << c.text;
+        COLORREF back = 0;
+        EXPECT_TRUE(ExchangeText::ReadColor(c.text, back));
+        EXPECT_EQ(back, c.color) << c.text;
     }
 
+    // One to six digits, either case, blanks around them; anything else is no colour and changes nothing.
     struct Read {
         const wchar_t* text;
+        bool read;
         COLORREF color;
     } read[] = {
-        {L"ff0000", RGB(255, 0, 0)},   // either case
-        {L"aBcDeF", RGB(0xAB, 0xCD, 0xEF)},
-        {L"xyz", RGB(0, 0, 0)},        // no number: black
-        {L"", RGB(0, 0, 0)},
-        {L"FF", RGB(0, 0, 0xFF)},      // fewer digits are the low ones: blue
-        {L"7FF0000", RGB(255, 0, 0)},  // only the last six digits count: never a colour with a high byte
+        {L"ff0000", true, RGB(255, 0, 0)},
+        {L"aBcDeF", true, RGB(0xAB, 0xCD, 0xEF)},
+        {L" 123456 ", true, RGB(0x12, 0x34, 0x56)},
+        {L"FF", true, RGB(0, 0, 0xFF)},       // fewer digits are the low ones: blue
+        {L"xyz", false, RGB(1, 2, 3)},
+        {L"", false, RGB(1, 2, 3)},
+        {L"12 34 56", false, RGB(1, 2, 3)},
+        {L"7FF0000", false, RGB(1, 2, 3)},    // seven digits: no colour has a high byte
+        {L"0x123456", false, RGB(1, 2, 3)},
     };
-    for (const Read& r : read)
-        EXPECT_EQ(ExchangeText::ColorFromText(r.text), r.color) << r.text;
+    for (const Read& r : read) {
+        COLORREF color = RGB(1, 2, 3);
+        EXPECT_EQ(ExchangeText::ReadColor(r.text, color), r.read) << r.text;
+        EXPECT_EQ(color, r.color) << r.text;
+    }
 }
 
 // Read the same in every locale: "," and "." are both decimal separators.
 void ExpectNumbersRead()
 {
-    const std::wstring thirtyOneZeros(31, L'0');
+    // A number is all the text holds, blanks aside; anything else leaves the member as it was.
     struct Case {
         std::wstring text;
         bool taken;
@@ -57,17 +67,27 @@ void ExpectNumbersRead()
     } cases[] = {
         {L"7,5", true, 7.5},
         {L"7.5", true, 7.5},
+        {L" 7.5 ", true, 7.5},
+        {L".5", true, 0.5},
+        {L"+2", true, 2},
         {L"24", true, 24},
         {L"0", true, 0},
-        {L"25", false, 3},              // outside 0..24: the member keeps its value
+        {L"", true, 0},                 // an empty field is 0
+        {L"   ", true, 0},
+        {L"25", false, 3},              // outside 0..24
         {L"-1", false, 3},
-        {L"", true, 0},                 // no number reads as 0
-        {L"abc", true, 0},
-        {L"  12,25 hours", true, 12.25},
+        {L"abc", false, 3},             // no number
+        {L"12,25 hours", false, 3},
+        {L"7.5.1", false, 3},
+        {L"1,000.5", false, 3},
+        {L"-", false, 3},
+        {L".", false, 3},
+        {L"1e1", false, 3},
         {L"nan", false, 3},
-        // Only the first 31 characters are read: a digit after them does not count.
-        {thirtyOneZeros + L"7", true, 0},
+        {L"inf", false, 3},
+        // Numbers of more than 31 characters are not read.
         {std::wstring(30, L'0') + L"7", true, 7},
+        {std::wstring(31, L'0') + L"7", false, 3},
     };
     for (const Case& c : cases) {
         double member = 3;

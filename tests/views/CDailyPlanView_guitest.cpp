@@ -207,16 +207,25 @@ protected:
 TEST_F(DailyPlan, TheBandLinesUpItsControlsByTheToolbarsWidths)
 {
     ASSERT_TRUE(IsWindowVisible(plan->m_hWnd)) << "the daily plan's pane is docked at the bottom at the first start";
-    EXPECT_EQ(Text(PlaceOf(plan->GetPicker())), Text(RECT{2, 0, 200, 24}));
+    // In a frame as wide as the test display the band is one row.
+    MoveWindow(*frame, 0, 0, 1280, 900, TRUE);
+    ShowDay(kFriday);
+    PumpFor(300);
+    // The picker is as wide as the longest date of the year needs, never narrower than at the first design.
+    RECT picker = PlaceOf(plan->GetPicker());
+    EXPECT_EQ(Text(RECT{picker.left, picker.top, picker.left, picker.bottom}), Text(RECT{2, 0, 2, 24}));
+    EXPECT_GE(picker.right, 200);
+    EXPECT_GE(picker.right - picker.left, kit::DateTimePicker(plan->GetPicker()).IdealWidth());
     EXPECT_EQ(GetDlgCtrlID(plan->GetPicker()), IDC_DAY_PICKER);
 
     HWND day = plan->GetDayToolBar().toolbar;
     HWND layout = plan->GetLayoutToolBar().toolbar;
     EXPECT_EQ(GetDlgCtrlID(day), IDC_DAY_TOOLBAR);
-    const int x1 = 210 + plan->GetDayToolBar().GetButtonsWidth();
+    const int x0 = picker.right + 10;
+    const int x1 = x0 + plan->GetDayToolBar().GetButtonsWidth();
     const int x2 = x1 + plan->GetLayoutToolBar().GetButtonsWidth() + 8;
-    EXPECT_GT(x1, 210 + 8 * 16) << "nine buttons and four separators";
-    EXPECT_EQ(Text(PlaceOf(day)), Text(RECT{210, 1, x1, 24}));
+    EXPECT_GT(x1, x0 + 8 * 16) << "nine buttons and four separators";
+    EXPECT_EQ(Text(PlaceOf(day)), Text(RECT{x0, 1, x1, 24}));
     EXPECT_EQ(Text(PlaceOf(layout)), Text(RECT{x1, 1, x2, 24}));
 
     RECT days = PlaceOf(plan->GetDaysCombo());
@@ -249,19 +258,33 @@ TEST_F(DailyPlan, TheBandLinesUpItsControlsByTheToolbarsWidths)
     // The presentations fill the pane below the band.
     RECT client{};
     GetClientRect(plan->m_hWnd, &client);
+    EXPECT_GE(client.right, x2 + 236);
+    EXPECT_EQ(plan->GetBandHeight(), 28);
     EXPECT_EQ(Text(PlaceOf(plan->GetActivePresentation().GetControlWindow())),
               Text(RECT{0, 28, client.right, client.bottom}));
     EXPECT_TRUE(IsWindowVisible(plan->GetGrid().GetControlWindow())) << "the grid is shown at the first start";
     EXPECT_FALSE(IsWindowVisible(plan->GetList().GetControlWindow()));
-
-    // The whole band in a frame as wide as the test display.
-    MoveWindow(*frame, 0, 0, 1280, 900, TRUE);
-    ShowDay(kFriday);
-    PumpFor(300);
-    GetClientRect(plan->m_hWnd, &client);
-    EXPECT_GE(client.right, x2 + 236);
     testing_support::SaveScreenshot(*frame);
     testing_support::SaveScreenshot(plan->m_hWnd, L"pane");
+
+    // A pane too narrow for one row puts the layout toolbar and the combos on a second row, in the same order,
+    // and the presentations below it.
+    MoveWindow(*frame, 0, 0, 900, 700, TRUE);
+    PumpFor(300);
+    GetClientRect(plan->m_hWnd, &client);
+    ASSERT_LT(client.right, x2 + 236);
+    EXPECT_EQ(plan->GetBandHeight(), 56);
+    EXPECT_EQ(Text(PlaceOf(day)), Text(RECT{x0, 1, x1, 24})) << "the first row stays";
+    const int w = x2 - x1;
+    EXPECT_EQ(Text(PlaceOf(layout)), Text(RECT{2, 29, 2 + w, 52}));
+    EXPECT_EQ(PlaceOf(plan->GetDaysCombo()).left, 2 + w);
+    EXPECT_EQ(PlaceOf(plan->GetDaysCombo()).top, 28);
+    EXPECT_EQ(Text(PlaceOf(plan->GetAlignLabel())), Text(RECT{2 + w + 88, 32, 2 + w + 148, 52}));
+    EXPECT_EQ(PlaceOf(plan->GetMinutesCombo()).right, 2 + w + 236);
+    EXPECT_LE(PlaceOf(plan->GetMinutesCombo()).right, client.right);
+    EXPECT_EQ(Text(PlaceOf(plan->GetActivePresentation().GetControlWindow())),
+              Text(RECT{0, 56, client.right, client.bottom}));
+    testing_support::SaveScreenshot(plan->m_hWnd, L"two-rows");
 }
 
 TEST_F(DailyPlan, TheCombosFollowTheStoredSettingsAndStoreTheChoice)
@@ -568,11 +591,12 @@ TEST_F(DailyPlan, ReportsItsFourteenCommandStatesInOrder)
         std::vector<int> checked;
     };
     const Case cases[] = {
-        {"nothing selected", 1, {}, {1, 1, 1, 1, 1, 1, 0, 0, adds, 0, 0, 0, 0, 0},
+        // The grid starts at its smallest zoom: zooming out has nothing to do there.
+        {"nothing selected", 1, {}, {1, 1, 1, 1, 0, 1, 0, 0, adds, 0, 0, 0, 0, 0},
          {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"one completed entry", 1, {1}, {1, 1, 1, 1, 1, 1, 1, 1, adds, 1, 1, 1, 1, 1},
+        {"one completed entry", 1, {1}, {1, 1, 1, 1, 0, 1, 1, 1, adds, 1, 1, 1, 1, 1},
          {0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
-        {"three, one completed", 1, {1, 2, 3}, {1, 1, 1, 1, 1, 1, 1, 0, adds, 1, 0, 0, 0, 0},
+        {"three, one completed", 1, {1, 2, 3}, {1, 1, 1, 1, 0, 1, 1, 0, adds, 1, 0, 0, 0, 0},
          {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"without the flag", 0, {1}, std::vector<int>(14, 0), std::vector<int>(14, 0)},
     };

@@ -210,7 +210,13 @@ TEST_F(Reminders, MinutesThatAreNoNumberRemindNoOne)
     Open(L"Typed.qrv", Reminder(1, "2024-03-07", "11:30"));
     ASSERT_TRUE(Shown());
     SetDlgItemTextW(Dialog(), IDC_REMINDER_MINUTES, L"soon");
+    std::wstring said;
+    testing_support::ModalDriver driver([&](HWND box) {
+        said = testing_support::MessageBoxText(box);
+        testing_support::PressButton(box, IDOK);
+    });
     Click(IDC_REMINDER_REMIND_IN);
+    EXPECT_EQ(said, L"Remind me in \u2026 minutes: enter a whole number of 0 or more.");
     ReminderInfo reminder;
     ASSERT_TRUE(Stored(1, reminder));
     EXPECT_EQ(reminder.GetAlarmTimeText(), L"11:30") << "the alarm is not moved by a guess";

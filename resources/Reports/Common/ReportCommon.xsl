@@ -24,11 +24,23 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- Hours with one decimal. -->
+  <!--
+    Hours with one decimal, rounded as the program's views round them: to a tenth, halves away from zero, the
+    value first taken to a millionth of an hour (105 minutes make 1.8, 3 minutes 0.1, -0.25 makes -0.3).
+  -->
   <xsl:template name="hours">
     <xsl:param name="value"/>
     <xsl:choose>
-      <xsl:when test="number($value) = number($value)"><xsl:value-of select="format-number(number($value), '0.0')"/></xsl:when>
+      <xsl:when test="number($value) = number($value)">
+        <xsl:variable name="tenths" select="round(number($value) * 10000000) div 1000000"/>
+        <xsl:variable name="rounded">
+          <xsl:choose>
+            <xsl:when test="$tenths &lt; 0"><xsl:value-of select="0 - floor(0.5 - $tenths)"/></xsl:when>
+            <xsl:otherwise><xsl:value-of select="floor($tenths + 0.5)"/></xsl:otherwise>
+          </xsl:choose>
+        </xsl:variable>
+        <xsl:value-of select="format-number(number($rounded) div 10, '0.0')"/>
+      </xsl:when>
       <xsl:otherwise>0.0</xsl:otherwise>
     </xsl:choose>
   </xsl:template>
