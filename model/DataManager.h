@@ -499,5 +499,7 @@ private:
     // Writes what the layout in progress holds of the task (its entries' times, its rule's times) into the
     // document; to be called before code outside the layout reads the task, its rule or its entries.
     void ReleaseHeldTask(int taskId);
+    // CarryOverEntry with the day begin read once for all the entries carried.
+    void CarryOverEntryAt(const TaskPlanEntry& entry, double date, double dayBegin);
     PlanDayCache* m_dayCache = nullptr;
 };

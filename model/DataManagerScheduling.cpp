@@ -10,12 +10,14 @@
 #include <set>
 #include "core/Options.h"
 #include "kit/ComError.h"
+#include "model/CalendarMath.h"
 #include "model/Category.h"
 #include "model/DateHelpers.h"
 #include "model/DayLayout.h"
 #include "model/FilterInfo.h"
 #include "model/HolidayCalendar.h"
 #include "model/RecurrenceInfo.h"
+#include "model/RecurrenceScan.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
 
@@ -123,12 +125,19 @@ void DataManager::ArrangeDeadlines(int categoryId, int statusFilter, double star
     }
     std::vector<TaskCard> tasks;
     GetTasksByStatus(categoryId, tasks, statusFilter, 1, 1);
-    std::stable_sort(tasks.begin(), tasks.end(), CompareTasksForDeadlines);
+    // The order is worked out on the places of the cards: a card is a record with texts, and moving cards about
+    // costs more than the rest of the arrangement.
+    std::vector<size_t> order(tasks.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return CompareTasksForDeadlines(tasks[a], tasks[b]); });
 
     HolidayCalendar calendar = DocumentCalendar(*this);
     long long base = WholeDay(startDate);
     double sum = 0;
-    for (TaskCard& task : tasks) {
+    for (size_t place : order) {
+        TaskCard& task = tasks[place];
         if (task.IsCompleted())
             continue;
         sum += task.GetRemainingHours();
@@ -168,11 +177,14 @@ double DataManager::CarryOverUnfinished(double date)
     // All carried entries go to the same day: it and the days it pushes into are held in memory until the
     // last one is placed.
     std::set<int> carried;
+    double dayBegin = -1;
     WithHeldLayout([&] {
         for (const TaskPlanEntry& entry : entries) {
             if (entry.IsCompleted() || IsEntryOfRecurringTask(entry) || carried.count(entry.GetTaskId()))
                 continue;
-            CarryOverEntry(entry, static_cast<double>(next));
+            if (dayBegin < 0)
+                dayBegin = GetDayBeginTime();
+            CarryOverEntryAt(entry, static_cast<double>(next), dayBegin);
             carried.insert(entry.GetTaskId());
         }
     });
@@ -181,6 +193,11 @@ double DataManager::CarryOverUnfinished(double date)
 
 void DataManager::CarryOverEntry(const TaskPlanEntry& entry, double date)
 {
+    CarryOverEntryAt(entry, date, GetDayBeginTime());
+}
+
+void DataManager::CarryOverEntryAt(const TaskPlanEntry& entry, double date, double dayBegin)
+{
     // The task's hours count its entries where the entries carried before it have pushed them.
     ReleaseHeldTask(entry.GetTaskId());
     TaskCard task;
@@ -188,7 +205,7 @@ void DataManager::CarryOverEntry(const TaskPlanEntry& entry, double date)
     double hours = task.GetRemainingHours();
     if (hours <= 0.09 || hours > 2)
         hours = entry.GetDurationHours();
-    long long begin = MinuteOfTime(GetDayBeginTime());
+    long long begin = MinuteOfTime(dayBegin);
     long long end = std::min<long long>(begin + MinutesOf(hours), kLastMinute);
     TaskPlanEntry carried(entry.GetTaskId(), TimeOfMinute(begin), TimeOfMinute(end), entry.GetDescription().c_str(),
                           entry.GetName().c_str(), 0, 0);
@@ -334,8 +351,13 @@ void DataManager::GetRecurrenceInstances(double date, std::vector<TaskPlanEntry>
     instances.clear();
     std::vector<RecurrenceInfo> rules;
     GetRecurrences(rules);
+    long long day = 0;
+    if (rules.empty() || !CalendarMath::ToDay(date, day))
+        return;
+    // Every rule is tested against the same weekend and week settings: they are read once, not once a rule.
+    RecurrenceScan::Settings settings = RecurrenceScan::Settings::Current();
     for (const RecurrenceInfo& rule : rules) {
-        if (!rule.OccursOn(date))
+        if (!RecurrenceScan(rule, settings).OccursOn(day))
             continue;
         // A rule left behind by a task that is gone makes no entry.
         XmlNode task = FindTaskNode(rule.GetId());

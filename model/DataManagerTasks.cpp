@@ -107,6 +107,10 @@ int ReopenChainFrom(DataManager& store, XmlNode element)
 {
     int changed = 0;
     for (; IsCategoryElement(element); element = element.GetParentNode()) {
+        // Every task written asks this of each category above it, and nearly all are open: the status alone
+        // tells.
+        if (store.ReadIntAttribute(element, L"STATUS") == Category::Open)
+            continue;
         Category category;
         store.ReadCategory(element, category);
         if (category.GetStatus() != Category::Open) {

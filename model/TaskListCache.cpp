@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <functional>
-#include "core/DateParser.h"
 #include "model/DataManager.h"
 #include "model/ElementGroupIndex.h"
 #include "model/ElementIndex.h"
 #include "model/RecurrenceInfo.h"
 #include "model/TimeRange.h"
+#include "model/StoredTimeText.h"
 
 namespace {
 
@@ -70,7 +70,52 @@ bool IsSameObject(IUnknown* a, IUnknown* b)
     return first.Get() == second.Get();
 }
 
+// Up to this many nodes, a subtree is walked to find the records in it rather than searched.
+const int kMaxWalked = 64;
+
+bool IsRecordNamed(const XmlNode& element, const EString& name, const wchar_t* record)
+{
+    if (name != record)
+        return false;
+    // The search names records without a namespace, as the store writes them.
+    Bstr namespaceUri;
+    xml_detail::Check(element->get_namespaceURI(namespaceUri.Receive()));
+    return namespaceUri.Length() == 0;
+}
+
 } // namespace
+
+// Whether the subtree of the node (the node included) holds a TASK or a RECURRENCE, and whether a PLANENTRY
+// stands below the node, as the searches "descendant-or-self::TASK", "descendant-or-self::RECURRENCE" and
+// "descendant::PLANENTRY" find them. False, with nothing decided, for a subtree of more than a few nodes or one
+// holding an entity reference, which the searches may see into.
+bool TaskListCache::FindRecordsIn(const XmlNode& node, bool& hasTasks, bool& hasEntries, bool& hasRules)
+{
+    bool tasks = false, entries = false, rules = false;
+    int visited = 0;
+    std::vector<XmlNode> pending(1, node);
+    while (!pending.empty()) {
+        XmlNode current = pending.back();
+        pending.pop_back();
+        if (++visited > kMaxWalked)
+            return false;
+        DOMNodeType type = current.GetNodeType();
+        if (type == NODE_ENTITY_REFERENCE)
+            return false;
+        if (type != NODE_ELEMENT)
+            continue;
+        EString name = current.GetNodeName();
+        tasks = tasks || IsRecordNamed(current, name, L"TASK");
+        rules = rules || IsRecordNamed(current, name, L"RECURRENCE");
+        entries = entries || (visited > 1 && IsRecordNamed(current, name, L"PLANENTRY"));
+        for (XmlNode child = current.GetFirstChild(); child; child = child.GetNextSibling())
+            pending.push_back(child);
+    }
+    hasTasks = tasks;
+    hasEntries = entries && node.GetNodeName() != L"PLANENTRY";
+    hasRules = rules;
+    return true;
+}
 
 // ---- PlanEntryTimes ------------------------------------------------------------------------------------------
 
@@ -80,7 +125,7 @@ double PlanEntryTimes::DayDate(const EString& dateText)
         return 0;
     auto found = m_dates.find(dateText);
     if (found == m_dates.end())
-        found = m_dates.emplace(dateText, std::floor(DateParser::ParseDate(dateText.c_str()))).first;
+        found = m_dates.emplace(dateText, std::floor(ReadStoredDate(dateText.c_str()))).first;
     return found->second;
 }
 
@@ -770,6 +815,9 @@ void TaskListCache::SubtreeChanged(const XmlNode& node, bool added)
     if (!node.GetFirstChild()) {
         hasTasks = name == L"TASK";
         hasRules = name == L"RECURRENCE";
+    } else if (FindRecordsIn(node, hasTasks, hasEntries, hasRules)) {
+        // A small subtree (a plan entry with its description, a task): walked, as three searches of it would
+        // cost many times more, and every entry a layout moves comes here twice.
     } else if (node.SelectSingleNode(L"descendant-or-self::*[self::TASK or self::PLANENTRY or self::RECURRENCE]")) {
         hasTasks = static_cast<bool>(node.SelectSingleNode(L"descendant-or-self::TASK"));
         hasEntries = name != L"PLANENTRY" && node.SelectSingleNode(L"descendant::PLANENTRY");

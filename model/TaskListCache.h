@@ -112,6 +112,7 @@ private:
     void ChildChanged(const XmlNode& parent, const XmlNode& child, bool added);
     void ContentChangedInside(const XmlNode& node);
     void SubtreeChanged(const XmlNode& node, bool added);
+    static bool FindRecordsIn(const XmlNode& node, bool& hasTasks, bool& hasEntries, bool& hasRules);
 
     DataManager& m_store;
     bool m_enabled = true;

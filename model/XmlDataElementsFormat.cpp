@@ -16,6 +16,7 @@
 #include "model/ReminderInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
+#include "model/StoredTimeText.h"
 
 namespace {
 
@@ -43,6 +44,23 @@ EString ToStoredLineEnds(const wchar_t* text)
         stored.Replace(L"\r", L"\n");
     }
     return stored;
+}
+
+// The first child element of the element with the name and no namespace (the child the XPath of the bare name
+// selects), made and appended when there is none. Walking the children asks the document a few questions per
+// child; a search is compiled and run for every call, and the store asks for a description with every record.
+XmlNode FindOrAppendChild(const XmlNode& element, const wchar_t* name)
+{
+    for (XmlNode child = element.GetFirstChild(); child; child = child.GetNextSibling()) {
+        if (child.GetNodeType() != NODE_ELEMENT || child.GetNodeName() != name)
+            continue;
+        Bstr namespaceUri;
+        xml_detail::Check(child->get_namespaceURI(namespaceUri.Receive()));
+        if (namespaceUri.Length() == 0)
+            return child;
+    }
+    XmlDocument owner = element.GetOwnerDocument();
+    return element.AppendChild(XmlNode(owner.CreateElement(name)));
 }
 
 } // namespace
@@ -112,12 +130,12 @@ double XmlDataElements::ReadNumberAttribute(const XmlNode& element, const wchar_
 
 double XmlDataElements::ReadDateAttribute(const XmlNode& element, const wchar_t* name)
 {
-    return DateParser::ParseDate(ReadTextAttribute(element, name).c_str());
+    return ReadStoredDate(ReadTextAttribute(element, name).c_str());
 }
 
 double XmlDataElements::ReadTimeAttribute(const XmlNode& element, const wchar_t* name)
 {
-    return TimeParser::ParseTime(ReadTextAttribute(element, name).c_str());
+    return ReadStoredTime(ReadTextAttribute(element, name).c_str());
 }
 
 void XmlDataElements::WriteTextAttribute(const XmlNode& element, const wchar_t* name, const wchar_t* text)
@@ -157,13 +175,13 @@ void XmlDataElements::WriteTimeAttribute(const XmlNode& element, const wchar_t* 
 EString XmlDataElements::ReadChildText(const XmlNode& element, const wchar_t* childName)
 {
     RequireElement(element, childName);
-    return GetText(GetOrCreateChild(element, childName));
+    return GetText(FindOrAppendChild(element, childName));
 }
 
 void XmlDataElements::WriteChildText(const XmlNode& element, const wchar_t* childName, const wchar_t* text)
 {
     RequireElement(element, childName);
-    SetText(GetOrCreateChild(element, childName), ToStoredLineEnds(text).c_str());
+    SetText(FindOrAppendChild(element, childName), ToStoredLineEnds(text).c_str());
 }
 
 EString XmlDataElements::ReadDescription(const XmlNode& element)
