@@ -68,6 +68,11 @@ public:
     // The element forms with what goes with them. Writing a task that is not completed reopens every completed
     // category above it. Reading a task fills its category path (a path that cannot be built leaves the card's).
     void WriteTask(const XmlNode& element, TaskCard& task);
+    // WriteTask of a card whose other attributes stand in the element as read: the deadline alone is written.
+    // With reopened given, the categories named there (by ID text) are taken as open already, and the task's
+    // category joins them; only for a plan whose categories each have an ID of their own.
+    void WriteTaskDeadline(const XmlNode& element, const TaskCard& task,
+                           std::unordered_set<std::wstring>* reopened = nullptr);
     void ReadTask(const XmlNode& element, TaskCard& task);
     void WriteCategory(const XmlNode& element, const Category& category);
     void ReadCategory(const XmlNode& element, Category& category);

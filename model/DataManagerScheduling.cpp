@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_set>
 #include "core/Options.h"
 #include "kit/ComError.h"
 #include "model/CalendarMath.h"
@@ -125,19 +126,40 @@ void DataManager::ArrangeDeadlines(int categoryId, int statusFilter, double star
     }
     std::vector<TaskCard> tasks;
     GetTasksByStatus(categoryId, tasks, statusFilter, 1, 1);
-    // The order is worked out on the places of the cards: a card is a record with texts, and moving cards about
-    // costs more than the rest of the arrangement.
-    std::vector<size_t> order(tasks.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return CompareTasksForDeadlines(tasks[a], tasks[b]); });
+    // The order of CompareTasksForDeadlines, worked out on the keys side by side: the cards are records with
+    // texts, spread over memory, and moving or even visiting them for every comparison costs more than the rest
+    // of the arrangement. The place last keeps tasks that compare equal in list order, as a stable sort would.
+    struct Key {
+        double deadline;
+        int importance;
+        int id;
+        size_t place;
+        bool operator<(const Key& other) const
+        {
+            if (deadline != other.deadline)
+                return deadline < other.deadline;
+            if (importance != other.importance)
+                return importance < other.importance;
+            if (id != other.id)
+                return id < other.id;
+            return place < other.place;
+        }
+    };
+    std::vector<Key> order;
+    order.reserve(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i)
+        order.push_back({tasks[i].GetDeadline(), tasks[i].GetImportance(), tasks[i].GetId(), i});
+    std::sort(order.begin(), order.end());
 
+    // The task list's memory serves only plans whose categories each have an ID of their own: in those, a
+    // category made open for one task is known open for the next.
+    std::unordered_set<std::wstring> reopened;
+    std::unordered_set<std::wstring>* known = m_taskList.GetAllTasks() ? &reopened : nullptr;
     HolidayCalendar calendar = DocumentCalendar(*this);
     long long base = WholeDay(startDate);
     double sum = 0;
-    for (size_t place : order) {
-        TaskCard& task = tasks[place];
+    for (const Key& key : order) {
+        TaskCard& task = tasks[key.place];
         if (task.IsCompleted())
             continue;
         sum += task.GetRemainingHours();
@@ -147,7 +169,11 @@ void DataManager::ArrangeDeadlines(int categoryId, int statusFilter, double star
         if (day < base)
             day = base;
         task.SetDeadline(static_cast<double>(SkipNonWorkingDaysIn(calendar, base, day)));
-        UpdateTask(task);
+        // The card was read from the document just now and only its deadline changed: writing the card whole
+        // would read every other attribute back to find it unchanged.
+        XmlNode element = FindTaskNode(task.GetId());
+        RequireElement(element, L"TASK", task.GetId());
+        WriteTaskDeadline(element, task, known);
     }
 }
 

@@ -131,6 +131,27 @@ void DataManager::WriteTask(const XmlNode& element, TaskCard& task)
         ReopenChainFrom(*this, element.GetParentNode());
 }
 
+void DataManager::WriteTaskDeadline(const XmlNode& element, const TaskCard& task,
+                                    std::unordered_set<std::wstring>* reopened)
+{
+    RequireElement(element, L"TASK");
+    WriteTextAttribute(element, L"DEADLINE", task.GetDeadlineIsoText());
+    if (task.IsCompleted())
+        return;
+    XmlNode holder = element.GetParentNode();
+    if (!reopened || !IsCategoryElement(holder)) {
+        ReopenChainFrom(*this, holder);
+        return;
+    }
+    // The chain above a category made open stays open while only deadlines are written.
+    EString id = ReadTextAttribute(holder, L"ID");
+    if (!id.empty() && reopened->count(id))
+        return;
+    ReopenChainFrom(*this, holder);
+    if (!id.empty())
+        reopened->insert(id);
+}
+
 void DataManager::ReadTask(const XmlNode& element, TaskCard& task)
 {
     ReadTaskElement(element, task);
