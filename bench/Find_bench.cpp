@@ -1,17 +1,21 @@
 // Find and Find Next through the document, as the find window and the F3 key ask for them, on generated plans:
 // the first search for a text, then Find Next one hit after another with the selection following each hit as the
 // views move it (and the category tree writing its state into the document, as it does after every change of the
-// selected category), in both directions, with the other options; after an edit of a task the next Find Next
-// searches again. The views' own work with a hit (the category's summary) is not counted. Goals at 10,000 tasks: the first Find under 300 ms, every following Find Next under 50 ms.
+// selected category), in both directions, with the other options; then Find Next after each kind of edit the
+// program makes (the search follows the change). The views' own work with a hit (the category's summary) is not
+// counted. Goals at 10,000 tasks: the first Find under 300 ms, every Find Next under 50 ms, after an edit too.
 //
 //   Find_bench.exe [tasks ...]          (default: 1,000, 10,000 and 50,000)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 #include "bench/PlanGenerator.h"
+#include "model/Category.h"
 #include "model/DataManager.h"
+#include "model/FilterInfo.h"
 #include "model/TaskCard.h"
 #include "document/CQuorvelantDoc.h"
 #include "document/IDocumentUI.h"
@@ -19,6 +23,8 @@
 #include "support/Bench.h"
 
 namespace {
+
+constexpr double kFindNextGoalMs = 50;
 
 std::wstring MakePlanText(int tasks)
 {
@@ -143,23 +149,92 @@ void Bench(int taskCount)
     Figures second = Run(doc, follower, L"budget", 1, 0, 0, 0, 10);
     Print("a second text on the same plan", second, follower.hits);
 
-    // An edit of a task between two Find Next: the next one searches the changed plan again.
-    fresh();
-    Run(doc, follower, L"review", 1, 0, 0, 0, 3);
-    std::vector<double> afterEdit;
-    for (int i = 0; i < 5; ++i) {
+    // An edit between two Find Next, of each kind the program makes: the next Find Next follows the change. The
+    // edits go through the document as the windows make them, all over the plan; the edit itself is not timed.
+    std::vector<int> categoryIds;
+    {
+        std::vector<Category> top;
+        doc.GetSubCategories(0, top);
+        for (const Category& category : top) {
+            categoryIds.push_back(category.GetId());
+            std::vector<Category> below;
+            doc.GetSubCategories(category.GetId(), below);
+            for (const Category& sub : below)
+                categoryIds.push_back(sub.GetId());
+        }
+    }
+    auto spreadCategory = [&](int i) { return categoryIds.empty() ? 0 : categoryIds[(i * 7919) % categoryIds.size()]; };
+    // A task of a category spread over the plan; 0 when it holds none.
+    auto spreadTask = [&](int i) {
+        std::vector<TaskCard> tasks;
+        doc.GetDataManager().GetTasks(spreadCategory(i), tasks, FilterInfo(0, 0, 0, spreadCategory(i)), 0, 0, 0);
+        return tasks.empty() ? 0 : tasks[static_cast<size_t>(i) % tasks.size()].GetId();
+    };
+    auto withTask = [&](int i, const std::function<void(TaskCard&)>& change) {
         TaskCard task;
-        if (doc.GetTask(doc.GetSelectedTaskId(), task, 0)) {
-            task.SetName((task.GetName() + L" (reviewed)").c_str());
+        int id = spreadTask(i);
+        if (id && doc.GetTask(id, task, 0)) {
+            change(task);
             doc.UpdateTask(task);
         }
-        follower.viewSeconds = 0;
-        double start = bench::Now();
-        doc.OnFindNext();
-        afterEdit.push_back(bench::Now() - start - follower.viewSeconds);
+    };
+    struct EditKind {
+        const char* what;
+        std::function<void(int)> edit;
+    } kinds[] = {
+        {"rename a task", [&](int i) { withTask(i, [](TaskCard& t) { t.SetName((t.GetName() + L" (reviewed)").c_str()); }); }},
+        {"change a task's description",
+         [&](int i) { withTask(i, [](TaskCard& t) { t.SetDescription((t.GetDescription() + L" review").c_str()); }); }},
+        {"change a task's priority", [&](int i) { withTask(i, [](TaskCard& t) { t.SetImportance((t.GetImportance() + 1) % 4); }); }},
+        {"complete a task", [&](int i) { withTask(i, [](TaskCard& t) { t.SetStatus(TaskCard::Completed); }); }},
+        {"add a task", [&](int i) {
+             doc.SetCurrentCategory(spreadCategory(i));
+             TaskCard task(L"Review the added task", L"", 2.0, 0, TaskCard::Important, TaskCard::New);
+             doc.AddTask(task);
+         }},
+        {"delete a task", [&](int i) {
+             if (int id = spreadTask(i))
+                 doc.DeleteTask(id);
+         }},
+        {"move a task to another category", [&](int i) {
+             if (int id = spreadTask(i))
+                 doc.MoveTasks(spreadCategory(i + 1), {id});
+         }},
+        {"rename a category", [&](int i) {
+             Category category;
+             if (doc.GetCategory(spreadCategory(i), category)) {
+                 category.SetName((category.GetName() + L" review").c_str());
+                 doc.UpdateCategory(category);
+             }
+         }},
+        {"add a category", [&](int i) {
+             Category category(L"Review board", L"", 0, Category::Open);
+             doc.AddCategory(spreadCategory(i), category);
+         }},
+        {"delete a category", [&](int i) { doc.DeleteCategory(spreadCategory(i)); }},
+    };
+    std::printf("  Find Next after an edit (goal: under %.0f ms at 10,000 tasks):\n", kFindNextGoalMs);
+    for (const EditKind& kind : kinds) {
+        fresh();
+        Run(doc, follower, L"review", 1, 0, 0, 0, 3);
+        long orderings = doc.GetSearchResults().Orderings();
+        long reads = doc.GetSearchResults().PlanReads();
+        std::vector<double> afterEdit;
+        for (int i = 0; i < 7; ++i) {
+            kind.edit(i);
+            follower.viewSeconds = 0;
+            double start = bench::Now();
+            doc.OnFindNext();
+            afterEdit.push_back(bench::Now() - start - follower.viewSeconds);
+        }
+        double median = bench::Median(afterEdit) * 1000;
+        // The goal holds at the medium plan; beside the figure, whether it is met there.
+        const char* verdict = taskCount != bench::kMediumPlanTasks ? "" : median < kFindNextGoalMs ? "  met" : "  OVER";
+        std::printf("    %-36s median %7.1f ms  worst %7.1f ms   goal %.0f ms%s   (%ld whole orderings, %ld whole "
+                    "readings)\n",
+                    kind.what, median, *std::max_element(afterEdit.begin(), afterEdit.end()) * 1000, kFindNextGoalMs,
+                    verdict, doc.GetSearchResults().Orderings() - orderings, doc.GetSearchResults().PlanReads() - reads);
     }
-    std::printf("  %-44s Find Next after an edit: median %7.1f ms\n", "a task renamed before each Find Next",
-                bench::Median(afterEdit) * 1000);
     doc.Detach(&follower);
 }
 

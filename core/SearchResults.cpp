@@ -1,89 +1,70 @@
 #include "core/SearchResults.h"
 
 #include <cwchar>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 #include "core/HtmlResource.h"
+#include "core/SearchOutline.h"
 #include "core/TextMatcher.h"
 #include "core/XSLProcessor.h"
 #include "kit/ComError.h"
 #include "resources/resource.h"
 
-// What the search knows of the plan: every category under ROOT and every task directly in one, in document
-// order (a category before what it holds), with the texts the search matches and the attributes the stylesheet
-// reads of a category. A task's other attributes are read only when it is a hit.
-// An attribute's text, and whether the element has the attribute at all.
-struct AttributeText {
-    bool present = false;
-    EString text;
-};
-
-struct SearchResults::Outline {
-    struct Item {
-        XmlElement element;
-        // The item of the category holding it; -1 for a top-level category.
-        long parent = -1;
-        bool isCategory = false;
-        // A category's ID and STATUS, and the NAME of both, as the document has them.
-        AttributeText id, name, status;
-    };
-    std::vector<Item> items;
-    // Two texts per item: the name, then the description.
-    std::vector<EString> texts;
-};
-
-// What the hits were found for.
-struct SearchResults::HitKey {
+// What the hits were matched for: the text and the options.
+struct SearchResults::MatchKey {
     EString criteria;
-    int matchCase, wholeWordOnly, usingRegExp, filter, sortField, ascending;
+    int matchCase = 0, wholeWordOnly = 0, usingRegExp = 0;
 
-    bool operator==(const HitKey& other) const
+    bool operator==(const MatchKey& other) const
     {
         return criteria == other.criteria && matchCase == other.matchCase && wholeWordOnly == other.wholeWordOnly &&
-               usingRegExp == other.usingRegExp && filter == other.filter && sortField == other.sortField &&
-               ascending == other.ascending;
+               usingRegExp == other.usingRegExp;
     }
+};
+
+// What the hits were put in order for: the filter and the sort.
+struct SearchResults::OrderKey {
+    int filter = 0, sortField = 0, ascending = 1;
+
+    bool operator==(const OrderKey& other) const
+    {
+        return filter == other.filter && sortField == other.sortField && ascending == other.ascending;
+    }
+};
+
+// What the search read and made, kept from one search to the next. Records are the outline's indices.
+struct SearchResults::Order {
+    // The categories the search visits, in order, each with whether it is a hit alone.
+    struct Visit {
+        long category;
+        bool alone;
+    };
+
+    SearchOutline outline;
+    std::unique_ptr<TextMatcher> matcher;
+    MatchKey matchKey;
+    bool matched = false;
+    // The stylesheet, made for an order key (its placeholders are filled from it), compiled once.
+    std::unique_ptr<XSLProcessor> stylesheet;
+    OrderKey orderKey;
+    bool ordered = false;
+    std::vector<Visit> visits;
+    // Of each category (the root's record included), its matching tasks that pass the filter, in order.
+    std::unordered_map<long, std::vector<long>> groups;
+    // What must be put in order again.
+    bool visitsStale = true;
+    std::unordered_set<long> staleGroups;
+    bool hitsMade = false;
 };
 
 namespace {
 
-EString NameOf(const XmlNode& node)
-{
-    return node ? node.GetNodeName() : EString();
-}
-
-bool IsSearched(const XmlNode& node)
-{
-    EString name = NameOf(node);
-    return name == L"CATEGORY" || name == L"TASK";
-}
-
-// A category's or task's description (the text the search matches besides the name).
-bool IsSearchedDescription(const XmlNode& node)
-{
-    return NameOf(node) == L"DESCRIPTION" && IsSearched(node.GetParentNode());
-}
-
-AttributeText ReadAttribute(const XmlElement& element, const wchar_t* name)
-{
-    Variant value = element.GetAttribute(name);
-    AttributeText attribute;
-    if (value.vt == VT_BSTR && value.bstrVal) {
-        attribute.present = true;
-        attribute.text.assign(value.bstrVal, SysStringLen(value.bstrVal));
-    }
-    return attribute;
-}
-
-// The text of the first DESCRIPTION child; "" without one.
-EString DescriptionOf(const XmlNode& element)
-{
-    for (XmlNode child = element.GetFirstChild(); child; child = child.GetNextSibling()) {
-        if (child.GetNodeType() == NODE_ELEMENT && child.GetNodeName() == L"DESCRIPTION")
-            return child.GetText();
-    }
-    return EString();
-}
+// Past as many categories whose tasks changed, all the hits are put in order at once.
+constexpr size_t kMostGroupsOrderedApart = 12;
+// With the order of the categories to be made too, fewer.
+constexpr size_t kMostGroupsOrderedWithVisits = 4;
 
 void AppendEscaped(EString& xml, const EString& text)
 {
@@ -114,6 +95,13 @@ void AppendAttribute(EString& xml, const wchar_t* name, const AttributeText& val
     xml += L'"';
 }
 
+void AppendRef(EString& xml, long record)
+{
+    xml += L" REF=\"";
+    xml += std::to_wstring(record);
+    xml += L'"';
+}
+
 bool SameObject(IUnknown* a, IUnknown* b)
 {
     if (!a || !b)
@@ -125,14 +113,33 @@ bool SameObject(IUnknown* a, IUnknown* b)
     return first.Get() == second.Get();
 }
 
+long ReadRef(const XmlNode& node)
+{
+    XmlElement element = node.AsElement();
+    Variant ref = element ? element.GetAttribute(L"REF") : Variant();
+    if (ref.vt != VT_BSTR || !ref.bstrVal)
+        throw ComError(E_FAIL, L"The search stylesheet gave an output the search cannot read");
+    return _wtol(ref.bstrVal);
+}
+
+bool HasElementChild(const XmlNode& node)
+{
+    for (XmlNode child = node.GetFirstChild(); child; child = child.GetNextSibling())
+        if (child.GetNodeType() == NODE_ELEMENT)
+            return true;
+    return false;
+}
+
+int IdNumber(const AttributeText& id)
+{
+    return id.present ? _wtoi(id.text.c_str()) : 0;
+}
+
 } // namespace
 
-SearchResults::SearchResults() = default;
+SearchResults::SearchResults() : m_order(std::make_unique<Order>()) {}
 
-SearchResults::~SearchResults()
-{
-    UnwatchXmlChanges(this);
-}
+SearchResults::~SearchResults() = default;
 
 void SearchResults::SetXml(const EString& text)
 {
@@ -140,12 +147,11 @@ void SearchResults::SetXml(const EString& text)
     TransformBase::SetXml(text);
     if (same)
         return;
-    if (m_documentGiven)
-        UnwatchXmlChanges(this);
     m_documentGiven = false;
     m_textParsed = false;
     m_document = XmlDocument();
     ForgetPlan();
+    m_order->outline.SetDocument(XmlDocument());
 }
 
 void SearchResults::SetDocument(const XmlDocument& document)
@@ -153,14 +159,11 @@ void SearchResults::SetDocument(const XmlDocument& document)
     TransformBase::SetXml(EString());
     if (m_documentGiven && SameObject(m_document.Get(), document.Get()))
         return;
-    ForgetPlan();
     m_document = document;
     m_documentGiven = true;
     m_textParsed = false;
-    if (document)
-        WatchXmlChanges(document, this);
-    else
-        UnwatchXmlChanges(this);
+    ForgetPlan();
+    m_order->outline.SetDocument(document);
 }
 
 void SearchResults::SetSelection(int categoryId, int taskId)
@@ -243,42 +246,11 @@ EString SearchResults::BuildStylesheet() const
 
 void SearchResults::ForgetPlan()
 {
-    m_outline.reset();
-    m_hitKey.reset();
-    m_hits = SearchHitList();
-}
-
-void SearchResults::OnXmlChange(Change change, const XmlNode& node, const XmlNode& child, const wchar_t*,
-                                const wchar_t*)
-{
-    if (!m_outline)
-        return;
-    // Only what a search reads counts: the categories and tasks, their attributes and descriptions, and what
-    // holds them. The tree's stored state, the plan entries and the rest change freely.
-    bool matters = true;
-    switch (change) {
-    case Change::AttributeChanged:
-        matters = IsSearched(node);
-        break;
-    case Change::ChildAdded:
-    case Change::ChildRemoved:
-        matters = IsSearched(child) || NameOf(child) == L"ROOT" || IsSearched(node) || IsSearchedDescription(node);
-        break;
-    case Change::TextReplaced:
-        matters = node.GetNodeType() == NODE_DOCUMENT || NameOf(node) == L"ROOT" || IsSearched(node) ||
-                  IsSearchedDescription(node);
-        break;
-    case Change::ValueChanged: {
-        // An attribute's own node does not tell its element.
-        DOMNodeType type = node.GetNodeType();
-        matters = type == NODE_ATTRIBUTE || IsSearchedDescription(node.GetParentNode());
-        break;
-    }
-    default:
-        break;
-    }
-    if (matters)
-        ForgetPlan();
+    m_order->outline.Forget();
+    m_order->matched = false;
+    m_order->ordered = false;
+    m_order->hitsMade = false;
+    m_hits.Clear();
 }
 
 XmlDocument SearchResults::Source()
@@ -294,119 +266,295 @@ XmlDocument SearchResults::Source()
         m_document = parser.GetInput();
         m_textParsed = true;
         ForgetPlan();
+        m_order->outline.SetDocument(m_document);
     }
     return m_document;
 }
 
-SearchResults::Outline& SearchResults::ReadPlan()
-{
-    if (m_outline)
-        return *m_outline;
-    auto outline = std::make_unique<Outline>();
-    XmlDocument document = Source();
-    XmlElement root = document ? document.GetDocumentElement() : XmlElement();
-    if (root && XmlNode(root).GetNodeName() == L"ROOT") {
-        // Depth first without recursion: a plan may nest deeper than the stack would like.
-        std::vector<std::pair<XmlNode, long>> pending;  // a child to look at, the item of its category
-        for (XmlNode child = XmlNode(root).GetLastChild(); child; child = child.GetPreviousSibling())
-            pending.emplace_back(child, -1);
-        while (!pending.empty()) {
-            XmlNode node = pending.back().first;
-            long parent = pending.back().second;
-            pending.pop_back();
-            if (node.GetNodeType() != NODE_ELEMENT)
-                continue;
-            EString name = node.GetNodeName();
-            bool category = name == L"CATEGORY";
-            // Tasks directly under ROOT belong to no category and are never hits.
-            if (!category && !(name == L"TASK" && parent >= 0))
-                continue;
-            Outline::Item item;
-            item.element = node.AsElement();
-            item.parent = parent;
-            item.isCategory = category;
-            item.name = ReadAttribute(item.element, L"NAME");
-            if (category) {
-                item.id = ReadAttribute(item.element, L"ID");
-                item.status = ReadAttribute(item.element, L"STATUS");
-            }
-            outline->texts.push_back(item.name.text);
-            outline->texts.push_back(DescriptionOf(node));
-            long index = static_cast<long>(outline->items.size());
-            outline->items.push_back(std::move(item));
-            if (category) {
-                for (XmlNode child = node.GetLastChild(); child; child = child.GetPreviousSibling())
-                    pending.emplace_back(child, index);
-            }
-        }
+namespace {
+
+// The outline the stylesheet orders: categories with the attributes it reads (and whether they hold tasks), and
+// the matching tasks with theirs; each element carries the record it stands for.
+class OutlineWriter {
+public:
+    OutlineWriter(SearchOutline& outline, const wchar_t* sortAttribute)
+        : m_outline(outline), m_sortAttribute(sortAttribute)
+    {
     }
-    ++m_planReads;
-    m_outline = std::move(outline);
-    return *m_outline;
-}
 
-const SearchHitList& SearchResults::OrderedHits()
-{
-    HitKey key{m_criteria, m_matchCase, m_wholeWordOnly, m_usingRegExp, m_filter, m_sortField, m_ascending};
-    if (m_hitKey && m_outline && *m_hitKey == key)
-        return m_hits;
-    // An invalid pattern raises before anything is read.
-    TextMatcher matcher(m_criteria, m_matchCase != 0, m_wholeWordOnly != 0, m_usingRegExp != 0);
-    Outline& outline = ReadPlan();
-    std::vector<char> matches = matcher.MatchAll(outline.texts);
+    void OpenCategory(EString& xml, long record, bool holdsTasks) const
+    {
+        const SearchOutline::Category& category = m_outline.Categories()[static_cast<size_t>(record)];
+        xml += L"<CATEGORY";
+        AppendRef(xml, record);
+        AppendAttribute(xml, L"ID", category.id);
+        AppendAttribute(xml, L"NAME", category.name);
+        AppendAttribute(xml, L"STATUS", category.status);
+        xml += category.hit ? L" SEARCHHIT=\"1\"" : L" SEARCHHIT=\"0\"";
+        xml += holdsTasks ? L" HOLDSTASKS=\"1\">" : L" HOLDSTASKS=\"0\">";
+    }
 
-    // The outline the stylesheet orders: every category, marked, with its matching tasks; each with the
-    // attributes the stylesheet reads (ID, NAME, STATUS and the sort column's).
-    const wchar_t* sortAttribute = GetSortAttribute(m_sortField);
-    EString xml = L"<ROOT>";
-    std::vector<long> open;  // the categories whose element is not closed yet
-    for (size_t i = 0; i < outline.items.size(); ++i) {
-        const Outline::Item& item = outline.items[i];
-        while (!open.empty() && open.back() != item.parent) {
-            xml += L"</CATEGORY>";
-            open.pop_back();
-        }
-        bool hit = matches[2 * i] || matches[2 * i + 1];
-        if (item.isCategory) {
-            xml += L"<CATEGORY";
-            AppendAttribute(xml, L"ID", item.id);
-            AppendAttribute(xml, L"NAME", item.name);
-            AppendAttribute(xml, L"STATUS", item.status);
-            xml += hit ? L" SEARCHHIT=\"1\">" : L" SEARCHHIT=\"0\">";
-            open.push_back(static_cast<long>(i));
-        } else if (hit) {
+    // The matching tasks of a category.
+    void AppendTasks(EString& xml, long record) const
+    {
+        for (long task : m_outline.Categories()[static_cast<size_t>(record)].tasks) {
+            const SearchOutline::Task& item = m_outline.Tasks()[static_cast<size_t>(task)];
+            if (!item.live || !item.hit)
+                continue;
             xml += L"<TASK";
-            AppendAttribute(xml, L"ID", ReadAttribute(item.element, L"ID"));
+            AppendRef(xml, task);
+            AppendAttribute(xml, L"ID", m_outline.TaskId(task));
             AppendAttribute(xml, L"NAME", item.name);
-            AppendAttribute(xml, L"STATUS", ReadAttribute(item.element, L"STATUS"));
-            if (sortAttribute && wcscmp(sortAttribute, L"STATUS") != 0)
-                AppendAttribute(xml, sortAttribute, ReadAttribute(item.element, sortAttribute));
+            AppendAttribute(xml, L"STATUS", m_outline.TaskStatus(task));
+            if (m_sortAttribute && wcscmp(m_sortAttribute, L"STATUS") != 0)
+                AppendAttribute(xml, m_sortAttribute, m_outline.TaskAttribute(task, m_sortAttribute));
             xml += L" SEARCHHIT=\"1\"/>";
         }
     }
-    for (size_t i = 0; i < open.size(); ++i)
-        xml += L"</CATEGORY>";
-    xml += L"</ROOT>";
 
-    XSLProcessor processor;
-    processor.SetXml(xml);
-    processor.SetXsl(BuildStylesheet());
-    processor.AddStringParameter(L"sCriteria", m_criteria);
-    // The list is made without a selection; each search steps from its own.
-    processor.AddIntParameter(L"selCategory", 0);
-    processor.AddIntParameter(L"selTask", 0);
-    processor.AddIntParameter(L"matchCase", m_matchCase);
-    processor.AddIntParameter(L"wholeWordOnly", m_wholeWordOnly);
-    processor.AddIntParameter(L"usingRegExp", m_usingRegExp);
-    EString output = processor.Transform();
-    // The stylesheet always writes its ROOT: no output at all means the processor did not run it.
-    if (EString(output).Trim(L" \t\r\n").empty())
-        throw ComError(E_FAIL, L"The search stylesheet gave no output");
-    ++m_orderings;
-    m_hitKey.reset();
-    SearchHitList::Read(output, m_hits);
-    m_hitKey = std::make_unique<HitKey>(key);
+    // Every category in document order, each with its matching tasks when withTasks is set.
+    EString Whole(bool withTasks) const
+    {
+        EString xml = L"<ROOT REF=\"0\">";
+        if (withTasks)
+            AppendTasks(xml, SearchOutline::kRoot);
+        // Depth first without recursion: each entry a category and the next of its sub-categories to write.
+        std::vector<std::pair<long, size_t>> open{{SearchOutline::kRoot, 0}};
+        while (!open.empty()) {
+            long record = open.back().first;
+            const std::vector<long>& below = m_outline.Categories()[static_cast<size_t>(record)].categories;
+            if (open.back().second >= below.size()) {
+                open.pop_back();
+                if (!open.empty())
+                    xml += L"</CATEGORY>";
+                continue;
+            }
+            long next = below[open.back().second++];
+            OpenCategory(xml, next, m_outline.Categories()[static_cast<size_t>(next)].holdsTasks);
+            if (withTasks)
+                AppendTasks(xml, next);
+            open.emplace_back(next, 0);
+        }
+        xml += L"</ROOT>";
+        return xml;
+    }
+
+    // One category with its matching tasks, as if it were the whole plan.
+    EString One(long record) const
+    {
+        EString xml;
+        if (record == SearchOutline::kRoot) {
+            xml = L"<ROOT REF=\"0\">";
+            AppendTasks(xml, record);
+            return xml + L"</ROOT>";
+        }
+        xml = L"<ROOT>";
+        OpenCategory(xml, record, false);
+        AppendTasks(xml, record);
+        return xml + L"</CATEGORY></ROOT>";
+    }
+
+private:
+    SearchOutline& m_outline;
+    const wchar_t* m_sortAttribute;
+};
+
+} // namespace
+
+const SearchHitList& SearchResults::OrderedHits()
+{
+    Order& order = *m_order;
+    MatchKey matchKey{m_criteria, m_matchCase, m_wholeWordOnly, m_usingRegExp};
+    OrderKey orderKey{m_filter, m_sortField, m_ascending};
+    // An invalid pattern raises before anything is read.
+    if (!order.matcher || !(order.matchKey == matchKey)) {
+        order.matcher.reset();
+        order.matched = false;
+        order.matcher =
+            std::make_unique<TextMatcher>(m_criteria, m_matchCase != 0, m_wholeWordOnly != 0, m_usingRegExp != 0);
+        order.matchKey = matchKey;
+    }
+    SearchOutline& outline = order.outline;
+    SearchOutline::Changes changes;
+    try {
+        outline.Refresh(changes);
+        if (changes.whole)
+            ++m_planReads;
+        std::vector<SearchOutline::Category>& categories = outline.Categories();
+        std::vector<SearchOutline::Task>& tasks = outline.Tasks();
+
+        // Match what is not matched yet: everything for a new text, else what was read again.
+        const TextMatcher& matcher = *order.matcher;
+        auto matches = [&](const EString& name, const EString& description) {
+            return matcher.Matches(name) || matcher.Matches(description);
+        };
+        if (changes.whole || !order.matched) {
+            order.matched = false;
+            for (SearchOutline::Category& category : categories)
+                category.hit = category.live && matches(category.name.text, category.description);
+            for (SearchOutline::Task& task : tasks)
+                task.hit = task.live && matches(task.name.text, task.description);
+            order.matched = true;
+            order.ordered = false;
+        } else if (changes.Any()) {
+            order.hitsMade = false;
+            for (long index : changes.categories) {
+                SearchOutline::Category& category = categories[static_cast<size_t>(index)];
+                category.hit = matches(category.name.text, category.description);
+            }
+            for (long index : changes.tasks) {
+                SearchOutline::Task& task = tasks[static_cast<size_t>(index)];
+                task.hit = matches(task.name.text, task.description);
+                order.staleGroups.insert(task.category);
+            }
+            for (long category : changes.taskLists)
+                order.staleGroups.insert(category);
+            if (changes.categoryPlaces || !changes.categories.empty())
+                order.visitsStale = true;
+        }
+        m_recordReads = outline.RecordReads();
+    } catch (...) {
+        // What was read is kept (a failed reading has forgotten itself); everything is matched again.
+        order.matched = false;
+        order.ordered = false;
+        order.hitsMade = false;
+        m_hits.Clear();
+        throw;
+    }
+    if (order.ordered && !(order.orderKey == orderKey))
+        order.ordered = false;
+    if (order.ordered && order.hitsMade && !order.visitsStale && order.staleGroups.empty())
+        return m_hits;
+
+    try {
+        if (!order.stylesheet || !(order.orderKey == orderKey)) {
+            order.stylesheet = std::make_unique<XSLProcessor>();
+            order.stylesheet->SetXsl(BuildStylesheet());
+            order.orderKey = orderKey;
+        }
+        OutlineWriter writer(outline, GetSortAttribute(m_sortField));
+        // Transforms an outline and reads what the stylesheet made of it: the categories visited (when asked)
+        // and the ordered tasks of each category.
+        auto transform = [&](const EString& xml, std::vector<Order::Visit>* visits,
+                             std::unordered_map<long, std::vector<long>>& groups) {
+            XSLProcessor& processor = *order.stylesheet;
+            processor.NewTransformation(xml);
+            processor.AddStringParameter(L"sCriteria", m_criteria);
+            // The list is made without a selection; each search steps from its own.
+            processor.AddIntParameter(L"selCategory", 0);
+            processor.AddIntParameter(L"selTask", 0);
+            processor.AddIntParameter(L"matchCase", m_matchCase);
+            processor.AddIntParameter(L"wholeWordOnly", m_wholeWordOnly);
+            processor.AddIntParameter(L"usingRegExp", m_usingRegExp);
+            EString output = processor.Transform();
+            XmlDoc read;
+            read.LoadXml(output);
+            XmlNode root = read.GetFirstChild();
+            // The stylesheet always writes its ROOT: no output at all means the processor did not run it.
+            if (!root)
+                throw ComError(E_FAIL, L"The search stylesheet gave no output");
+            for (XmlNode node = root.GetFirstChild(); node; node = node.GetNextSibling()) {
+                if (node.GetNodeType() != NODE_ELEMENT)
+                    continue;
+                EString name = node.GetNodeName();
+                if (name == L"POSITION") {
+                    if (visits)
+                        visits->push_back({ReadRef(node), false});
+                } else if (name == L"CATEGORY") {
+                    long record = ReadRef(node);
+                    if (!HasElementChild(node)) {
+                        if (visits && !visits->empty() && visits->back().category == record)
+                            visits->back().alone = true;
+                        continue;
+                    }
+                    std::vector<long>& group = groups[record];
+                    group.clear();
+                    for (XmlNode task = node.GetFirstChild(); task; task = task.GetNextSibling())
+                        if (task.GetNodeType() == NODE_ELEMENT && task.GetNodeName() == L"TASK")
+                            group.push_back(ReadRef(task));
+                }
+            }
+        };
+
+        size_t stale = order.staleGroups.size();
+        bool whole = !order.ordered || stale > kMostGroupsOrderedApart ||
+                     (order.visitsStale && stale > kMostGroupsOrderedWithVisits);
+        if (whole) {
+            order.ordered = false;
+            std::vector<Order::Visit> visits;
+            std::unordered_map<long, std::vector<long>> groups;
+            transform(writer.Whole(true), &visits, groups);
+            order.visits.swap(visits);
+            order.groups.swap(groups);
+            ++m_orderings;
+        } else {
+            if (order.visitsStale) {
+                std::vector<Order::Visit> visits;
+                std::unordered_map<long, std::vector<long>> unused;
+                transform(writer.Whole(false), &visits, unused);
+                order.visits.swap(visits);
+                ++m_partOrderings;
+            }
+            for (long category : order.staleGroups) {
+                order.groups.erase(category);
+                if (!outline.Categories()[static_cast<size_t>(category)].live)
+                    continue;
+                // A category without a matching task has no hits to order.
+                bool anyHit = false;
+                for (long task : outline.Categories()[static_cast<size_t>(category)].tasks)
+                    anyHit = anyHit || (outline.Tasks()[static_cast<size_t>(task)].live &&
+                                        outline.Tasks()[static_cast<size_t>(task)].hit);
+                if (!anyHit)
+                    continue;
+                transform(writer.One(category), nullptr, order.groups);
+                ++m_partOrderings;
+            }
+        }
+        order.visitsStale = false;
+        order.staleGroups.clear();
+        order.ordered = true;
+
+        // The flat list: the root's tasks, then each category visited, alone and with its tasks.
+        m_hits.Clear();
+        std::vector<SearchOutline::Category>& categories = outline.Categories();
+        auto appendGroup = [&](long record, int categoryId) {
+            auto group = order.groups.find(record);
+            if (group == order.groups.end() || group->second.empty())
+                return;
+            SearchHitNode node;
+            node.categoryId = categoryId;
+            for (long task : group->second)
+                node.tasks.push_back(IdNumber(outline.TaskId(task)));
+            m_hits.nodes.push_back(std::move(node));
+        };
+        appendGroup(SearchOutline::kRoot, 0);
+        for (const Order::Visit& visit : order.visits) {
+            int categoryId = IdNumber(categories[static_cast<size_t>(visit.category)].id);
+            m_hits.positions.emplace(categoryId, static_cast<long>(m_hits.nodes.size()));
+            if (visit.alone) {
+                SearchHitNode alone;
+                alone.categoryId = categoryId;
+                m_hits.nodes.push_back(alone);
+            }
+            appendGroup(visit.category, categoryId);
+        }
+        m_hits.IndexTasks();
+        order.hitsMade = true;
+    } catch (...) {
+        order.ordered = false;
+        order.hitsMade = false;
+        m_hits.Clear();
+        throw;
+    }
     return m_hits;
+}
+
+const SearchHitList& SearchResults::GetHits()
+{
+    static const SearchHitList none;
+    if (m_criteria.empty() || !Source())
+        return none;
+    return OrderedHits();
 }
 
 int SearchResults::Find()
@@ -416,13 +564,12 @@ int SearchResults::Find()
     if (!Source())
         return 0;
     const SearchHitList& hits = OrderedHits();
-    long found = hits.Step(m_selectedCategoryId, m_selectedTaskId, m_forward);
-    if (found < 0)
+    ResultsParser parser;
+    if (!parser.Step(hits, m_selectedCategoryId, m_selectedTaskId, m_forward))
         return 0;
-    const SearchHit& hit = hits.hits[static_cast<size_t>(found)];
-    m_foundCategoryId = hit.categoryId;
-    m_taskFound = hit.taskId != 0 ? 1 : 0;
+    m_foundCategoryId = parser.GetFoundCategoryId();
+    m_taskFound = parser.IsTaskFound();
     if (m_taskFound)
-        m_foundTaskId = hit.taskId;
+        m_foundTaskId = parser.GetFoundTaskId();
     return 1;
 }

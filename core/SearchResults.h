@@ -2,24 +2,28 @@
 // search stylesheet (HTML resource 1000): one flat list in the order of the category tree; the hit after (or
 // before) the current selection is then picked (ResultsParser), wrapping around at either end.
 //
-// Categories are visited by name, top-level ones first and each followed by its sub-categories; a category is
-// a hit when its name or description matches (and, with a status filter, it is open); its tasks that match
-// and pass the filter are hits in the order of the task list's sort column, then by name. The matching itself
-// (TextMatcher) is done here: the names and descriptions are read from the document, and the stylesheet orders
-// an outline of the plan that holds every category and the matching tasks, each marked.
+// The tasks directly under the plan's root come first, as hits of the root (category 0). Then categories are
+// visited by name, top-level ones first and each followed by its sub-categories, which are visited only when
+// the category holds a task at some depth; a category is a hit when its name or description matches (and, with
+// a status filter, it is open); its tasks that match and pass the filter are hits in the order of the task
+// list's sort column, then by name. The matching itself (TextMatcher) is done here: the names and descriptions
+// are read from the document, and the stylesheet orders an outline of the plan that holds every category and
+// the matching tasks, each marked.
 //
-// A search repeats only when it must: the list of hits is kept and stepped from each new selection while the
-// text, the options, the filter, the sort and the document stay as they were; the names and descriptions read
-// are kept while the document does not change (it is watched, and only a change to its categories and tasks
-// counts). So "find next" after "find" costs no transformation, and a new text costs no reading.
+// A search repeats only what it must. The hits are kept and stepped from each new selection while the text, the
+// options, the filter, the sort and the document stay as they were, so "find next" after "find" costs no
+// transformation. What was read of the document is kept while it changes: the document is watched, and a change
+// to a category or a task is followed to its record and read again, alone, at the next search (a change it
+// cannot follow reads the whole plan again). Then only what the change can move is put in order again: the
+// hits of the one category whose tasks changed, or the order of the categories alone when a category changed.
+// So an edit costs the next "find next" about as much as the categories it touched, not the whole plan.
 #pragma once
 #include <memory>
 #include "core/ResultsParser.h"
 #include "core/TransformBase.h"
-#include "core/XmlChangeWatcher.h"
 #include "core/XmlNode.h"
 
-class SearchResults : public TransformBase, private XmlChangeWatcher {
+class SearchResults : public TransformBase {
 public:
     // The attribute the search marks matching CATEGORY and TASK elements of its outline of the document with.
     static constexpr const wchar_t* kHitAttribute = L"SEARCHHIT";
@@ -48,8 +52,9 @@ public:
     void SetFilter(int filter);
 
     // Searches from the selection. 1 when a hit was found (the found fields are set); 0 without XML text or a
-    // document, or without criteria (nothing touched) or when nothing matches. Malformed XML raises E_INVALIDARG, an invalid regular
-    // expression E_INVALIDARG, a failed transformation E_FAIL.
+    // document, or without criteria (nothing touched) or when nothing matches. Malformed XML raises
+    // E_INVALIDARG, an invalid regular expression (or one too complex) E_INVALIDARG, a failed transformation
+    // E_FAIL.
     int Find();
 
     int IsTaskFound() const { return m_taskFound; }
@@ -60,6 +65,10 @@ public:
     int GetUsingRegExp() const { return m_usingRegExp; }
     int GetForward() const { return m_forward; }
 
+    // Every hit of the current text and options, in order (made when not known yet); empty without a document
+    // or criteria. Raises as Find does.
+    const SearchHitList& GetHits();
+
     // The search stylesheet with its placeholders filled from the filter and the sort.
     EString BuildStylesheet() const;
     // The xsl:sort of the task list's sort column, "" for a column that is not stored with the task.
@@ -67,23 +76,24 @@ public:
     // The TASK attribute of the sort column, null for a column that is not stored with the task.
     static const wchar_t* GetSortAttribute(int sortField);
 
-    // For tests and benchmarks: how often the plan was read and how often the hits were put in order.
+    // For tests and benchmarks: how often the whole plan was read, how often all the hits were put in order,
+    // how often a part of them was (the categories alone, or one category's tasks), and how many categories and
+    // tasks were read one by one after a change.
     long PlanReads() const { return m_planReads; }
     long Orderings() const { return m_orderings; }
+    long PartOrderings() const { return m_partOrderings; }
+    long RecordReads() const { return m_recordReads; }
 
 private:
-    struct Outline;
-    struct HitKey;
+    struct Order;
+    struct MatchKey;
+    struct OrderKey;
 
-    void OnXmlChange(Change change, const XmlNode& node, const XmlNode& child, const wchar_t* name,
-                     const wchar_t* oldValue) override;
     // Forgets what was read of the document (and so the hits).
     void ForgetPlan();
     // The document to search (the parsed text or the given document); null when there is none.
     XmlDocument Source();
-    // Reads the categories and tasks when they are not known yet.
-    Outline& ReadPlan();
-    // The hits of the current text and options in order (made when they are not known yet).
+    // The hits of the current text and options in order (made or brought up to date when needed).
     const SearchHitList& OrderedHits();
 
     int m_forward = 1;
@@ -99,14 +109,15 @@ private:
     int m_sortField = 0;
     int m_filter = 0;
     EString m_criteria;
-    // The document searched: given, or parsed from the text (m_parsedXml tells which text).
+    // The document searched: given, or parsed from the text (m_textParsed tells whether the text was).
     XmlDocument m_document;
     bool m_documentGiven = false;
     bool m_textParsed = false;
-    // What was read of the document, and the hits of the last text and options (with what they were for).
-    std::unique_ptr<Outline> m_outline;
-    std::unique_ptr<HitKey> m_hitKey;
+    // What was read of the document (following its changes), matched and put in order; the hits as a list.
+    std::unique_ptr<Order> m_order;
     SearchHitList m_hits;
     long m_planReads = 0;
     long m_orderings = 0;
+    long m_partOrderings = 0;
+    long m_recordReads = 0;
 };

@@ -1,9 +1,11 @@
 #include "core/TextMatcher.h"
 
 #include <windows.h>
-#include <exception>
-#include <functional>
-#include <regex>
+#include <boost/regex.hpp>
+#include <new>
+#include <stdexcept>
+#include "core/Resource.h"
+#include "core/TranslatedFormat.h"
 #include "kit/ComError.h"
 
 namespace {
@@ -25,50 +27,53 @@ const FoldTable& GetFoldTable()
     return table;
 }
 
-// The regular-expression engine folds case through its traits; these use the system's mapping, so that the
-// letters of every language fold the same as in the literal search.
-struct FoldingTraits : std::regex_traits<wchar_t> {
+// The engine folds case through its traits; these use the system's mapping, so that the letters of every
+// language fold the same as in the literal search.
+struct FoldingTraits : boost::regex_traits<wchar_t> {
     wchar_t translate_nocase(wchar_t ch) const { return TextMatcher::Fold(ch); }
+    wchar_t translate(wchar_t ch) const { return ch; }
+    wchar_t translate(wchar_t ch, bool icase) const { return icase ? TextMatcher::Fold(ch) : ch; }
 };
 
-using FoldingRegex = std::basic_regex<wchar_t, FoldingTraits>;
+using FoldingRegex = boost::basic_regex<wchar_t, FoldingTraits>;
 
-// The engine recurses: while compiling, by the nesting of the pattern, and while matching a pattern with a
-// back-reference, by every character of the text. It runs on a thread whose stack is reserved large enough for
-// that (address space only: pages are committed as they are used); the calling thread waits.
-constexpr SIZE_T kEngineStack = 1024u * 1024u * 1024u;
-// Stack a back-reference match may take per character of text and character of pattern (measured: about 40
-// bytes, nested groups included).
-constexpr SIZE_T kStackPerStep = 128;
-
-struct EngineCall {
-    std::function<void()> work;
-    std::exception_ptr error;
-};
-
-DWORD WINAPI RunEngineCall(void* parameter)
+// The engine's syntax holds ECMAScript's but for one escape: \uXXXX, which it writes \x{XXXX}.
+std::wstring ToEngineSyntax(const EString& pattern)
 {
-    EngineCall* call = static_cast<EngineCall*>(parameter);
-    try {
-        call->work();
-    } catch (...) {
-        call->error = std::current_exception();
+    std::wstring engine;
+    engine.reserve(pattern.size());
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        wchar_t ch = pattern[i];
+        if (ch != L'\\' || i + 1 >= pattern.size()) {
+            engine += ch;
+            continue;
+        }
+        wchar_t next = pattern[i + 1];
+        bool unicode = next == L'u' && i + 6 <= pattern.size();
+        for (size_t k = i + 2; unicode && k < i + 6; ++k)
+            unicode = iswxdigit(pattern[k]) != 0;
+        if (unicode) {
+            engine += L"\\x{";
+            engine.append(pattern, i + 2, 4);
+            engine += L'}';
+            i += 5;
+        } else {
+            // Any other escape stays as it is, with the escaped character (an escaped backslash before a u too).
+            engine += ch;
+            engine += next;
+            ++i;
+        }
     }
-    return 0;
+    return engine;
 }
 
-void RunOnEngineStack(std::function<void()> work)
+ComError TooComplex(const EString& criteria)
 {
-    EngineCall call;
-    call.work = std::move(work);
-    HANDLE thread = CreateThread(nullptr, kEngineStack, RunEngineCall, &call, STACK_SIZE_PARAM_IS_A_RESERVATION,
-                                 nullptr);
-    if (!thread)
-        ThrowLastError(L"Cannot start the regular-expression search");
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    if (call.error)
-        std::rethrow_exception(call.error);
+    EString text;
+    text.Format(TranslatedFormat(UI_KEY(L"REGEX_TOO_COMPLEX"), L"s", L"The regular expression %s is too complex.")
+                    .c_str(),
+                criteria.c_str());
+    return ComError(E_INVALIDARG, text);
 }
 
 EString Widen(const char* text)
@@ -83,7 +88,6 @@ EString Widen(const char* text)
 
 struct TextMatcher::Pattern {
     FoldingRegex regex;
-    bool backReference = false;
 };
 
 TextMatcher::TextMatcher(const EString& criteria, bool matchCase, bool wholeWordOnly, bool usingRegExp)
@@ -92,33 +96,22 @@ TextMatcher::TextMatcher(const EString& criteria, bool matchCase, bool wholeWord
 {
     if (m_regExp) {
         auto pattern = std::make_unique<Pattern>();
-        std::regex_constants::syntax_option_type flags =
-            std::regex_constants::ECMAScript | std::regex_constants::multiline;
+        // Perl syntax is ECMAScript's with more; lines are anchored one by one, and the full stop takes no
+        // line break, as in ECMAScript.
+        boost::regex_constants::syntax_option_type flags = boost::regex_constants::perl | boost::regex_constants::no_mod_s;
         if (!matchCase)
-            flags |= std::regex_constants::icase;
-        bool invalid = false;
-        EString reason;
-        RunOnEngineStack([&]() {
-            try {
-                // The polynomial engine keeps its recursion to the size of the pattern, whatever the length of
-                // the text; it refuses back-references, which only the backtracking engine can match.
-                try {
-                    pattern->regex.assign(criteria, flags | std::regex_constants::__polynomial);
-                } catch (const std::regex_error& error) {
-                    if (error.code() != std::regex_constants::error_complexity)
-                        throw;
-                    pattern->regex.assign(criteria, flags);
-                    pattern->backReference = true;
-                }
-            } catch (const std::regex_error& error) {
-                invalid = true;
-                reason = Widen(error.what());
-            }
-        });
-        if (invalid) {
+            flags |= boost::regex_constants::icase;
+        try {
+            pattern->regex.assign(ToEngineSyntax(criteria), flags);
+        } catch (const boost::regex_error& error) {
+            if (error.code() == boost::regex_constants::error_complexity ||
+                error.code() == boost::regex_constants::error_stack)
+                throw TooComplex(criteria);
             EString text;
-            text.Format(L"The regular expression %s is not valid: %s", criteria.c_str(), reason.c_str());
+            text.Format(L"The regular expression %s is not valid: %s", criteria.c_str(), Widen(error.what()).c_str());
             throw ComError(E_INVALIDARG, text);
+        } catch (const std::bad_alloc&) {
+            throw TooComplex(criteria);
         }
         m_pattern = std::move(pattern);
         return;
@@ -171,11 +164,6 @@ bool TextMatcher::IsWordSeparator(wchar_t ch)
     }
 }
 
-size_t TextMatcher::GetMaxBackReferenceText(size_t patternLength)
-{
-    return kEngineStack / kStackPerStep / (patternLength + 8);
-}
-
 bool TextMatcher::MatchesLiteral(const EString& text) const
 {
     const EString& subject = m_matchCase ? text : Fold(text);
@@ -206,39 +194,21 @@ bool TextMatcher::MatchesWholeWord(const EString& text) const
 std::vector<char> TextMatcher::MatchAll(const std::vector<EString>& texts) const
 {
     std::vector<char> matches(texts.size(), 0);
-    if (!m_pattern) {
-        for (size_t i = 0; i < texts.size(); ++i)
-            matches[i] = (m_wholeWord ? MatchesWholeWord(texts[i]) : MatchesLiteral(texts[i])) ? 1 : 0;
-        return matches;
-    }
-    for (const EString& text : texts) {
-        if (m_pattern->backReference && text.size() > GetMaxBackReferenceText(m_criteria.size())) {
-            EString message;
-            message.Format(L"A text of %u characters is too long to be searched with the regular expression %s",
-                           static_cast<unsigned>(text.size()), m_criteria.c_str());
-            throw ComError(E_FAIL, message);
-        }
-    }
-    bool failed = false;
-    EString reason;
-    RunOnEngineStack([&]() {
-        try {
-            for (size_t i = 0; i < texts.size(); ++i)
-                matches[i] = std::regex_search(texts[i].begin(), texts[i].end(), m_pattern->regex) ? 1 : 0;
-        } catch (const std::regex_error& error) {
-            failed = true;
-            reason = Widen(error.what());
-        }
-    });
-    if (failed) {
-        EString message;
-        message.Format(L"The regular expression %s cannot be searched for: %s", m_criteria.c_str(), reason.c_str());
-        throw ComError(E_FAIL, message);
-    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        matches[i] = Matches(texts[i]) ? 1 : 0;
     return matches;
 }
 
 bool TextMatcher::Matches(const EString& text) const
 {
-    return MatchAll(std::vector<EString>{text}).front() != 0;
+    if (!m_pattern)
+        return m_wholeWord ? MatchesWholeWord(text) : MatchesLiteral(text);
+    try {
+        return boost::regex_search(text.begin(), text.end(), m_pattern->regex);
+    } catch (const std::runtime_error&) {
+        // The engine gave up at its limit of work or of its own stack.
+        throw TooComplex(m_criteria);
+    } catch (const std::bad_alloc&) {
+        throw TooComplex(m_criteria);
+    }
 }

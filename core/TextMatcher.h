@@ -6,6 +6,10 @@
 // included) must stand between separators (white space and , . ( ) : ? ! + - [ ]) or the ends of a line. Both
 // are matched by hand. With the regular-expression option the text is an ECMAScript pattern with multi-line
 // anchors; the whole-word option then has no effect. Case is folded by the system's upper-case mapping.
+//
+// Regular expressions run on the calling thread with an engine that keeps its own stack and gives up past a
+// limit of work grown from the length of the text and of the pattern: a pattern that would take too long, or
+// is nested too deeply to be read, is reported as too complex (like an invalid one) and never hangs the window.
 #pragma once
 #include <memory>
 #include <vector>
@@ -19,20 +23,16 @@ public:
     TextMatcher& operator=(const TextMatcher&) = delete;
     virtual ~TextMatcher();
 
-    // One flag per text, in order: 1 when it matches. A regular expression runs on a thread of its own with a
-    // stack large enough for the regular-expression engine; a text it cannot search safely raises E_FAIL.
-    std::vector<char> MatchAll(const std::vector<EString>& texts) const;
+    // Whether the text matches; a pattern too complex for the text raises E_INVALIDARG.
     bool Matches(const EString& text) const;
+    // One flag per text, in order: 1 when it matches.
+    std::vector<char> MatchAll(const std::vector<EString>& texts) const;
 
     // The system's upper-case mapping of every character (a table made once from CharUpperBuffW).
     static wchar_t Fold(wchar_t ch);
     static EString Fold(const EString& text);
     // White space as the regular expressions of scripts know it, and , . ( ) : ? ! + - [ ].
     static bool IsWordSeparator(wchar_t ch);
-
-    // The longest text searched with a pattern of that length that holds a back-reference: the one kind the
-    // engine matches by recursing for every character, each time deeper by up to the size of the pattern.
-    static size_t GetMaxBackReferenceText(size_t patternLength);
 
 private:
     struct Pattern;

@@ -47,6 +47,13 @@ void XSLProcessor::SetXml(const EString& text)
 void XSLProcessor::SetXsl(const EString& text)
 {
     m_stylesheet = Parse(text, false, true);
+    m_compiled = false;
+}
+
+void XSLProcessor::NewTransformation(const EString& inputText)
+{
+    m_input = Parse(inputText, false, false);
+    m_processor = ComPtr<IXSLProcessor>();
 }
 
 void XSLProcessor::LoadXml(const EString& path)
@@ -57,6 +64,7 @@ void XSLProcessor::LoadXml(const EString& path)
 void XSLProcessor::LoadXsl(const EString& path)
 {
     m_stylesheet = Parse(path, true, true);
+    m_compiled = false;
 }
 
 ComPtr<IXSLTemplate> XSLProcessor::GetTemplate()
@@ -76,7 +84,10 @@ ComPtr<IXSLProcessor> XSLProcessor::GetProcessor()
         ComPtr<IXSLTemplate> xslTemplate = GetTemplate();
         if (!m_stylesheet)
             throw ComError(E_INVALIDARG, L"No stylesheet was given for the transformation");
-        ThrowIfFailed(xslTemplate->putref_stylesheet(m_stylesheet.Get()));
+        if (!m_compiled) {
+            ThrowIfFailed(xslTemplate->putref_stylesheet(m_stylesheet.Get()));
+            m_compiled = true;
+        }
         ComPtr<IXSLProcessor> processor;
         ThrowIfFailed(xslTemplate->createProcessor(processor.Receive()));
         ThrowIfFailed(processor->put_input(MakeUnknownVariant(m_input.Get())));

@@ -23,6 +23,10 @@ public:
     // reach the transformation.
     void SetInput(const XmlDocument& document) { m_input = document; }
 
+    // Another transformation with the same stylesheet, of a new input parsed from the text (as SetXml): the
+    // stylesheet stays compiled, and the parameters are given again. Text that does not parse raises E_INVALIDARG.
+    void NewTransformation(const EString& inputText);
+
     // Numbers go to the processor as numbers. A processor that takes strings only refuses them; the value is
     // then passed as its invariant text (a period, no grouping), which number() in the stylesheet reads back,
     // so a stylesheet that compares with number($p) works either way. Wine's processor is one of them, and is
@@ -56,4 +60,6 @@ private:
     ComPtr<IXSLTemplate> m_template;
     XmlDocument m_input;
     XmlDocument m_stylesheet;
+    // The template holds the stylesheet, compiled.
+    bool m_compiled = false;
 };

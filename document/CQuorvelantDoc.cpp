@@ -1,10 +1,12 @@
 #include "document/CQuorvelantDoc.h"
+#include <algorithm>
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "core/XmlDoc.h"
 #include "kit/CommandUIState.h"
+#include "kit/MessageLoop.h"
 #include "kit/PrivateMessages.h"
 
 namespace {
@@ -57,8 +59,26 @@ void CQuorvelantDoc::ReportError(const ComError& error)
     line.Replace(L"\r\n\r\n", L" ");
     line.Replace(L"\r\n", L" ");
     LogMessage(L"CATCH 0x%x: %s\n", static_cast<unsigned>(error.Error()), line.c_str());
-    if (!m_silentErrors)
-        GetUserInterface().ShowMessage(error.Description(), MB_OK);
+    if (m_silentErrors)
+        return;
+    EString text = error.Description();
+    if (std::find(m_errorBoxesUp.begin(), m_errorBoxesUp.end(), text) != m_errorBoxesUp.end())
+        return;
+    kit::MessageLoop* loop = kit::MessageLoop::Current();
+    if (loop && text == m_lastErrorShown && loop->GetUserActionCount() == m_actionsAtLastError)
+        return;
+    m_errorBoxesUp.push_back(text);
+    struct BoxClosed {
+        CQuorvelantDoc& document;
+        ~BoxClosed()
+        {
+            document.m_lastErrorShown = document.m_errorBoxesUp.back();
+            document.m_errorBoxesUp.pop_back();
+            kit::MessageLoop* loop = kit::MessageLoop::Current();
+            document.m_actionsAtLastError = loop ? loop->GetUserActionCount() : 0;
+        }
+    } closed{*this};
+    GetUserInterface().ShowMessage(text, MB_OK);
 }
 
 ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
@@ -92,9 +112,10 @@ ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
 void CQuorvelantDoc::LoadStoreFrom(const EString& path)
 {
     DataManager& store = GetDataManager();
-    // The file may parse and still be unusable (an ID that is not a number fails the counter reset); then the
-    // document that was open must come back whole, counters included. A load never changes the open document
-    // object, so keeping it is enough (a copy of a large plan as text would take seconds).
+    // Should the step after the load fail (it reads the whole new document; an ID that is not a number no longer
+    // fails it, it is only logged), the document that was open must come back whole, counters included: the
+    // store must never hold a plan other than the one the document's path names. A load never changes the open
+    // document object, so keeping it is enough (a copy of a large plan as text would take seconds).
     XmlDocument previous = store.GetDocument(true);
     try {
         store.Load(path);

@@ -84,7 +84,10 @@ public:
     // only while it is visible and holds the focus; 1 when one of them took it.
     int PreTranslateMessage(MSG* msg);
 
-    // The error pattern: "CATCH 0x%x: %s\n" in the log and the text in a message box.
+    // The error pattern: "CATCH 0x%x: %s\n" in the log and the text in a message box. One failure, one box: the
+    // same error reported again while its box is up, or after it closed but before the user pressed a key or a
+    // button in the program (several views failing on one change, a timer, the focus coming back), is only
+    // logged.
     void ReportError(const ComError& error);
 
     // ==== Tasks, categories, selection, filters and the summary (CQuorvelantDocTasks.cpp) ====================
@@ -421,6 +424,11 @@ private:
     bool m_recoveryCopyFirst = false;
     // Guards the end-of-session save against re-entry.
     int m_endingSession = 0;
+    // The texts of the error boxes up now, the innermost last; the last one shown, and the count of the user's
+    // actions when its box closed.
+    std::vector<EString> m_errorBoxesUp;
+    EString m_lastErrorShown;
+    unsigned m_actionsAtLastError = 0;
 
     // Plan entries, tracking, find and moods (CQuorvelantDocPlan.cpp).
     // Runs the search as the engine is set up, with the plan, filter, selection and sort taken now.

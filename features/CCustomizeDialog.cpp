@@ -54,7 +54,11 @@ LRESULT CCustomizeDialog::OnInitDialog(kit::Msg& m)
     m_images = ImageList_Create(16, 16, ILC_COLOR8 | ILC_MASK, 1, 4);
     if (m_images) {
         ImageList_SetBkColor(m_images, CLR_NONE);
-        ImageList_ReplaceIcon(m_images, -1, kit::LoadIconResource(GetIconId()));
+        // The list keeps a copy of the icon.
+        if (HICON icon = kit::LoadIconResource(GetIconId())) {
+            ImageList_ReplaceIcon(m_images, -1, icon);
+            ::DestroyIcon(icon);
+        }
         list.SetImageList(m_images, LVSIL_SMALL);
     }
     list.SetColumnWidth(0, 1000);

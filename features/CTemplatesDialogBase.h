@@ -61,7 +61,11 @@ protected:
         HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR8 | ILC_MASK, 1, 4);
         if (images) {
             ImageList_SetBkColor(images, CLR_NONE);
-            ImageList_ReplaceIcon(images, -1, kit::LoadIconResource(GetIconId()));
+            // The list keeps a copy of the icon.
+            if (HICON icon = kit::LoadIconResource(GetIconId())) {
+                ImageList_ReplaceIcon(images, -1, icon);
+                ::DestroyIcon(icon);
+            }
             list.SetImageList(images, LVSIL_SMALL);
         }
         list.SetColumnWidth(0, 1000);

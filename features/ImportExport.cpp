@@ -61,9 +61,16 @@ void ExportCategory(DataManager& store, int categoryId, const EString& scriptPat
     }
     TempFile input;
     SaveXmlTextToFile(input.Path(), xml);
+    // The path only tells the script where the category stands: one that cannot be read is empty, and the
+    // export goes on.
+    EString projectPath;
+    try {
+        projectPath = store.GetCategoryAncestorPath(categoryId);
+    } catch (const ComError&) {
+    }
     ScriptParameters parameters;
     parameters.emplace(L"Filter", ScriptValue(filter));
-    parameters.emplace(L"ProjectPath", ScriptValue(store.GetCategoryAncestorPath(categoryId)));
+    parameters.emplace(L"ProjectPath", ScriptValue(projectPath));
     parameters.emplace(L"TransparentCategories", ScriptValue(transparentCategories ? 1 : 0));
     RunTransformScript(scriptPath, input.Path(), outputPath, parameters);
 }

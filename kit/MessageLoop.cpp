@@ -57,6 +57,27 @@ bool MessageLoop::IsIdleMessage(const MSG& msg)
     }
 }
 
+bool MessageLoop::IsUserAction(const MSG& msg)
+{
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int MessageLoop::Run()
 {
     bool idle = true;
@@ -71,6 +92,8 @@ int MessageLoop::Run()
             continue;
         if (!got)
             break;
+        if (IsUserAction(msg))
+            ++m_userActions;
         if (!PreTranslate(&msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
@@ -96,6 +119,8 @@ bool MessageLoop::PumpOnce(DWORD timeoutMs)
         m_quit = true;
         return false;
     }
+    if (IsUserAction(msg))
+        ++m_userActions;
     if (!PreTranslate(&msg)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);

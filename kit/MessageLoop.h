@@ -49,12 +49,20 @@ public:
     // the caret's blink).
     bool IsIdleMessage(const MSG& msg);
 
+    // How many times the user pressed a key or a mouse button in a window of the loop so far: what the program
+    // did between two of them was asked for once. Presses inside another loop (a message box's, a menu's) are
+    // not counted.
+    unsigned GetUserActionCount() const { return m_userActions; }
+    // A key or mouse button going down (client or non-client area).
+    static bool IsUserAction(const MSG& msg);
+
 private:
     MessageFilter* m_filter = nullptr;
     IdleHandler* m_idle = nullptr;
     MessageLoop* m_previous = nullptr;
     POINT m_lastMouse{-1, -1};
     bool m_quit = false;
+    unsigned m_userActions = 0;
 };
 
 } // namespace kit

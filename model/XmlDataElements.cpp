@@ -283,7 +283,8 @@ int XmlDataElements::GetMaxId(const wchar_t* elementName)
 
 void XmlDataElements::GetPerson(int id, Person& person)
 {
-    XmlNode element = FindPersonNode(id);
+    // ID 0 names the people section, which is no person.
+    XmlNode element = id != 0 ? FindPersonNode(id) : XmlNode();
     RequireElement(element, L"PERSON", id);
     ReadPersonElement(element, person);
 }

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, skipping apt when all are present.
 set -euo pipefail
 packages=(locales cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth x11-apps x11-utils
-          googletest python3 libxml2-utils)
+          googletest python3 libxml2-utils fp-utils libchm-bin libboost1.81-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

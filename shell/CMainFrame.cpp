@@ -409,8 +409,11 @@ LRESULT CMainFrame::OnTipText(kit::Msg&)
 void CMainFrame::ArmAutoSave()
 {
     int minutes = Options::GetAutoSave();
-    if (minutes > 0 && m_hWnd)
-        SetTimer(IDT_AUTOSAVE, static_cast<UINT>(minutes) * m_autoSaveMinuteMs);
+    if (minutes <= 0 || !m_hWnd)
+        return;
+    // A period past what the timer can hold (about 24.8 days) waits that long, not a wrapped-round remainder.
+    unsigned long long period = static_cast<unsigned long long>(minutes) * m_autoSaveMinuteMs;
+    SetTimer(IDT_AUTOSAVE, static_cast<UINT>(std::min<unsigned long long>(period, USER_TIMER_MAXIMUM)));
 }
 
 void CMainFrame::ShowClock()
@@ -506,24 +509,27 @@ LRESULT CMainFrame::OnQueryEndSession(kit::Msg& m)
     return 0;
 }
 
-bool CMainFrame::IsOtherProgramWindow(HWND window)
+bool CMainFrame::IsThisThreadWindow(HWND window)
 {
-    DWORD process = 0;
-    return window && ::GetWindowThreadProcessId(window, &process) && process != ::GetCurrentProcessId();
+    return window && ::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId();
 }
 
 LRESULT CMainFrame::OnActivate(kit::Msg& m)
 {
     m.handled = false;
     HWND other = reinterpret_cast<HWND>(m.lParam);
+    bool minimised = HIWORD(m.wParam) != 0 || ::IsIconic(m_hWnd);
     if (LOWORD(m.wParam) != WA_INACTIVE) {
+        // An activation change while minimised saves as well; the window then has the focus again, and losing
+        // it later saves once more.
+        if (minimised)
+            SaveOnFocusLost();
         m_focusLostSaved = false;
         return 0;
     }
-    // Activation goes to another program, or away from the minimised window. A deactivation that names no
-    // window says nothing of where the focus went (the window's own destruction sends one): no save.
-    bool minimised = HIWORD(m.wParam) != 0 || ::IsIconic(m_hWnd);
-    if (IsOtherProgramWindow(other) || (minimised && !other))
+    // Activation goes to no window of this thread (one of another program, or none named), or away from the
+    // minimised window. (The window's own close and destruction are guarded in SaveOnFocusLost.)
+    if (!IsThisThreadWindow(other) || minimised)
         SaveOnFocusLost();
     return 0;
 }

@@ -215,8 +215,8 @@ private:
     // Runs the accelerator of a key message, unless its command's state record says disabled; true when the
     // key was an accelerator (run or swallowed).
     bool RunAccelerator(MSG* msg);
-    // A window of another process; null and the program's own windows are not.
-    static bool IsOtherProgramWindow(HWND window);
+    // A window of the program's window thread (null is none).
+    static bool IsThisThreadWindow(HWND window);
     // The save of "SaveOnFocusLost", once per loss of the focus, under the guards in the definition.
     void SaveOnFocusLost();
     void BringOpenBoxToFront();

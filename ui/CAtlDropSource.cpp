@@ -1,4 +1,5 @@
 #include "ui/CAtlDropSource.h"
+#include "kit/PrivateMessages.h"
 #include <cstring>
 #include <set>
 
@@ -205,6 +206,38 @@ STDMETHODIMP CAtlDropSource::QueryContinueDrag(BOOL escapePressed, DWORD keyStat
 STDMETHODIMP CAtlDropSource::GiveFeedback(DWORD)
 {
     return DRAGDROP_S_USEDEFAULTCURSORS;
+}
+
+bool CAtlDropSource::PostTo(HWND window, CAtlDropSource* drag)
+{
+    if (!drag)
+        return false;
+    if (window && ::PostMessageW(window, UM_START_DRAG, reinterpret_cast<WPARAM>(drag), 0))
+        return true;
+    // Nobody will run it.
+    drag->AddRef();
+    drag->Release();
+    return false;
+}
+
+void CAtlDropSource::DiscardPosted(HWND window)
+{
+    MSG msg;
+    while (window && ::PeekMessageW(&msg, window, UM_START_DRAG, UM_START_DRAG, PM_REMOVE | PM_NOYIELD)) {
+        // The end of the loop comes whatever the filter (Wine's, when the main window went first): it is put
+        // back for the loop.
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message != UM_START_DRAG)
+            continue;
+        auto* object = reinterpret_cast<CAtlDropSource*>(msg.wParam);
+        if (object && LiveObjects().count(object) && object->m_references == 0) {
+            object->AddRef();
+            object->Release();
+        }
+    }
 }
 
 DWORD CAtlDropSource::RunPosted(WPARAM posted)

@@ -3,10 +3,10 @@
 //
 //     HGLOBAL block = IdList(IdList::Tasks, selectedIds).ToGlobal();
 //     auto* drag = CAtlDropSource::Make(Clipboard::GetFormat(), block);  // no references yet; owns the block
-//     PostMessageW(m_hWnd, UM_START_DRAG, reinterpret_cast<WPARAM>(drag), 0);
+//     CAtlDropSource::PostTo(m_hWnd, drag);  // UM_START_DRAG with the object
 //
 // The view base takes the posted object to the drag loop (RunPosted) once the mouse message that began the
-// drag has been handled; the object and its block go when the loop ends. While the loop runs, this object is
+// drag has been handled; the object and its block go when the loop ends, or with the view when it goes first. While the loop runs, this object is
 // the program's running drag: Clipboard::HasFormat accepts its data and no other, so nothing another program
 // offers under the private format's name is ever taken for records of the open plan.
 #pragma once
@@ -56,6 +56,13 @@ public:
     // value that names no drag object of this program still waiting for its loop (0, a stale or foreign
     // number) is ignored. Answers the effect the loop reported (DROPEFFECT_NONE when none ran).
     static DWORD RunPosted(WPARAM posted);
+
+    // Posts the object to the window with UM_START_DRAG; when that fails (the window is gone), the object and its
+    // block go at once. Answers whether it was posted.
+    static bool PostTo(HWND window, CAtlDropSource* drag);
+    // Takes the objects still waiting in the queue for the window (its view is going away before their loops
+    // ran) and lets them and their blocks go.
+    static void DiscardPosted(HWND window);
 
     // The drag object whose loop runs now (null when none), and whether a data object is it (the same COM
     // object, whichever of its interfaces is given).

@@ -202,13 +202,20 @@ bool CCategoryTree::SettleSelection()
     HTREEITEM selected = kit::TreeView(m_hWnd).Selection();
     m_currentItem = selected;
     int id = CTreeViewHandler(m_hWnd).GetItemData(selected);
-    if (id == document->GetCurrentCategory())
-        return false;
+    bool changed = id != document->GetCurrentCategory();
+    // The same category too: its tasks, their cells and the summary may be others now, and the task list waits
+    // for this notification to show them.
     document->SetCurrentCategory(id);
     document->Notify(this, HintCategorySelected);
     if (IsActiveView())
         UpdateCommandUI(TRUE);
-    return true;
+    return changed;
+}
+
+void CCategoryTree::TellCategoryTasksChanged()
+{
+    document->SetCurrentCategory(document->GetCurrentCategory());
+    document->Notify(this, HintCategorySelected);
 }
 
 void CCategoryTree::FillTree()
@@ -303,7 +310,11 @@ LRESULT CCategoryTree::OnEndLabelEdit(kit::Msg& m)
     if (id <= 0 || !document->GetCategory(id, category))
         return FALSE;
     category.SetName(info->item.pszText);
-    return document->UpdateCategory(category) ? TRUE : FALSE;
+    if (!document->UpdateCategory(category))
+        return FALSE;
+    // The task list shows the category's name in every row below it.
+    TellCategoryTasksChanged();
+    return TRUE;
 }
 
 // While a rename is open the keys are the edit's: Delete, Ctrl+X, Ctrl+V and the rest must not reach the
@@ -502,7 +513,13 @@ void CCategoryTree::DeleteCurrentCategory()
             return;
     if (m_currentItem == item)
         m_currentItem = nullptr;
-    kit::TreeView(m_hWnd).DeleteItem(item);
+    kit::TreeView tree(m_hWnd);
+    HTREEITEM selected = tree.Selection();
+    tree.DeleteItem(item);
+    // Deleting the selected item (or one holding it) selects another, which tells the views; deleting any other
+    // leaves the selection, and the list of the root or a parent would go on showing the tasks that went.
+    if (tree.Selection() == selected)
+        TellCategoryTasksChanged();
 }
 
 void CCategoryTree::OnComplete()
@@ -596,7 +613,7 @@ LRESULT CCategoryTree::OnBeginDrag(kit::Msg& m)
         return 0;
     }
     CAtlDropSource* drag = CAtlDropSource::Make(Clipboard::GetFormat(), block);
-    ::PostMessageW(m_hWnd, UM_START_DRAG, reinterpret_cast<WPARAM>(drag), 0);
+    CAtlDropSource::PostTo(m_hWnd, drag);
     return 0;
 }
 

@@ -151,9 +151,13 @@ private:
     void StoreTreeState();
     void StoreSelection();
     void RestoreExpanded();
-    // After a rebuild: the selected item becomes current, and the document's current category follows it
-    // with one notification when it changed. Answers whether it changed.
+    // After a rebuild: the selected item becomes current and the document's current category follows it; the
+    // views hear of it once (-7) whether or not the category changed, since what the rebuild answered (a general
+    // change, a load) may have changed its tasks. Answers whether the category changed.
     bool SettleSelection();
+    // The views were told nothing of a change below the current category (a category deleted or renamed here
+    // without the selection moving): they hear of it now (-7).
+    void TellCategoryTasksChanged();
     // Ends an open rename without taking its text.
     void CancelRename();
     HTREEITEM InsertCategoryItem(HTREEITEM parent, const Category& category);

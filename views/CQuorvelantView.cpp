@@ -12,6 +12,7 @@
 #include "ui/Clipboard.h"
 #include "ui/ListHandler.h"
 #include "ui/WindowState.h"
+#include "views/CCategoryTree.h"
 #include "views/TaskSortPredicate.h"
 
 namespace {
@@ -132,8 +133,13 @@ LRESULT CQuorvelantView::OnInitialUpdate(kit::Msg&)
     if (!m_images) {
         kit::ImageList images = kit::ImageList::Create(16, 16, ILC_COLOR32 | ILC_MASK, 6, 4);
         ImageList_SetBkColor(images.Handle(), CLR_NONE);
-        for (int icon : kRowIcons)
-            images.AddIcon(kit::LoadIconResource(icon, 16));
+        for (int icon : kRowIcons) {
+            // The list keeps a copy of each icon.
+            if (HICON loaded = kit::LoadIconResource(icon, 16)) {
+                images.AddIcon(loaded);
+                ::DestroyIcon(loaded);
+            }
+        }
         m_images = images.Handle();
         list.SetImageList(m_images, LVSIL_SMALL);
     }
@@ -150,11 +156,16 @@ BOOL CQuorvelantView::PreTranslateMessage(MSG* msg)
     m_tip.RelayEvent(msg);
     // An open rename takes every key, so that no accelerator (Shift+Insert pasting tasks, F2 refilling the list,
     // Delete deleting the task) runs meanwhile.
-    if (m_labelEditing && msg->message >= WM_KEYFIRST && msg->message <= WM_SYSDEADCHAR) {
+    bool key = msg->message >= WM_KEYFIRST && msg->message <= WM_SYSDEADCHAR;
+    if (m_labelEditing && key) {
         ::TranslateMessage(msg);
         ::DispatchMessageW(msg);
         return TRUE;
     }
+    // Any other key reaches the list's handlers when it is dispatched; running it through them here as well
+    // would act on it twice (Enter opened the task dialog a second time after the first one closed).
+    if (key)
+        return FALSE;
     return CViewBase::PreTranslateMessage(msg) ? TRUE : FALSE;
 }
 
@@ -175,17 +186,23 @@ void CQuorvelantView::OnUpdate(ISubject* subject, int hint)
     case HintDocumentLoaded:
         // A new plan was stopped tracking before it came (a load that kept the plan keeps its tracking): the
         // tracking window's task belongs to the plan that went. The reminder window's task does too, whatever
-        // the tracking. The rows come with the category the tree selects for the loaded plan.
+        // the tracking.
         if (!document || !document->IsTracking())
             EndTrackingSide();
         ResetReminders();
+        // No row of the plan that went may stay a moment longer: its task IDs name other tasks, or none, in
+        // this one. The rows come with the category the tree selects for the loaded plan; should that never
+        // come, the list fills itself once the notification is over.
+        ClearRows();
+        if (document)
+            document->SetSelectedTasks(std::vector<int>());
+        m_awaitingRefill = true;
+        Post(kRefillIfAwaiting);
         return;
     default:
         if (m_trackingTick && document && !document->IsTracking())
             EndTrackingSide();
-        FillList();
-        SortTasks();
-        RestoreSelection();
+        Refill();
     }
 }
 
@@ -216,6 +233,7 @@ void CQuorvelantView::FillList()
 {
     if (!m_hWnd)
         return;
+    m_awaitingRefill = false;
     kit::ListView list = List();
     // A rename left open would survive the refill and rename whatever task then stands at its index.
     if (m_labelEditing)
@@ -233,6 +251,36 @@ void CQuorvelantView::FillList()
     m_filling = false;
     m_rowsChanged = true;
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CQuorvelantView::ClearRows()
+{
+    if (!m_hWnd)
+        return;
+    kit::ListView list = List();
+    if (m_labelEditing)
+        list.CancelEditLabel();
+    // The selection goes with the rows; the document keeps the one it holds for the refill to restore.
+    m_selectionPending = false;
+    m_filling = true;
+    list.DeleteAllItems();
+    m_filling = false;
+    m_rowsChanged = true;
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+LRESULT CQuorvelantView::OnRefillIfAwaiting(kit::Msg&)
+{
+    if (m_awaitingRefill)
+        Refill();
+    return 0;
+}
+
+void CQuorvelantView::Refill()
+{
+    FillList();
+    SortTasks();
+    RestoreSelection();
 }
 
 int CQuorvelantView::InsertTaskRow(const TaskCard& task)
@@ -300,8 +348,15 @@ LRESULT CQuorvelantView::OnDeleteItem(kit::Msg& m)
 {
     auto* info = m.Notify<NMLISTVIEW>();
     if (info) {
-        delete reinterpret_cast<TaskCard*>(info->lParam);
-        // Wine may not hand the data in the notification: the row still holds it.
+        auto* copy = reinterpret_cast<TaskCard*>(info->lParam);
+        // A notification without the data still names the row, which holds it until it goes; it lets it go here,
+        // so nothing frees it twice.
+        if (!copy && info->iItem >= 0 && info->iItem < List().ItemCount()) {
+            copy = reinterpret_cast<TaskCard*>(List().ItemData(info->iItem));
+            if (copy)
+                List().SetItemData(info->iItem, 0);
+        }
+        delete copy;
         m_rowsChanged = true;
     }
     return 0;
@@ -534,11 +589,13 @@ void CQuorvelantView::UpdateUI(int flag)
     int readable = 0;
     int completed = 0;
     if (flag && document && firstTask && count <= 1) {
-        RecurrenceInfo rule;
-        recurring = one ? document->GetRecurrence(firstTask->GetId(), rule) : 0;
+        // Command states are asked again and again (after every change, whenever a view gets the focus): a row
+        // whose task went must not raise a box each time, so the rule is read only for a task that is there.
         TaskCard task;
         readable = document->GetTask(firstTask->GetId(), task, 0);
         completed = readable && task.GetStatus() == TaskCard::Completed ? 1 : 0;
+        RecurrenceInfo rule;
+        recurring = one && readable ? document->GetRecurrence(firstTask->GetId(), rule) : 0;
     }
 
     struct Record {
@@ -607,9 +664,14 @@ void CQuorvelantView::AddTask(const EString& name, const EString& description)
         another = data.another;
         TaskCard task(data.name.c_str(), data.description.c_str(), data.estimation, data.deadline, data.importance,
                       TaskCard::New, 0, 0, TaskCard::NoEstimation());
-        // The category tree selects the dialog's category (a positive hint names one); the list follows it.
-        if (data.categoryId > 0 && data.categoryId != document->GetCurrentCategory())
-            document->Notify(this, data.categoryId);
+        // The category tree selects the dialog's category (a positive hint names one; the root has no hint and
+        // is selected in the tree itself), which makes it the current one the task goes into; the list follows.
+        if (data.categoryId != document->GetCurrentCategory()) {
+            if (data.categoryId > 0)
+                document->Notify(this, data.categoryId);
+            else if (CCategoryTree* tree = CCategoryTree::GetInstance())
+                tree->SelectRootItem();
+        }
         if (!document->AddTask(task))
             continue;
         if (data.recurring) {
@@ -950,7 +1012,8 @@ LRESULT CQuorvelantView::OnTipTextRequest(kit::Msg&)
         return 0;
     const TaskCard* shown = RowTask(hit.item);
     TaskCard task;
-    if (shown && document->GetTask(shown->GetId(), task, 1))
+    // Resting the pointer on a row is no command: a task that cannot be read shows no tip and no box.
+    if (shown && document->GetTask(shown->GetId(), task, 0))
         m_tip.SetText(task.GetDescription());
     return 0;
 }
@@ -992,7 +1055,7 @@ LRESULT CQuorvelantView::OnBeginDrag(kit::Msg&)
     try {
         HGLOBAL block = IdList(IdList::Tasks, ids).ToGlobal();
         CAtlDropSource* drag = CAtlDropSource::Make(Clipboard::GetFormat(), block);
-        Post(UM_START_DRAG, reinterpret_cast<WPARAM>(drag));
+        CAtlDropSource::PostTo(m_hWnd, drag);
     } catch (const ComError&) {
     }
     return 0;

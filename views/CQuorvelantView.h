@@ -46,6 +46,8 @@ public:
     static constexpr int kColumnCount = 9;
     // Posted to itself after the first selection change of a burst.
     static constexpr UINT kSelectionSettled = WM_APP + 28;
+    // Posted to itself when a load emptied the rows: fills them unless the category's notification did.
+    static constexpr UINT kRefillIfAwaiting = WM_APP + 29;
     // The tracked entry grows this often while a task is tracked.
     static constexpr UINT kTrackingTickInterval = 15000;
 
@@ -78,7 +80,9 @@ public:
     // The calendar's tasks: the list's own in its order, then those of the wider filter, each once.
     void TasksForCalendar(std::vector<TaskCard>& tasks, int useStatus, int useDeadline);
 
-    // Rows, sorting and selection.
+    // Rows, sorting and selection. A refill is all three: the rows of the document's current category under
+    // its filters, in the list's order, with the document's selection.
+    void Refill();
     void FillList();
     void SortTasks();
     void RestoreSelection();
@@ -118,6 +122,7 @@ public:
         MESSAGE_HANDLER(WM_TIMER, OnTimer)
         MESSAGE_HANDLER(UM_INITIAL_UPDATE, OnInitialUpdate)
         MESSAGE_HANDLER(kSelectionSettled, OnSelectionSettled)
+        MESSAGE_HANDLER(kRefillIfAwaiting, OnRefillIfAwaiting)
         REFLECTED_NOTIFY_CODE_HANDLER(NM_DBLCLK, OnDoubleClick)
         MESSAGE_HANDLER(WM_CONTEXTMENU, OnContextMenu)
         COMMAND_ID_HANDLER(ID_TASK_ADD, OnAddTask)
@@ -184,6 +189,7 @@ public:
     // Once the window exists: the columns with their translated headers, the row images, the saved widths.
     LRESULT OnInitialUpdate(kit::Msg& m);
     LRESULT OnSelectionSettled(kit::Msg& m);
+    LRESULT OnRefillIfAwaiting(kit::Msg& m);
     LRESULT OnDoubleClick(kit::Msg& m);
     LRESULT OnContextMenu(kit::Msg& m);
     void OnAddTask();
@@ -232,6 +238,8 @@ private:
     void CloseReminder();
 
     kit::ListView List() const { return kit::ListView(m_hWnd); }
+    // Deletes every row (each frees its task copy) without reading the document.
+    void ClearRows();
     // Appends a row owning a copy of the task.
     int InsertTaskRow(const TaskCard& task);
     // Replaces the row's copy by the task (with the recurring flag) and redraws the row.
@@ -252,6 +260,8 @@ private:
     // because the document no longer tracks (another plan, or a tick that finds it stopped).
     void TrackTask(int taskId, bool continuing);
     void OnTrackingTick();
+    // Rewrites the row of the tracked task, whose spent hours grew with its entry.
+    void ShowTrackedTask();
     void EndTrackingSide();
 
     static CQuorvelantView* s_instance;
@@ -271,6 +281,8 @@ private:
 
     // While the rows are rebuilt, their deletion and insertion are no selection changes.
     bool m_filling = false;
+    // A load emptied the rows and no refill followed yet.
+    bool m_awaitingRefill = false;
     bool m_selectionPending = false;
     // Task ID to row, made again when rows were added, removed or moved since.
     std::unordered_map<int, int> m_rowOfTask;

@@ -2,6 +2,7 @@
 // the tick that lets the tracked plan entry grow, "Track now, name later".
 #include "core/Resource.h"
 #include "model/TaskCard.h"
+#include "model/TaskPlanEntry.h"
 #include "views/CQuorvelantView.h"
 
 void CQuorvelantView::StartTracking(bool continuing)
@@ -100,7 +101,8 @@ void CQuorvelantView::OnTrackingTick()
         return;
     }
     document->UpdateTrackedEntry();
-    // The other views show the grown entry; the list's rows do not change with it.
+    // The other views show the grown entry; in the list only the tracked task's spent hours grow with it.
+    ShowTrackedTask();
     document->Notify(this, HintTasksChanged);
     SetTimer(IDT_TRACKING_TICK, kTrackingTickInterval);
     m_trackingTick = true;
@@ -112,4 +114,16 @@ void CQuorvelantView::EndTrackingSide()
         KillTimer(IDT_TRACKING_TICK);
     m_trackingTick = false;
     m_trackingDialog.Forget();
+}
+
+void CQuorvelantView::ShowTrackedTask()
+{
+    TaskPlanEntry entry;
+    if (!document->GetPlanEntry(document->GetTrackedEntryId(), entry))
+        return;
+    int row = RowOfTask(entry.GetTaskId());
+    const TaskCard* shown = RowTask(row);
+    TaskCard task;
+    if (shown && document->GetTask(entry.GetTaskId(), task, 0))
+        FillTaskRow(row, task, shown->HasRecurrence());
 }

@@ -130,6 +130,7 @@ public:
         MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
         MESSAGE_HANDLER(UM_ACTIVATE_VIEW, OnActivateView)
         MESSAGE_HANDLER(UM_START_DRAG, OnStartDrag)
+        MESSAGE_HANDLER(WM_DESTROY, OnDestroyView)
         MESSAGE_HANDLER(UM_REFRESH_UI, OnUpdateUIRequest)
         MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
     END_MSG_MAP()
@@ -157,6 +158,13 @@ public:
     LRESULT OnStartDrag(kit::Msg& m)
     {
         CAtlDropSource::RunPosted(m.wParam);
+        return 0;
+    }
+    // A drag posted to the view and not run yet goes with the view (a view's own handler leaves the message on).
+    LRESULT OnDestroyView(kit::Msg& m)
+    {
+        CAtlDropSource::DiscardPosted(this->m_hWnd);
+        m.handled = false;
         return 0;
     }
     LRESULT OnUpdateUIRequest(kit::Msg&)

@@ -560,10 +560,19 @@ TEST_F(PlanFacade, FindTextAnnouncesAHitAndFindNextRepeatsTheSearch)
     doc.FindText(L"nowhere to be found", 1, 0, 0, 0);
     EXPECT_TRUE(first.hints.empty());
 
-    // An invalid regular expression is reported.
+    // An invalid regular expression is reported, and so is one too complex for a long description (it once
+    // held the window for minutes); the next search runs as ever.
     doc.FindText(L"(", 1, 0, 0, 1);
     EXPECT_EQ(ui.messages.size(), 1u);
+    TaskCard longOne(L"Long", std::wstring(3000, L'a').c_str(), 1.0, 0, TaskCard::Important, TaskCard::New);
+    doc.GetDataManager().AddTask(ids.category, longOne);
+    doc.FindText(L"(a*)*\\1b", 1, 0, 0, 1);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[1].find(L"is too complex"), std::wstring::npos);
     EXPECT_TRUE(first.hints.empty());
+    doc.FindText(L"a{3000}", 1, 0, 0, 1);
+    EXPECT_EQ(first.hints, std::vector<int>{HintFindHit});
+    EXPECT_EQ(doc.GetSearchResults().GetFoundTaskId(), longOne.GetId());
     EXPECT_EQ(doc.IsModified(), 0);
 }
 

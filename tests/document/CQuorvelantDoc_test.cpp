@@ -22,8 +22,8 @@ using testing_support::WriteFileBytes;
 
 namespace {
 
-// The plan store, failing its after-load step for an ID that is not a number (a file that parses but cannot be
-// used), and letting a test run code inside a save.
+// The plan store, failing its after-load step for a plan with an ID starting with x (as a file that parses but
+// cannot be used would fail it; the real step only logs such an ID), and letting a test run code inside a save.
 class TestStore : public DataManager {
 public:
     std::function<void()> onSave;

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <dlgs.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include "core/FileSystem.h"
@@ -16,6 +17,7 @@
 #include "features/Template.h"
 #include "kit/ListView.h"
 #include "resources/resource.h"
+#include "support/GuiObjects.h"
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
@@ -186,6 +188,33 @@ protected:
 };
 
 } // namespace
+
+TEST_F(CustomizeDialog, OpeningAndClosingLeavesNoIconBehind)
+{
+    // Each opening loaded its kind's icon for the list and never destroyed it.
+    ReportsDialog reports(folderName);
+    ExportDialog exports(folderName);
+    TemplatesDialog templates(folderName);
+    struct Kind {
+        const char* what;
+        std::function<HWND()> open;
+    } kinds[] = {{"reports", [&] { return Open(reports); }},
+                 {"export scripts", [&] { return Open(exports); }},
+                 {"templates", [&] { return Open(templates); }}};
+    for (const Kind& kind : kinds) {
+        auto openAndClose = [&] {
+            kind.open();
+            DestroyWindow(window);
+            window = nullptr;
+            testing_support::PumpPending();
+        };
+        openAndClose();  // what a first opening makes once (and keeps) is not counted
+        long icons = testing_support::IconCount();
+        for (int i = 0; i < 4; ++i)
+            openAndClose();
+        EXPECT_EQ(testing_support::IconCount(), icons) << kind.what;
+    }
+}
 
 TEST_F(CustomizeDialog, AddingOneStylesheetTwiceGivesANumberedCopyWithACopyOfName)
 {

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 #include "core/Options.h"
@@ -17,6 +18,7 @@
 #include "kit/DateTimePicker.h"
 #include "kit/ListView.h"
 #include "resources/resource.h"
+#include "support/GuiObjects.h"
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
@@ -289,6 +291,33 @@ TEST_F(ReportsDialog, ResizingStretchesTheListAndMovesTheControlsBelow)
     GetWindowRect(window, &small);
     EXPECT_GE(small.right - small.left, frame.right - frame.left);
     EXPECT_GE(small.bottom - small.top, frame.bottom - frame.top);
+}
+
+TEST_F(ReportsDialog, OpeningAndClosingItAndTheTemplatesDialogLeavesNoIconBehind)
+{
+    // Each opening loaded the dialog's icon for its list and never destroyed it.
+    SetCategoryPicker([](HWND, int&) { return false; });
+    auto openReports = [&] {
+        CReportsDialog dialog(kNames, kFeatures);
+        Open(dialog);
+        Close();
+    };
+    auto openTemplates = [&] {
+        TemplateChoice choice;
+        choice.names = {L"Project", L"Blank week"};
+        ModalDriver driver([](HWND shown) { testing_support::PressButton(shown, IDCANCEL); });
+        EXPECT_EQ(IDCANCEL, RunTemplatesDialog(nullptr, choice));
+    };
+    for (const std::function<void()>& openAndClose : {std::function<void()>(openReports),
+                                                       std::function<void()>(openTemplates)}) {
+        openAndClose();  // what a first opening makes once (and keeps) is not counted
+        testing_support::PumpPending();
+        long icons = testing_support::IconCount();
+        for (int i = 0; i < 4; ++i)
+            openAndClose();
+        testing_support::PumpPending();
+        EXPECT_EQ(testing_support::IconCount(), icons);
+    }
 }
 
 TEST(TemplatesDialog, ADoubleClickChoosesAndOkAnswersTheItemData)

@@ -157,6 +157,7 @@ TEST(StorePeople, MissingPeopleRaiseAndIdZeroIsNoPerson)
         {L"list a missing group", [&] { store.GetPersons(9, list); }},
         {L"update ID 0", [&] { person.SetId(0); store.UpdatePerson(person); }},
         {L"delete ID 0", [&] { store.DeletePerson(0); }},
+        {L"read ID 0", [&] { store.GetPerson(0, person); }},
     };
     for (const auto& c : cases)
         EXPECT_EQ(E_POINTER, StatusOf(c.action)) << c.what;

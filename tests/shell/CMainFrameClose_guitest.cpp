@@ -311,14 +311,33 @@ TEST_F(MainFrameClose, LosingTheFocusToAnotherProgramSavesATitledPlanOnceAndNeve
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(Holds(ReadFileBytes(path), "First change"));
 
-    // Not when the focus goes to a window of the program, or to one not named.
+    // Not when the focus goes to a window of the program; saved when it goes to no window of it (none named),
+    // and for every activation change while the window is minimised, an activation included.
+    struct Activation {
+        const char* what;
+        WPARAM state;
+        HWND other;
+        bool saves;
+    } activations[] = {
+        {"deactivated for a window of the program", WA_INACTIVE, frame->GetTaskList(), false},
+        {"deactivated, no window named", WA_INACTIVE, nullptr, true},
+        {"deactivated for another program", WA_INACTIVE, desktop, true},
+        {"activated", WA_ACTIVE, desktop, false},
+        {"minimised, deactivated", MAKEWPARAM(WA_INACTIVE, 1), nullptr, true},
+        {"minimised, deactivated for a window of the program", MAKEWPARAM(WA_INACTIVE, 1), frame->GetTaskList(), true},
+        {"minimised, activated", MAKEWPARAM(WA_ACTIVE, 1), nullptr, true},
+        {"minimised, activated by a click", MAKEWPARAM(WA_CLICKACTIVE, 1), desktop, true},
+    };
+    for (const Activation& a : activations) {
+        ChangePlan(doc, L"Another change");
+        SendMessageW(*frame, WM_ACTIVATE, WA_ACTIVE, 0);
+        SendMessageW(*frame, WM_ACTIVATE, a.state, reinterpret_cast<LPARAM>(a.other));
+        EXPECT_EQ(doc.IsModified() == 0, a.saves) << a.what;
+    }
+    // An activation while minimised starts a new time with the focus: leaving it again saves again.
+    SendMessageW(*frame, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0);
     ChangePlan(doc, L"Second change");
-    leaveFor(frame->GetTaskList());
-    leaveFor(nullptr);
-    EXPECT_TRUE(doc.IsModified());
-    // Minimised: saved.
-    SendMessageW(*frame, WM_ACTIVATE, WA_ACTIVE, 0);
-    SendMessageW(*frame, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0);
+    SendMessageW(*frame, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(desktop));
     EXPECT_FALSE(doc.IsModified());
     // Once per loss of the focus: the application's deactivation that follows saves nothing more.
     ChangePlan(doc, L"Third change");
@@ -494,6 +513,20 @@ TEST_F(MainFrameClose, AutosaveSetToZeroLetsTheArmedTimerFireOnceMoreThenNone)
     PumpFor(1200);
     EXPECT_FALSE(FileExists(copy)) << "then none";
     frame->GetDocument().Detach(&view);
+}
+
+TEST_F(MainFrameClose, AnAutosavePeriodTooLongForTheTimerIsTheLongestItCanHoldNotAShortOne)
+{
+    std::wstring path = OpenPlan(L"LongAutosave.qrv");
+    std::wstring copy = path + L".auto";
+    // 4096 "minutes" of 2^20 ms each are 2^32 ms: the period once wrapped round to nothing and saved at once.
+    frame->SetAutoSaveMinute(1u << 20);
+    Options::SetAutoSave(4096);
+    SendMessageW(*frame, WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+    bool early = PumpUntil([&] { return FileExists(copy); }, 3000);
+    EXPECT_FALSE(early) << "no autosave long before its time";
+    Options::SetAutoSave(0);
+    DeleteFileW(copy.c_str());
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "resources/resource.h"
 #include "shell/CMainFrame.h"
 #include "shell/HandOver.h"
+#include "support/GuiObjects.h"
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
@@ -179,6 +180,30 @@ TEST_F(MainFrame, CreationBuildsTheMenuBarsFiltersStatusBarAndPanes)
     const std::vector<IObserver*> order = {&frame->GetTaskList(), &frame->GetCategoryTree(), &frame->GetDailyPlan(),
                                            &frame->GetCalendar(), &frame->GetPeople()};
     EXPECT_EQ(frame->GetDocument().GetObservers(), order);
+}
+
+TEST_F(MainFrame, MakingAndClosingTheMainWindowLeavesNoIconBehind)
+{
+    // The task list loaded its six row icons for its image list and never destroyed them.
+    auto closeFrame = [&] {
+        DestroyWindow(*frame);
+        frame.reset();
+        testing_support::PumpPending();
+    };
+    auto makeFrame = [&] {
+        frame = MakeFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return frame->GetTaskList().GetDocument() != nullptr; }));
+        testing_support::PumpPending();
+    };
+    closeFrame();  // the fixture's frame made what a first frame makes once
+    long icons = testing_support::IconCount();
+    for (int i = 0; i < 2; ++i) {
+        makeFrame();
+        closeFrame();
+    }
+    EXPECT_EQ(testing_support::IconCount(), icons);
+    makeFrame();
 }
 
 TEST_F(MainFrame, AFilterChoiceGoesToTheDocumentAndItsOption)

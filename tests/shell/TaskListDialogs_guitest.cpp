@@ -173,29 +173,44 @@ TEST_F(TaskListDialogs, TheButtonForOneMoreTaskStoresThisOneAndOpensAFreshDialog
     EXPECT_DOUBLE_EQ(Read(TasksNamed(L"First of two")[0]).GetEstimation(), 5.0);
 }
 
-TEST_F(TaskListDialogs, ANewTaskGoesIntoTheCategoryPickedWithTheBrowseButton)
+TEST_F(TaskListDialogs, ANewTaskGoesIntoTheCategoryPickedWithTheBrowseButtonTheRootToo)
 {
-    std::wstring shownAfterPick;
-    {
-        ModalDriver driver;
-        driver
-            .Then([&](HWND task) {
-                SetWindowTextW(Item(task, IDC_TASK_NAME), L"Somewhere else");
-                SendMessageW(Item(task, IDC_TASK_BROWSE_CATEGORY), BM_CLICK, 0, 0);
-                shownAfterPick = WindowText(Item(task, IDC_TASK_CATEGORY));
-                PressButton(task, IDOK);
-            })
-            .Then([](HWND picker) {
-                CTreeViewHandler(Item(picker, IDC_BROWSE_CATEGORY_TREE)).SelectByData(10);
-                PressButton(picker, IDOK);
-            });
-        Command(ID_TASK_ADD);
-        EXPECT_TRUE(driver.AllRan());
+    // The root stands for all categories: a task given to it goes directly under it, not into the category
+    // that was current when the dialog opened.
+    struct Case {
+        const wchar_t* name;
+        int picked;
+        const wchar_t* shown;
+    } cases[] = {{L"Somewhere else", 10, L"Other"}, {L"At the top", 0, L"All Categories"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picked);
+        Doc().SetCurrentCategory(kWork);
+        Doc().Notify(nullptr, kWork);
+        PumpPending();
+        std::wstring shownAfterPick;
+        {
+            ModalDriver driver;
+            driver
+                .Then([&](HWND task) {
+                    SetWindowTextW(Item(task, IDC_TASK_NAME), c.name);
+                    SendMessageW(Item(task, IDC_TASK_BROWSE_CATEGORY), BM_CLICK, 0, 0);
+                    shownAfterPick = WindowText(Item(task, IDC_TASK_CATEGORY));
+                    PressButton(task, IDOK);
+                })
+                .Then([&](HWND picker) {
+                    CTreeViewHandler(Item(picker, IDC_BROWSE_CATEGORY_TREE)).SelectByData(c.picked);
+                    PressButton(picker, IDOK);
+                });
+            Command(ID_TASK_ADD);
+            EXPECT_TRUE(driver.AllRan());
+        }
+        EXPECT_EQ(shownAfterPick, c.shown) << "the category's own name";
+        std::vector<int> ids = TasksNamed(c.name);
+        ASSERT_EQ(ids.size(), 1u);
+        EXPECT_EQ(Doc().GetTaskCategory(ids[0]), c.picked);
+        EXPECT_EQ(Doc().GetCurrentCategory(), c.picked) << "the tree selected the category, and the list shows it";
+        EXPECT_GE(View().RowOfTask(ids[0]), 0) << "the new task's row is there";
     }
-    EXPECT_EQ(shownAfterPick, L"Other") << "the category's own name";
-    std::vector<int> ids = TasksNamed(L"Somewhere else");
-    ASSERT_EQ(ids.size(), 1u);
-    EXPECT_EQ(Doc().GetTaskCategory(ids[0]), 10);
 }
 
 TEST_F(TaskListDialogs, EditingKeepsALongDescriptionWholeAndTheFocusStaysInTheName)

@@ -80,6 +80,9 @@ public:
     // Only dialogs whose window class is this (default "#32770") are driven and ended.
     ModalDriver& ForClass(const wchar_t* className);
 
+    // A driver is armed on this thread now.
+    static bool IsArmed() { return s_current != nullptr; }
+
     int StepsRun() const { return m_stepsRun; }
     bool AllRan() const { return m_stepsRun == static_cast<int>(m_steps.size()); }
     bool TimedOut() const { return m_timedOut; }

@@ -1,6 +1,7 @@
 // The category pane on the real main frame, over a plan of nested open and
 // completed categories.
 #include "core/Options.h"
+#include "core/Resource.h"
 #include "features/CategoryPicker.h"
 #include "model/Category.h"
 #include "model/FilterInfo.h"
@@ -268,11 +269,13 @@ TEST_F(CategoryTreeOnFrame, ASelectionSetsTheCurrentCategoryOnceAndStoresTheStat
     EXPECT_EQ(doc->GetSelectedCategory(), project) << "the tree state is stored";
     EXPECT_TRUE(doc->IsModified());
 
-    // A rebuild keeps the selection and tells the list nothing more.
+    // A rebuild keeps the selection; the category's tasks may have changed with what it answered, so the list
+    // hears of the category once again and shows them.
     log.hints.clear();
     doc->Notify(nullptr, HintRefreshAll);
     EXPECT_EQ(Selected(), project);
-    EXPECT_EQ(log.Count(HintCategorySelected), 0);
+    EXPECT_EQ(doc->GetCurrentCategory(), project);
+    EXPECT_EQ(log.Count(HintCategorySelected), 1);
     EXPECT_EQ(log.Count(HintSaveViewState), 0) << "the rebuild's own selections and expansions stay silent";
 
     // Gone: its parent; the parent gone too: the root; each time the list hears
@@ -727,6 +730,87 @@ TEST_F(CategoryTreeOnFrame, TheDeadlineShowsTheLongOrShortDateTheUserChose)
         EXPECT_EQ(dialog.status, 0) << "the box stays off unless allowed";
     }
     Options::SetIsLongDateFormat(previous);
+}
+
+// A control's rectangle in the dialog's client coordinates.
+RECT PlaceIn(HWND dialog, HWND control)
+{
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The static text of the dialog that reads the text.
+HWND LabelReading(HWND dialog, const std::wstring& text)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (testing_support::ClassNameOf(child) == L"Static" && testing_support::WindowText(child) == text)
+            return child;
+    }
+    return nullptr;
+}
+
+TEST_F(CategoryTreeOnFrame, AWiderAndTallerCategoryDialogMovesTheDeadlineWithItsLabelAndGrowsTheDescription)
+{
+    CCategoryDialog dialog;
+    dialog.name = L"Sizes";
+    ModalDriver driver([&](HWND d) {
+        // Translated when a language is loaded, else as the resource has it.
+        std::wstring deadlineText = Resource::Translate(L"Deadline").c_str();
+        HWND label = LabelReading(d, deadlineText.empty() ? L"Deadline" : deadlineText);
+        ASSERT_NE(label, nullptr);
+        auto place = [&](int id) { return PlaceIn(d, GetDlgItem(d, id)); };
+        RECT window{};
+        GetWindowRect(d, &window);
+        RECT description = place(IDC_CATEGORY_DESCRIPTION), name = place(IDC_CATEGORY_NAME),
+             picker = place(IDC_CATEGORY_DEADLINE), completed = place(IDC_CATEGORY_COMPLETED), ok = place(IDOK),
+             deadlineLabel = PlaceIn(d, label);
+        SetWindowPos(d, nullptr, 0, 0, window.right - window.left + 100, window.bottom - window.top + 60,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ(place(IDC_CATEGORY_NAME).right, name.right + 100);
+        EXPECT_EQ(place(IDC_CATEGORY_DESCRIPTION).right, description.right + 100);
+        EXPECT_EQ(place(IDC_CATEGORY_DESCRIPTION).bottom, description.bottom + 60);
+        RECT pickerAfter = place(IDC_CATEGORY_DEADLINE);
+        EXPECT_EQ(pickerAfter.left, picker.left + 100) << "the picker moves right";
+        EXPECT_EQ(pickerAfter.right - pickerAfter.left, picker.right - picker.left) << "and keeps its width";
+        EXPECT_EQ(pickerAfter.top, picker.top + 60);
+        RECT labelAfter = PlaceIn(d, label);
+        EXPECT_EQ(labelAfter.top, deadlineLabel.top + 60) << "the label goes down with its picker";
+        EXPECT_EQ(labelAfter.left, deadlineLabel.left);
+        EXPECT_EQ(place(IDC_CATEGORY_COMPLETED).top, completed.top + 60);
+        EXPECT_EQ(place(IDC_CATEGORY_COMPLETED).left, completed.left);
+        EXPECT_EQ(place(IDOK).left, ok.left + 100);
+        EXPECT_EQ(place(IDOK).top, ok.top + 60);
+        testing_support::SaveScreenshot(d, L"grown");
+        testing_support::PressButton(d, IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(*frame), IDCANCEL);
+}
+
+TEST_F(CategoryTreeOnFrame, FindNextGoesThroughATaskDirectlyUnderTheRootWithTheRootSelected)
+{
+    int topTask = AddTask(0, L"A plan at the top", 0, 1.0);
+    // The root's list shows every task under the deadline and priority filters: none of them.
+    doc->SetDeadlineFilter(0);
+    doc->SetPriorityFilter(0);
+    doc->SetCurrentCategory(0);
+    doc->Notify(nullptr, HintTasksChanged);
+    PumpPending();
+    CQuorvelantView& list = frame->GetTaskList();
+    ASSERT_GE(list.RowOfTask(topTask), 0) << "the root shows the task";
+    // Where the search stands after each step: the tree's category and the list's selected task.
+    auto where = [&] {
+        PumpPending();
+        return std::to_string(Selected()) + "/" + std::to_string(list.SelectedTaskIds().empty() ? 0 : list.SelectedTaskIds()[0]);
+    };
+    doc->FindText(L"plan", 1, 0, 0, 0);
+    EXPECT_EQ(where(), "0/" + std::to_string(topTask)) << "the root's task first, the root selected";
+    doc->OnFindNext();
+    EXPECT_EQ(where(), std::to_string(project) + "/" + std::to_string(openTask));
+    doc->OnFindNext();
+    EXPECT_EQ(where(), "0/" + std::to_string(topTask)) << "round to the root's task again";
+    EXPECT_EQ(doc->GetCurrentCategory(), 0);
 }
 
 TEST_F(CategoryTreeOnFrame, ThePickerAnswersTheChosenCategoryAndZeroForTheRoot)

@@ -22,6 +22,7 @@
 #include "support/WindowTest.h"
 #include "tests/features/MailSamples.h"
 #include "tests/shell/MainFrameTestSupport.h"
+#include "views/CCategoryTree.h"
 
 namespace {
 
@@ -561,6 +562,28 @@ TEST_F(TaskList, DropsTakePlanEntriesAndMailAndRefuseTasks)
     EXPECT_EQ(names, (std::set<std::wstring>{expected[0].name, expected[1].name}));
 }
 
+TEST_F(TaskList, ARowDeletedWithoutItsDataInTheNotificationStillFreesItsCopy)
+{
+    int row = View().RowOfTask(1);
+    ASSERT_GE(row, 0);
+    ASSERT_NE(View().RowTask(row), nullptr);
+    // The deletion as a list may tell it: the row, without its data.
+    NMLISTVIEW deleted{};
+    deleted.hdr.hwndFrom = View();
+    deleted.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(View()));
+    deleted.hdr.code = LVN_DELETEITEM;
+    deleted.iItem = row;
+    deleted.lParam = 0;
+    SendMessageW(View(), kit::Reflected(WM_NOTIFY), deleted.hdr.idFrom, reinterpret_cast<LPARAM>(&deleted));
+    EXPECT_EQ(View().RowTask(row), nullptr) << "the copy went with the notification, and the row lets it go";
+    // The row itself then goes (its own notification finds nothing more to free), and the list goes on.
+    ASSERT_TRUE(List().DeleteItem(row));
+    EXPECT_EQ(View().RowOfTask(1), -1);
+    Doc().Notify(nullptr, HintTasksChanged);
+    PumpPending();
+    EXPECT_GE(View().RowOfTask(1), 0);
+}
+
 TEST_F(TaskList, SearchHitsAreSelectedAlsoInAnotherCategory)
 {
     Doc().FindText(L"report", 1, 0, 0, 0);
@@ -576,10 +599,13 @@ TEST_F(TaskList, SearchHitsAreSelectedAlsoInAnotherCategory)
     EXPECT_EQ(Doc().GetSelectedTaskId(), 11);
 }
 
-TEST_F(TaskList, AGeneralChangeFromAnotherViewWaitsForTheCategorySelection)
+TEST_F(TaskList, AGeneralChangeFromAnotherViewReachesTheListThroughTheCategorySelection)
 {
     main_frame_test::RecordingView other;
     standIn->answerGeneralChange = false;
+    CCategoryTree& tree = frame->GetCategoryTree();
+    // Without the tree the list waits: a general change alone does not refill it.
+    Doc().Detach(&tree);
     TaskCard task = Read(1);
     task.SetName(L"Renamed elsewhere");
     Doc().UpdateTask(task);
@@ -588,6 +614,14 @@ TEST_F(TaskList, AGeneralChangeFromAnotherViewWaitsForTheCategorySelection)
     EXPECT_EQ(List().ItemText(View().RowOfTask(1), 0), L"Write report");
     Doc().Notify(&other, HintCategorySelected);
     EXPECT_EQ(List().ItemText(View().RowOfTask(1), 0), L"Renamed elsewhere");
+
+    // The real tree answers every general change with the category it keeps selected, so the list follows at
+    // once even though the selection does not move.
+    Doc().Attach(&tree);
+    task.SetName(L"Renamed again");
+    Doc().UpdateTask(task);
+    Doc().Notify(&other, HintRefreshAll);
+    EXPECT_EQ(List().ItemText(View().RowOfTask(1), 0), L"Renamed again");
 }
 
 TEST_F(TaskList, SelectAllOnTenThousandRowsSettlesOnce)

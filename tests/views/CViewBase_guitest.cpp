@@ -353,6 +353,29 @@ TEST_F(ViewBaseOnFrame, AStartDragWithoutAnObjectDoesNothing)
     CAtlDropSource::SetDragLoopFunction(std::move(previous));
 }
 
+TEST_F(ViewBaseOnFrame, ADragObjectPostedToAViewThatGoesFirstGoesWithIt)
+{
+    int loops = 0;
+    auto previous = CAtlDropSource::SetDragLoopFunction([&](IDataObject*, IDropSource*, DWORD, DWORD*) {
+        ++loops;
+        return DRAGDROP_S_CANCEL;
+    });
+    int before = CAtlDropSource::LiveCount();
+    RecordingBaseView doomed;
+    ASSERT_NE(static_cast<ICreatableWindow&>(doomed).Create(*frame), nullptr);
+    for (int i = 0; i < 2; ++i)
+        PostMessageW(doomed, UM_START_DRAG,
+                     reinterpret_cast<WPARAM>(CAtlDropSource::Make(Clipboard::GetFormat(),
+                                                                   IdList(IdList::Tasks, {1, 2}).ToGlobal())),
+                     0);
+    EXPECT_EQ(CAtlDropSource::LiveCount(), before + 2);
+    DestroyWindow(doomed);
+    testing_support::PumpPending();
+    EXPECT_EQ(CAtlDropSource::LiveCount(), before) << "the objects and their blocks went with the view";
+    EXPECT_EQ(loops, 0) << "no drag ran for a view that is gone";
+    CAtlDropSource::SetDragLoopFunction(std::move(previous));
+}
+
 // ---- One drag between two windows ----------------------------------------------------------------------------------
 
 class DragBetweenWindows : public ::testing::Test {

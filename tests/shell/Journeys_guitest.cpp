@@ -1,0 +1,588 @@
+// Journeys through the whole program: the real main frame with every real pane, started on a plan file and
+// driven as a user drives it. After each step every pane shows the plan as saved (WholeProgram.h), so a pane that
+// misses a change, or keeps a row of a task that went, fails the journey where it happens.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <string>
+#include <vector>
+#include <dlgs.h>
+#include "core/Clock.h"
+#include "core/DateTime.h"
+#include "core/Options.h"
+#include "core/Resource.h"
+#include "features/ExternalTaskLoader.h"
+#include "kit/ListView.h"
+#include "kit/TreeView.h"
+#include "model/DataManager.h"
+#include "model/IdList.h"
+#include "shell/HandOver.h"
+#include "support/Sandbox.h"
+#include "support/WindowTest.h"
+#include "tests/features/MailSamples.h"
+#include "tests/shell/WholeProgram.h"
+#include "ui/CAtlDropSource.h"
+#include "ui/CTreeDropTarget.h"
+#include "ui/Clipboard.h"
+
+namespace {
+
+using testing_support::ModalDriver;
+using testing_support::PressButton;
+using testing_support::PumpFor;
+using testing_support::PumpPending;
+using testing_support::PumpUntil;
+
+// The journey plan: "Work" (1) holds "Web" (2), "Home" (3) stands beside it. Web: "Design the pages" (11, in
+// progress, planned today 11:00-12:00) and "Test the forms" (12); Work: "Write report" (13, planned today
+// 9:00-10:30) and "Call supplier" (14, completed, planned yesterday); Home: "Fix the fence" (15). The plan
+// remembers the root ("All Categories") as its selected category.
+constexpr int kWork = 1;
+constexpr int kWeb = 2;
+constexpr int kHome = 3;
+constexpr int kDesign = 11;
+constexpr int kForms = 12;
+constexpr int kReport = 13;
+constexpr int kSupplier = 14;
+constexpr int kFence = 15;
+
+class Journey : public whole_program::WholeProgram {
+protected:
+    // Every box that comes up is recorded and closed with OK (at most a few), so a box that keeps coming back is
+    // counted instead of stopping the journey.
+    struct BoxWatch {
+        std::vector<std::wstring> texts;
+        ModalDriver driver;
+        BoxWatch()
+        {
+            for (int i = 0; i < 4; ++i)
+                driver.Then([this](HWND box) {
+                    texts.push_back(testing_support::MessageBoxText(box));
+                    PressButton(box, IDOK);
+                });
+        }
+    };
+};
+
+TEST_F(Journey, APlanRememberingTheRootShowsAllItsTasks)
+{
+    Start(Fixture());
+    EXPECT_EQ(RowIds().size(), 5u) << "every task of the plan";
+    ExpectPanesShowTheSavedPlan("opened");
+
+    ClickCategory(kHome);
+    EXPECT_EQ(RowIds(), std::vector<int>{kFence});
+    ClickCategory(0);
+    EXPECT_EQ(RowIds().size(), 5u) << "\"All Categories\" shows them all again";
+    ExpectPanesShowTheSavedPlan("All Categories clicked");
+    Screenshot(L"all-categories");
+}
+
+// Deleting and cutting a task take its row away at once; no box follows, whatever reads the list afterwards
+// (its command states, the hover tip over where the row was).
+TEST_F(Journey, DeletingOrCuttingATaskTakesItsRowAwayAndNoBoxFollows)
+{
+    struct Case {
+        const char* how;
+        UINT key;
+        std::vector<int> held;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"Delete", VK_DELETE, {}, true},
+        {"Ctrl+X", 'X', {VK_CONTROL}, false},
+        {"Shift+Del", VK_DELETE, {VK_SHIFT}, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::wstring tag = std::to_wstring(++number);
+        Start(Fixture(L"JourneyPlan.qrv", (L"removal-" + tag + L".qrv").c_str()));
+        ClickCategory(kWork);
+        size_t rows = RowIds().size();
+        ClickRow(kReport);
+        POINT where = RowPoint(kReport);
+        {
+            ModalDriver question([&](HWND box) {
+                EXPECT_NE(testing_support::MessageBoxText(box).find(L"Write report"), std::wstring::npos);
+                PressButton(box, IDYES);
+            });
+            Key(c.key, c.held);
+            EXPECT_EQ(question.StepsRun(), c.asks ? 1 : 0);
+        }
+        EXPECT_EQ(RowIds().size(), rows - 1);
+        EXPECT_EQ(Frame().GetTaskList().RowOfTask(kReport), -1) << "the row went with its task";
+        {
+            BoxWatch watch;
+            // The pointer rests where the row was, the list and the tree take the focus in turn.
+            Click(TaskList(), where);
+            SetFocus(Tree());
+            SetFocus(TaskList());
+            PumpFor(1200);
+            EXPECT_TRUE(watch.texts.empty()) << testing::PrintToString(watch.texts);
+        }
+        ExpectPanesShowTheSavedPlan("removed");
+        Screenshot(L"removed-" + tag);
+        DestroyWindow(Frame());
+        m_frame.reset();
+    }
+}
+
+// ---- Changes to tasks ---------------------------------------------------------------------------------------
+
+std::wstring Item(HWND dialog, int id)
+{
+    return testing_support::WindowText(GetDlgItem(dialog, id));
+}
+
+// Ctrl+I in the list: the task dialog, a name and an estimation typed, OK. The new task is in every pane that
+// shows it.
+TEST_F(Journey, AddingATaskShowsItAtOnce)
+{
+    Start(Fixture());
+    ClickCategory(kHome);
+    ClickRow(kFence);
+    {
+        ModalDriver dialog([&](HWND task) {
+            SetWindowTextW(GetDlgItem(task, IDC_TASK_NAME), L"Buy paint");
+            SetWindowTextW(GetDlgItem(task, IDC_TASK_ESTIMATION), L"1.5");
+            PressButton(task, IDOK);
+        });
+        Key('I', {VK_CONTROL});
+        ASSERT_TRUE(dialog.AllRan());
+    }
+    EXPECT_EQ(RowIds().size(), 2u);
+    ExpectPanesShowTheSavedPlan("added");
+    Screenshot(L"added");
+}
+
+// Enter on a row: the task dialog; a new name and estimation. The row, the daily plan's entry of the task and the
+// calendar's box show them.
+TEST_F(Journey, EditingATaskShowsItEverywhere)
+{
+    Start(Fixture());
+    ClickRow(kReport);
+    {
+        ModalDriver dialog([&](HWND task) {
+            EXPECT_EQ(Item(task, IDC_TASK_NAME), L"Write report");
+            SetWindowTextW(GetDlgItem(task, IDC_TASK_NAME), L"Write the annual report");
+            SetWindowTextW(GetDlgItem(task, IDC_TASK_ESTIMATION), L"6");
+            PressButton(task, IDOK);
+        });
+        Key(VK_RETURN);
+        ASSERT_TRUE(dialog.AllRan());
+    }
+    EXPECT_EQ(Cell(kReport, 0), L"Write the annual report");
+    ExpectPanesShowTheSavedPlan("edited");
+    Screenshot(L"edited");
+}
+
+// A rename in place: the row shows the typed name as soon as Enter ends it, as do the daily plan and the
+// calendar.
+TEST_F(Journey, RenamingInPlaceShowsTheNewNameAtOnce)
+{
+    Start(Fixture());
+    ClickRow(kReport);
+    kit::Window edit = kit::ListView(TaskList()).EditLabel(Frame().GetTaskList().RowOfTask(kReport));
+    ASSERT_NE(edit.m_hWnd, nullptr);
+    PumpPending();
+    SetWindowTextW(edit, L"Report, final");
+    SetFocus(edit);
+    Key(VK_RETURN);
+    EXPECT_FALSE(Frame().GetTaskList().IsLabelEditing());
+    EXPECT_EQ(Cell(kReport, 0), L"Report, final");
+    ExpectPanesShowTheSavedPlan("renamed");
+    Screenshot(L"renamed");
+}
+
+// Ctrl+E completes the task, Ctrl+E again opens it again; with the to-do filter the completed task leaves the
+// list.
+TEST_F(Journey, CompletingATaskShowsItsStatusAndTheFilterFollows)
+{
+    Start(Fixture());
+    ClickRow(kForms);
+    Key('E', {VK_CONTROL});
+    ExpectPanesShowTheSavedPlan("completed");
+    ChooseFilter(IDC_STATUS_FILTER, 1);
+    EXPECT_EQ(Frame().GetTaskList().RowOfTask(kForms), -1) << "a completed task is no task to do";
+    ExpectPanesShowTheSavedPlan("to-do filter");
+    ChooseFilter(IDC_STATUS_FILTER, 0);
+    ClickRow(kForms);
+    Key('E', {VK_CONTROL});
+    ExpectPanesShowTheSavedPlan("opened again");
+    Screenshot(L"completed");
+}
+
+// Copy and paste twice into another category: two copies, each shown as it is pasted; cut and paste moves one.
+TEST_F(Journey, CopyCutAndPasteShowEveryCopy)
+{
+    Start(Fixture());
+    ClickRow(kFence);
+    Key('C', {VK_CONTROL});
+    ClickCategory(kWeb);
+    ClickRow(kDesign);
+    Key('V', {VK_CONTROL});
+    EXPECT_EQ(RowIds().size(), 3u);
+    ExpectPanesShowTheSavedPlan("pasted once");
+    Key(VK_INSERT, {VK_SHIFT});
+    EXPECT_EQ(RowIds().size(), 4u) << "a second paste, a second copy";
+    ExpectPanesShowTheSavedPlan("pasted twice");
+
+    ClickCategory(kWork);
+    ClickRow(kReport);
+    Key('X', {VK_CONTROL});
+    ExpectPanesShowTheSavedPlan("cut");
+    ClickCategory(kHome);
+    ClickRow(kFence);
+    Key('V', {VK_CONTROL});
+    ExpectPanesShowTheSavedPlan("cut task pasted");
+    Screenshot(L"pasted");
+}
+
+// Rows dragged from the list onto a category of the tree (the drag loop cannot be driven here: the tree's drop
+// target is called as the loop would call it).
+TEST_F(Journey, TasksDroppedOnACategoryMoveThereInEveryPane)
+{
+    Start(Fixture());
+    ClickCategory(kWork);
+    ClickRow(kReport);
+    ClickRow(kSupplier, true);
+    auto* target = new XDropTarget(Tree(), &Frame().GetCategoryTree());
+    target->AddRef();
+    POINT onHome = CategoryPoint(kHome);
+    ClientToScreen(Tree(), &onHome);
+    bool dropped = false;
+    auto previous = CAtlDropSource::SetDragLoopFunction([&](IDataObject* data, IDropSource*, DWORD, DWORD* effect) {
+        DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        target->DragEnter(data, 0, POINTL{onHome.x, onHome.y}, &allowed);
+        allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        target->DragOver(0, POINTL{onHome.x, onHome.y}, &allowed);
+        allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        target->Drop(data, 0, POINTL{onHome.x, onHome.y}, &allowed);
+        dropped = allowed != DROPEFFECT_NONE;
+        *effect = allowed;
+        return DRAGDROP_S_DROP;
+    });
+    // The list starts its drag as a drag of the selected rows begins.
+    NMLISTVIEW begin{};
+    begin.hdr.hwndFrom = TaskList();
+    begin.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(TaskList()));
+    begin.hdr.code = LVN_BEGINDRAG;
+    begin.iItem = Frame().GetTaskList().RowOfTask(kReport);
+    SendMessageW(Frame(), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+    PumpPending();
+    CAtlDropSource::SetDragLoopFunction(std::move(previous));
+    target->Release();
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(Frame().GetTaskList().RowOfTask(kReport), -1) << "the moved tasks left the category shown";
+    ExpectPanesShowTheSavedPlan("dropped on Home");
+    ClickCategory(kHome);
+    EXPECT_EQ(RowIds().size(), 3u);
+    ExpectPanesShowTheSavedPlan("Home chosen");
+    Screenshot(L"dropped");
+}
+
+// Two messages from a mail program dropped on the list: two tasks, shown and selected at once.
+TEST_F(Journey, MailDroppedOnTheListBecomesTasksShownAtOnce)
+{
+    Start(Fixture());
+    ClickCategory(kHome);
+    using mail_test::Medium;
+    mail_test::TestDataObject mail({{L"first.eml", mail_test::SampleBytes(L"plain_unsent.eml"), Medium::Stream},
+                                    {L"second.msg", mail_test::SampleBytes(L"charset.msg"), Medium::Storage}});
+    XDropTarget* target = Frame().GetTaskList().GetDropTarget().GetTarget();
+    ASSERT_NE(target, nullptr);
+    POINT at = RowPoint(kFence);
+    ClientToScreen(TaskList(), &at);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(target->DragEnter(&mail, 0, POINTL{at.x, at.y}, &effect), S_OK);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(target->Drop(&mail, 0, POINTL{at.x, at.y}, &effect), S_OK);
+    PumpPending();
+    EXPECT_EQ(RowIds().size(), 3u);
+    EXPECT_EQ(kit::ListView(TaskList()).SelectedCount(), 2) << "the new tasks are selected";
+    ExpectPanesShowTheSavedPlan("mail dropped");
+    Screenshot(L"mail");
+}
+
+// Import into a category through the tree: the program's own XML of a category, read from a file.
+TEST_F(Journey, TasksImportedIntoACategoryShowAtOnce)
+{
+    std::wstring source = Fixture(L"JourneyPlan.qrv", L"source.qrv");
+    DataManager store;
+    store.Load(source.c_str());
+    EString xml = store.CopyCategoryAsXml(kHome);
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, xml.c_str(), static_cast<int>(xml.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, xml.c_str(), static_cast<int>(xml.size()), &utf8[0], bytes, nullptr, nullptr);
+    std::wstring file = m_folder + L"\\home.xml";
+    testing_support::WriteFileBytes(file, utf8);
+    Options::SetRecentImportType(0);
+
+    Start(Fixture());
+    ClickCategory(kWeb);
+    {
+        ModalDriver dialog([&](HWND chooser) {
+            SendMessageW(chooser, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(file.c_str()));
+            SendMessageW(chooser, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(file.c_str()));
+            PostMessageW(chooser, WM_COMMAND, IDOK, 0);
+        });
+        Command(ID_FILE_IMPORT);
+        ASSERT_TRUE(dialog.AllRan());
+    }
+    EXPECT_EQ(RowIds().size(), 3u) << "the task of Home joined those of Web";
+    ExpectPanesShowTheSavedPlan("imported");
+    Screenshot(L"imported");
+}
+
+// Each filter box, one choice after the other on "All Categories"; every pane follows each choice.
+TEST_F(Journey, EachFilterIsFollowedByEveryPane)
+{
+    Start(Fixture());
+    struct Choice {
+        const char* what;
+        UINT box;
+        int index;
+    };
+    const Choice choices[] = {
+        {"to-do tasks", IDC_STATUS_FILTER, 1},     {"completed tasks", IDC_STATUS_FILTER, 4},
+        {"new tasks", IDC_STATUS_FILTER, 2},       {"all statuses", IDC_STATUS_FILTER, 0},
+        {"overdue", IDC_DEADLINE_FILTER, 4},       {"next 7 days", IDC_DEADLINE_FILTER, 3},
+        {"all dates", IDC_DEADLINE_FILTER, 0},     {"A priority", IDC_PRIORITY_FILTER, 1},
+        {"A and B", IDC_PRIORITY_FILTER, 2},       {"all priorities", IDC_PRIORITY_FILTER, 0},
+    };
+    for (const Choice& choice : choices) {
+        ChooseFilter(choice.box, choice.index);
+        ExpectPanesShowTheSavedPlan(choice.what);
+    }
+    Screenshot(L"filters");
+}
+
+// Categories changed in the tree while "All Categories" shows every task: a category deleted from its context
+// menu takes the rows of its tasks away, a category renamed in place shows its new name in its tasks' rows.
+TEST_F(Journey, CategoriesDeletedOrRenamedInTheTreeShowInTheTaskList)
+{
+    Start(Fixture());
+    {
+        ModalDriver yes([](HWND box) { PressButton(box, IDYES); });
+        ChooseFromContextMenu(Tree(), CategoryPoint(kWeb), ID_TASK_DELETE);
+        EXPECT_TRUE(yes.AllRan());
+    }
+    EXPECT_EQ(Doc().GetCurrentCategory(), 0) << "the root stays selected";
+    EXPECT_EQ(Frame().GetTaskList().RowOfTask(kDesign), -1);
+    EXPECT_EQ(Frame().GetTaskList().RowOfTask(kForms), -1);
+    ExpectPanesShowTheSavedPlan("Web deleted");
+
+    HWND edit = reinterpret_cast<HWND>(
+        SendMessageW(Tree(), TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(CategoryItem(kHome))));
+    ASSERT_NE(edit, nullptr);
+    PumpPending();
+    SetWindowTextW(edit, L"House");
+    SetFocus(edit);
+    Key(VK_RETURN);
+    EXPECT_EQ(Cell(kFence, 8), L"House");
+    ExpectPanesShowTheSavedPlan("Home renamed");
+    Screenshot(L"categories");
+}
+
+// ---- Changes from the daily plan and the clock --------------------------------------------------------------
+
+// An entry edited in the plan-entry window: the day's grid and list, the task's planned hours in the list and
+// the summary's hours follow.
+TEST_F(Journey, APlanEntryEditShowsInTheTaskListAndTheDay)
+{
+    Start(Fixture());
+    Command(ID_DAY_SHOW_LIST);
+    ExpectPanesShowTheSavedPlan("the day as a list");
+    kit::ListView day(Frame().GetDailyPlan().GetList().GetList().m_hWnd);
+    std::optional<int> row = day.FindItemByData(22);
+    ASSERT_TRUE(row.has_value());
+    RECT label = day.ItemRect(*row, LVIR_LABEL).value_or(RECT{});
+    DoubleClick(day.m_hWnd, POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2});
+    CPlanDialog& entryWindow = Frame().GetDayPlanDialogs().GetPlanDialog();
+    ASSERT_TRUE(PumpUntil([&] { return entryWindow.m_hWnd && IsWindowVisible(entryWindow.m_hWnd); }))
+        << "the plan-entry window shows";
+    HWND window = entryWindow.m_hWnd;
+    SetWindowTextW(GetDlgItem(window, IDC_PLAN_FINISH), L"12:00 PM");
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDC_PLAN_FINISH, EN_KILLFOCUS),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, IDC_PLAN_FINISH)));
+    PressButton(window, IDOK);
+    PumpPending();
+    EXPECT_EQ(Cell(kReport, 3), L"3") << "planned 9:00 to 12:00";
+    ExpectPanesShowTheSavedPlan("entry edited");
+    Command(ID_DAY_SHOW_GRID);
+    ExpectPanesShowTheSavedPlan("the day as a grid");
+    Screenshot(L"entry");
+}
+
+// Tracking a task: the entry grows with each tick of the list, and the task's spent hours with it.
+TEST_F(Journey, TrackingShowsTheGrowingEntryAndSpentHours)
+{
+    Start(Fixture());
+    ClickCategory(kHome);
+    ClickRow(kFence);
+    Key('L', {VK_CONTROL});
+    ASSERT_TRUE(Doc().IsTracking());
+    ExpectPanesShowTheSavedPlan("tracking started");
+    Clock::Fix(JourneyNow() + 30.0 / 1440);
+    PostMessageW(TaskList(), WM_TIMER, IDT_TRACKING_TICK, 0);
+    PumpPending();
+    EXPECT_EQ(Cell(kFence, 2), L"0.5") << "half an hour spent";
+    ExpectPanesShowTheSavedPlan("after a tick");
+    Clock::Fix(JourneyNow() + 45.0 / 1440);
+    ClickRow(kFence);
+    Key('L', {VK_CONTROL});
+    EXPECT_FALSE(Doc().IsTracking());
+    ExpectPanesShowTheSavedPlan("tracking stopped");
+    Screenshot(L"tracking");
+}
+
+// ---- Plans opened over another -----------------------------------------------------------------------------
+
+// A copy of the journey plan with other task names (so a row of the plan before is told apart even where the IDs
+// are the same) remembering the given category.
+std::function<void(std::string&)> SecondPlan(int rememberedCategory)
+{
+    return [rememberedCategory](std::string& plan) {
+        for (const char* element : {"<TASK ID=", "<CATEGORY ID="}) {
+            for (size_t at = plan.find(element); at != std::string::npos; at = plan.find(element, at + 1)) {
+                size_t name = plan.find("NAME=\"", at) + 6;
+                plan.insert(name, "Second: ");
+            }
+        }
+        const std::string remembered = "SELECTEDCATEGORY=\"0\"";
+        plan.replace(plan.find(remembered), remembered.size(),
+                     "SELECTEDCATEGORY=\"" + std::to_string(rememberedCategory) + "\"");
+    };
+}
+
+void SeedRecentList(const std::wstring& path)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quorvelant\\Quorvelant\\Recent Document List", 0,
+                              nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    DWORD count = 4;
+    RegSetValueExW(key, L"DocumentCount", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), sizeof(count));
+    RegSetValueExW(key, L"Document1", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+// Another plan opened over one, by each way a plan is opened and with each kind of remembered category: every
+// pane shows the new plan at once, nothing of the plan before is left, and Delete finds no row to act on.
+TEST_F(Journey, APlanOpenedOverAnotherReplacesEveryPane)
+{
+    enum class Route { OpenDialog, RecentList, HandOver };
+    struct Case {
+        const char* what;
+        Route route;
+        int remembered;
+    };
+    const Case cases[] = {
+        {"File > Open, the root remembered", Route::OpenDialog, 0},
+        {"the recent list, a sub-category remembered", Route::RecentList, kWeb},
+        {"a hand-over, a category remembered", Route::HandOver, kHome},
+        {"File > Open, a category remembered that is gone", Route::OpenDialog, 99},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++number;
+        std::wstring tag = std::to_wstring(number);
+        std::wstring second = Fixture(L"JourneyPlan.qrv", (L"second-" + tag + L".qrv").c_str(), SecondPlan(c.remembered));
+        SeedRecentList(second);
+        Start(Fixture(L"JourneyPlan.qrv", (L"first-" + tag + L".qrv").c_str()));
+        ClickCategory(kWork);
+        ClickRow(kReport);
+        ExpectPanesShowTheSavedPlan("the first plan");
+
+        switch (c.route) {
+        case Route::OpenDialog: {
+            ModalDriver chooser([&](HWND dialog) {
+                SendMessageW(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(second.c_str()));
+                SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(second.c_str()));
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            });
+            Command(ID_FILE_OPEN);
+            EXPECT_TRUE(chooser.AllRan());
+            break;
+        }
+        case Route::RecentList:
+            Command(ID_FILE_MRU_FIRST + 1);
+            break;
+        case Route::HandOver: {
+            COPYDATASTRUCT record{HandOver::kDataId, static_cast<DWORD>((second.size() + 1) * sizeof(wchar_t)),
+                                  const_cast<wchar_t*>(second.c_str())};
+            EXPECT_EQ(SendMessageW(Frame(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record)), 1);
+            Command(0);
+            break;
+        }
+        }
+        EXPECT_EQ(testing_support::WindowText(Frame()), second + L" - Quorvelant");
+        EXPECT_EQ(Doc().GetCurrentCategory(), c.remembered == 99 ? 0 : c.remembered);
+        EXPECT_EQ(kit::ListView(TaskList()).SelectedCount(), 0) << "no row of the plan before stays selected";
+        for (int id : RowIds())
+            EXPECT_EQ(Cell(id, 0).rfind(L"Second: ", 0), 0u) << "a row of the plan before: " << id;
+        ExpectPanesShowTheSavedPlan("the second plan");
+
+        // Delete with the focus in the list: nothing is selected, so nothing is asked and nothing goes.
+        SetFocus(TaskList());
+        size_t rows = RowIds().size();
+        Key(VK_DELETE);
+        EXPECT_EQ(RowIds().size(), rows);
+        Screenshot(L"second-" + tag);
+        DestroyWindow(Frame());
+        m_frame.reset();
+    }
+}
+
+// A plan with a task ID that is not a number opened over another: the program says so once, and shows nothing of
+// the plan before; the tree shows the new plan's categories.
+TEST_F(Journey, APlanWithANonNumericIdOpenedOverAnotherShowsNothingOfThePlanBefore)
+{
+    std::wstring odd = Fixture(L"JourneyPlan.qrv", L"odd.qrv", [](std::string& plan) {
+        SecondPlan(0)(plan);
+        const std::string id = "TASK ID=\"15\"";
+        plan.replace(plan.find(id), id.size(), "TASK ID=\"x15\"");
+    });
+    Start(Fixture());
+    ClickCategory(kWork);
+    ClickRow(kReport);
+    ExpectPanesShowTheSavedPlan("the first plan");
+    std::vector<std::wstring> boxes;
+    {
+        ModalDriver driver([&](HWND dialog) {
+            SendMessageW(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(odd.c_str()));
+            SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(odd.c_str()));
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        });
+        for (int i = 0; i < 3; ++i)
+            driver.Then([&](HWND box) {
+                boxes.push_back(testing_support::MessageBoxText(box));
+                PressButton(box, IDOK);
+            });
+        Command(ID_FILE_OPEN);
+        // Whatever reads the list next (its command states, the focus coming back) meets the same plan.
+        SetFocus(Tree());
+        SetFocus(TaskList());
+        PumpFor(500);
+    }
+    ASSERT_EQ(boxes.size(), 1u) << "one failure, one box: " << testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find(L"x15"), std::wstring::npos) << "the box names the ID";
+    EXPECT_EQ(testing_support::WindowText(Frame()), odd + L" - Quorvelant");
+    for (int id : RowIds())
+        EXPECT_EQ(Cell(id, 0).rfind(L"Second: ", 0), 0u) << "a row of the plan before: " << id;
+    whole_program::PaneSnapshot shown = whole_program::TakeSnapshot(Frame());
+    ASSERT_EQ(shown.categories.size(), 4u);
+    for (const std::wstring& item : shown.categories)
+        EXPECT_TRUE(item.rfind(L"0|", 0) == 0 || item.find(L"|Second: ") != std::wstring::npos) << item;
+    std::vector<double> summary = whole_program::NumbersIn(shown.summary);
+    ASSERT_GE(summary.size(), 3u);
+    EXPECT_EQ(summary[2], static_cast<double>(RowIds().size())) << "the summary counts the tasks shown";
+    SetFocus(TaskList());
+    Key(VK_DELETE);
+    Screenshot(L"odd");
+}
+
+} // namespace
