@@ -94,8 +94,11 @@ def cell(value):
         return "-"
     return "%.3f" % value if value < 1 else "%.2f" % value if value < 100 else "%.0f" % value
 
+# Growth from M to L: work on the whole plan at most linear, one record's at most 1.5x. One day's work is held to
+# 1.5x for each plan entry it changes (the row after its count), as a day of L holds five times the entries.
 growth_limit = {"document": 5.5, "record": 1.5}
-header = ["operation (ms)"] + sizes + ["M to L", "short of the goals"]
+goal_text = {"document": "<= 5.5x", "record": "<= 1.5x", "day": "<= 1.5x an entry", "count": "(the day's)"}
+header = ["operation (ms)"] + sizes + ["M to L", "goal M to L", "short of the goals"]
 table = []
 for name in order:
     row = rows[name]
@@ -103,14 +106,16 @@ for name in order:
     notes = []
     if row["goal"] and "M" in row and row["M"] > row["goal"]:
         notes.append("M over %g" % row["goal"])
-    limit = growth_limit.get(row["scope"])
-    if limit and growth is not None and growth > limit and name != "xmllint --noout (native)":
+    native = name == "xmllint --noout (native)"
+    limit = None if native else growth_limit.get(row["scope"])
+    if limit and growth is not None and growth > limit:
         notes.append("growth over %gx" % limit)
+    goal = "" if native else goal_text.get(row["scope"], "")
     table.append([name] + [cell(row.get(size)) for size in sizes]
-                 + ["%.2fx" % growth if growth is not None else "-", ", ".join(notes)])
+                 + ["%.2fx" % growth if growth is not None else "-", goal, ", ".join(notes)])
 widths = [max(len(str(r[i])) for r in [header] + table) for i in range(len(header))]
 def show(r):
-    return "  ".join(str(c).ljust(w) if i in (0, len(r) - 1) else str(c).rjust(w)
+    return "  ".join(str(c).ljust(w) if i in (0, len(r) - 2, len(r) - 1) else str(c).rjust(w)
                      for i, (c, w) in enumerate(zip(r, widths))).rstrip()
 print()
 print(show(header))
@@ -119,5 +124,7 @@ for r in table:
     print(show(r))
 print("\nMedians of repeated runs; the machine may be busy with other work, so compare the growth rather than the"
       "\nlast digit. Goals at M: one record under 1 ms, open under 1 s and within 3x of xmllint, save under 0.5 s;"
-      "\nfrom M to L whole-document work grows at most 5.5x, one record's work at most 1.5x.")
+      "\nfrom M to L whole-document work grows at most 5.5x, one record's work at most 1.5x, and one day's work"
+      "\n(schedule, carry over, a day's recurrences) at most 1.5x for each plan entry it changes: a day of L holds"
+      "\nfive times the entries of a day of M, and the count rows show how many more each operation changes.")
 EOF
