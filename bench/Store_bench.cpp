@@ -15,7 +15,9 @@
 // the operation should stay under on a plan of 10,000 tasks (0: none). A day of the generated plans holds five
 // times as many entries at 50,000 tasks as at 10,000, so one day's work changes more entries on the larger plan:
 // each day's operation is followed by the median number of plan entries it changed (added, taken away, moved to
-// another day or given other times; scope "count") and by its time per entry changed (scope "record").
+// another day or given other times; scope "count") and by its time per entry changed (scope "record"). Each day's
+// operation is also timed on a day made the same size in every plan (scope "same day", followed by its count):
+// that time should hardly grow with the plan.
 //
 // Adding an operation: one Add... call in RegisterOperations, with what it needs prepared outside the timing.
 #include <algorithm>
@@ -37,6 +39,7 @@
 #include "model/DataManager.h"
 #include "model/DateHelpers.h"
 #include "model/FilterInfo.h"
+#include "model/RecurrenceInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
 #include "document/CQuorvelantDoc.h"
@@ -45,7 +48,7 @@
 
 namespace {
 
-enum class Scope { Document, Record, Day };
+enum class Scope { Document, Record, Day, SameDay };
 
 // What the operations know of the plan, read from the store once it is loaded (never timed).
 struct PlanFacts {
@@ -154,6 +157,95 @@ double TimeDayOperation(DataManager& store, double date, std::vector<double>& ch
     EntrySnapshot before = SnapshotDays(store, date);
     double seconds = Seconds(operation);
     changed.push_back(CountChanged(before, SnapshotDays(store, date)));
+    return seconds;
+}
+
+// ---- One day's work on a day of the same size ------------------------------------------------------------------
+// A day of the generated L plan holds five times the entries of a day of M, so a plan day cannot tell whether one
+// day's work costs the same on a larger plan. These operations work on a day made the same in every plan: forty
+// unfinished entries of tasks without a rule (a day of M holds about forty), and for the recurrences ten more
+// tasks whose rule falls on that day alone. The day lies before the plan's first day, where no generated entry or
+// rule falls, a week apart for each repetition; what the preparation and the operation leave there is taken away
+// again after each repetition, and these operations run after all others, so they change no other figure.
+const int kSameDayEntries = 40;
+const int kSameDayRules = 10;
+
+struct SameSizeDay {
+    double date = 0;
+    std::vector<int> ruleTasks;
+};
+
+double SameSizeDate(const PlanFacts& facts, int repetition)
+{
+    return std::floor(facts.firstPlanDay) - 100 - 7.0 * repetition;
+}
+
+// Distinct tasks spread over the plan that have no rule, none of those already taken.
+void TakePlainTasks(DataManager& store, const PlanFacts& facts, int repetition, int offset, size_t count,
+                    std::vector<int>& taken)
+{
+    size_t wanted = taken.size() + count;
+    for (int i = 0; taken.size() < wanted && i < 2000; ++i) {
+        int id = SpreadTaskId(facts, repetition * 97 + i, offset);
+        if (store.FindTaskNode(id) && !store.HasRecurrence(id) &&
+            std::find(taken.begin(), taken.end(), id) == taken.end())
+            taken.push_back(id);
+    }
+}
+
+SameSizeDay PrepareSameSizeDay(DataManager& store, const PlanFacts& facts, int repetition, bool withRules)
+{
+    SameSizeDay day;
+    day.date = SameSizeDate(facts, repetition);
+    std::vector<int> tasks;
+    TakePlainTasks(store, facts, repetition, 5, kSameDayEntries, tasks);
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        TaskCard task;
+        store.GetTask(tasks[i], task);
+        double start = 8.0 / 24 + static_cast<double>(i) * 15 / 1440;
+        TaskPlanEntry entry(tasks[i], start, start + 15.0 / 1440, L"", task.GetName().c_str(), 0, 0);
+        store.AddPlanEntry(day.date, entry, 0, 0);
+    }
+    if (withRules) {
+        std::vector<int> ruleTasks = tasks;
+        TakePlainTasks(store, facts, repetition, 6, kSameDayRules, ruleTasks);
+        day.ruleTasks.assign(ruleTasks.begin() + static_cast<long>(tasks.size()), ruleTasks.end());
+        for (int id : day.ruleTasks) {
+            RecurrenceInfo rule;
+            rule.SetId(id);
+            rule.SetPatternPeriod(RecurrenceInfo::Daily);
+            rule.SetStartDate(day.date);
+            rule.SetEndType(RecurrenceInfo::EndByDate);
+            rule.SetEndDate(day.date);
+            rule.SetStart(9.0 / 24);
+            rule.SetEnd(9.5 / 24);
+            store.SetRecurrence(rule, 0);
+        }
+    }
+    return day;
+}
+
+void ClearSameSizeDay(DataManager& store, const SameSizeDay& day)
+{
+    std::vector<int> ids;
+    for (int offset = 0; offset < 7; ++offset) {
+        std::vector<TaskPlanEntry> entries;
+        store.GetPlanEntries(day.date + offset, entries);
+        for (const TaskPlanEntry& entry : entries)
+            ids.push_back(entry.GetId());
+    }
+    store.DeletePlanEntries(ids);
+    for (int id : day.ruleTasks)
+        store.DeleteRecurrence(id);
+}
+
+// Times the day's operation on a same-size day made for the repetition, then takes the day away.
+double TimeOnSameSizeDay(DataManager& store, const PlanFacts& facts, int repetition, bool withRules,
+                         std::vector<double>& changed, const std::function<void(double date)>& operation)
+{
+    SameSizeDay day = PrepareSameSizeDay(store, facts, repetition, withRules);
+    double seconds = TimeDayOperation(store, day.date, changed, [&] { operation(day.date); });
+    ClearSameSizeDay(store, day);
     return seconds;
 }
 
@@ -395,6 +487,31 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
         }, nullptr});
     }
 
+    // ---- One day's work on a day of the same size in every plan (last: they add to the plan while they run) ------
+    auto addSameDay = [&](const char* name,
+                          std::function<double(DataManager&, const PlanFacts&, int, std::vector<double>&)> run) {
+        addDay(name, std::move(run));
+        operations.back().scope = Scope::SameDay;
+    };
+    addSameDay("same-size day: schedule 20 tasks", [](DataManager& store, const PlanFacts& facts, int repetition,
+                                                      std::vector<double>& changed) {
+        std::vector<int> ids;
+        TakePlainTasks(store, facts, repetition, 7, 20, ids);
+        return TimeOnSameSizeDay(store, facts, repetition, false, changed, [&](double date) {
+            store.ScheduleTasks(date, 8.0 / 24, ids, 0.5, 2.0);
+        });
+    });
+    addSameDay("same-size day: carry over", [](DataManager& store, const PlanFacts& facts, int repetition,
+                                               std::vector<double>& changed) {
+        return TimeOnSameSizeDay(store, facts, repetition, false, changed,
+                                 [&](double date) { store.CarryOverUnfinished(date); });
+    });
+    addSameDay("same-size day: materialise recurrences", [](DataManager& store, const PlanFacts& facts,
+                                                            int repetition, std::vector<double>& changed) {
+        return TimeOnSameSizeDay(store, facts, repetition, true, changed,
+                                 [&](double date) { store.MaterializeRecurrences(date); });
+    });
+
     return operations;
 }
 
@@ -426,8 +543,10 @@ void PrintResult(const Operation& operation, const std::vector<double>& samples)
     double fastest = samples.empty() ? 0 : *std::min_element(samples.begin(), samples.end()) * 1000.0;
     std::printf("%-40s %12.3f ms median %12.3f ms fastest  (%zu runs)\n", operation.name.c_str(), median, fastest,
                 samples.size());
-    const char* scope = operation.scope == Scope::Document ? "document" : operation.scope == Scope::Day ? "day"
-                                                                                                         : "record";
+    const char* scope = operation.scope == Scope::Document ? "document"
+                        : operation.scope == Scope::Day    ? "day"
+                        : operation.scope == Scope::SameDay ? "same day"
+                                                            : "record";
     std::printf("@\t%s\t%s\t%.4f\t%g\n", operation.name.c_str(), scope, median, operation.goalMs);
     if (operation.changedEntries && !operation.changedEntries->empty()) {
         const std::vector<double>& changed = *operation.changedEntries;
@@ -438,8 +557,11 @@ void PrintResult(const Operation& operation, const std::vector<double>& samples)
         std::string each = operation.name + ", per plan entry changed";
         std::printf("%-40s %12.0f entries median\n", counted.c_str(), bench::Median(changed));
         std::printf("@\t%s\tcount\t%.4f\t0\n", counted.c_str(), bench::Median(changed));
-        std::printf("%-40s %12.3f ms median\n", each.c_str(), bench::Median(perEntry));
-        std::printf("@\t%s\trecord\t%.4f\t0\n", each.c_str(), bench::Median(perEntry));
+        // On a same-size day the entries changed are the same in every plan: the time itself is the figure.
+        if (operation.scope != Scope::SameDay) {
+            std::printf("%-40s %12.3f ms median\n", each.c_str(), bench::Median(perEntry));
+            std::printf("@\t%s\trecord\t%.4f\t0\n", each.c_str(), bench::Median(perEntry));
+        }
     }
     std::fflush(stdout);
 }
