@@ -10,9 +10,14 @@
 // with other work; one that takes long stops repeating after 20 seconds, so a run on the largest plan stays
 // affordable. Besides a line for people, each result is printed as one tab-separated line for the script:
 //   @ <operation> <scope> <median ms> <goal ms>
-// where the scope is "document" (the cost may grow with the plan: at most linearly) or "record" (one record's
-// work: it should hardly grow at all), and the goal is the time the operation should stay under on a plan of
-// 10,000 tasks (0: none).
+// where the scope is "document" (work on the whole plan: its cost may grow with the plan, at most linearly),
+// "record" (one record's work: it should hardly grow at all) or "day" (one day's work), and the goal is the time
+// the operation should stay under on a plan of 10,000 tasks (0: none). A day of the generated plans holds five
+// times as many entries at 50,000 tasks as at 10,000, so one day's work changes more entries on the larger plan:
+// each day's operation is followed by the median number of plan entries it changed (added, taken away, moved to
+// another day or given other times; scope "count") and by its time per entry changed (scope "record"). Each day's
+// operation is also timed on a day made the same size in every plan (scope "same day", followed by its count):
+// that time should hardly grow with the plan.
 //
 // Adding an operation: one Add... call in RegisterOperations, with what it needs prepared outside the timing.
 #include <algorithm>
@@ -21,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +37,9 @@
 #include "kit/ComError.h"
 #include "model/Category.h"
 #include "model/DataManager.h"
+#include "model/DateHelpers.h"
 #include "model/FilterInfo.h"
+#include "model/RecurrenceInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
 #include "document/CQuorvelantDoc.h"
@@ -40,7 +48,7 @@
 
 namespace {
 
-enum class Scope { Document, Record };
+enum class Scope { Document, Record, Day, SameDay };
 
 // What the operations know of the plan, read from the store once it is loaded (never timed).
 struct PlanFacts {
@@ -66,6 +74,8 @@ struct Operation {
     // Called once the repetitions are over (however many ran): frees what the operation kept between them, so
     // that it does not weigh on the operations after it.
     std::function<void()> done;
+    // For a day's operation: the plan entries each repetition changed, filled by run.
+    std::shared_ptr<std::vector<double>> changedEntries;
 };
 
 double Seconds(const std::function<void()>& body)
@@ -102,6 +112,143 @@ TaskCard NewTask(int repetition)
     return TaskCard(name.c_str(), L"Added by the benchmark.\r\nSecond line with café and 会議.", 2.5, 45500, 1, 0);
 }
 
+// The plan entries of the days around a date (the day before it to two weeks after it; a day's operation pushes
+// entries a day or two on at most), each with its day and times, by ID.
+using EntrySnapshot = std::map<int, std::wstring>;
+
+EntrySnapshot SnapshotDays(DataManager& store, double date)
+{
+    EntrySnapshot entries;
+    XmlNode daily = store.GetDailySection();
+    for (int offset = -1; offset <= 14; ++offset) {
+        EString text = FormatIsoDate(date + offset);
+        EString path = L"DAY[@DATE=\"" + text + L"\"]/PLANENTRY";
+        XmlNodeList list = daily.SelectNodes(path.c_str());
+        for (long i = 0, count = list.GetLength(); i < count; ++i) {
+            XmlNode entry = list.GetItem(i);
+            entries[store.ReadIntAttribute(entry, L"ID")] = text + L" " +
+                                                           store.ReadTextAttribute(entry, L"STARTTIME") + L"-" +
+                                                           store.ReadTextAttribute(entry, L"ENDTIME");
+        }
+    }
+    return entries;
+}
+
+// Entries added, taken away, or on another day or at other times.
+double CountChanged(const EntrySnapshot& before, const EntrySnapshot& after)
+{
+    double changed = 0;
+    for (const auto& entry : after) {
+        auto old = before.find(entry.first);
+        if (old == before.end() || old->second != entry.second)
+            ++changed;
+    }
+    for (const auto& entry : before) {
+        if (!after.count(entry.first))
+            ++changed;
+    }
+    return changed;
+}
+
+// Times the day's operation on the date and notes how many plan entries it changed.
+double TimeDayOperation(DataManager& store, double date, std::vector<double>& changed,
+                        const std::function<void()>& operation)
+{
+    EntrySnapshot before = SnapshotDays(store, date);
+    double seconds = Seconds(operation);
+    changed.push_back(CountChanged(before, SnapshotDays(store, date)));
+    return seconds;
+}
+
+// ---- One day's work on a day of the same size ------------------------------------------------------------------
+// A day of the generated L plan holds five times the entries of a day of M, so a plan day cannot tell whether one
+// day's work costs the same on a larger plan. These operations work on a day made the same in every plan: forty
+// unfinished entries of tasks without a rule (a day of M holds about forty), and for the recurrences ten more
+// tasks whose rule falls on that day alone. The day lies before the plan's first day, where no generated entry or
+// rule falls, a week apart for each repetition; what the preparation and the operation leave there is taken away
+// again after each repetition, and these operations run after all others, so they change no other figure.
+const int kSameDayEntries = 40;
+const int kSameDayRules = 10;
+
+struct SameSizeDay {
+    double date = 0;
+    std::vector<int> ruleTasks;
+};
+
+double SameSizeDate(const PlanFacts& facts, int repetition)
+{
+    return std::floor(facts.firstPlanDay) - 100 - 7.0 * repetition;
+}
+
+// Distinct tasks spread over the plan that have no rule, none of those already taken.
+void TakePlainTasks(DataManager& store, const PlanFacts& facts, int repetition, int offset, size_t count,
+                    std::vector<int>& taken)
+{
+    size_t wanted = taken.size() + count;
+    for (int i = 0; taken.size() < wanted && i < 2000; ++i) {
+        int id = SpreadTaskId(facts, repetition * 97 + i, offset);
+        if (store.FindTaskNode(id) && !store.HasRecurrence(id) &&
+            std::find(taken.begin(), taken.end(), id) == taken.end())
+            taken.push_back(id);
+    }
+}
+
+SameSizeDay PrepareSameSizeDay(DataManager& store, const PlanFacts& facts, int repetition, bool withRules)
+{
+    SameSizeDay day;
+    day.date = SameSizeDate(facts, repetition);
+    std::vector<int> tasks;
+    TakePlainTasks(store, facts, repetition, 5, kSameDayEntries, tasks);
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        TaskCard task;
+        store.GetTask(tasks[i], task);
+        double start = 8.0 / 24 + static_cast<double>(i) * 15 / 1440;
+        TaskPlanEntry entry(tasks[i], start, start + 15.0 / 1440, L"", task.GetName().c_str(), 0, 0);
+        store.AddPlanEntry(day.date, entry, 0, 0);
+    }
+    if (withRules) {
+        std::vector<int> ruleTasks = tasks;
+        TakePlainTasks(store, facts, repetition, 6, kSameDayRules, ruleTasks);
+        day.ruleTasks.assign(ruleTasks.begin() + static_cast<long>(tasks.size()), ruleTasks.end());
+        for (int id : day.ruleTasks) {
+            RecurrenceInfo rule;
+            rule.SetId(id);
+            rule.SetPatternPeriod(RecurrenceInfo::Daily);
+            rule.SetStartDate(day.date);
+            rule.SetEndType(RecurrenceInfo::EndByDate);
+            rule.SetEndDate(day.date);
+            rule.SetStart(9.0 / 24);
+            rule.SetEnd(9.5 / 24);
+            store.SetRecurrence(rule, 0);
+        }
+    }
+    return day;
+}
+
+void ClearSameSizeDay(DataManager& store, const SameSizeDay& day)
+{
+    std::vector<int> ids;
+    for (int offset = 0; offset < 7; ++offset) {
+        std::vector<TaskPlanEntry> entries;
+        store.GetPlanEntries(day.date + offset, entries);
+        for (const TaskPlanEntry& entry : entries)
+            ids.push_back(entry.GetId());
+    }
+    store.DeletePlanEntries(ids);
+    for (int id : day.ruleTasks)
+        store.DeleteRecurrence(id);
+}
+
+// Times the day's operation on a same-size day made for the repetition, then takes the day away.
+double TimeOnSameSizeDay(DataManager& store, const PlanFacts& facts, int repetition, bool withRules,
+                         std::vector<double>& changed, const std::function<void(double date)>& operation)
+{
+    SameSizeDay day = PrepareSameSizeDay(store, facts, repetition, withRules);
+    double seconds = TimeDayOperation(store, day.date, changed, [&] { operation(day.date); });
+    ClearSameSizeDay(store, day);
+    return seconds;
+}
+
 std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRepetitions)
 {
     std::vector<Operation> operations;
@@ -111,6 +258,16 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
     auto addRecord = [&](const char* name, double goalMs,
                          std::function<double(DataManager&, const PlanFacts&, int)> run) {
         operations.push_back({name, Scope::Record, goalMs, recordRepetitions, std::move(run), nullptr});
+    };
+    // A day's operation: run gets the list to note the entries each repetition changed in.
+    auto addDay = [&](const char* name,
+                      std::function<double(DataManager&, const PlanFacts&, int, std::vector<double>&)> run) {
+        auto changed = std::make_shared<std::vector<double>>();
+        operations.push_back({name, Scope::Day, 0, recordRepetitions,
+                              [run, changed](DataManager& store, const PlanFacts& facts, int repetition) {
+                                  return run(store, facts, repetition, *changed);
+                              },
+                              nullptr, changed});
     };
 
     // ---- The whole document ------------------------------------------------------------------------------------
@@ -261,7 +418,8 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
 
     // ---- Scheduling ----------------------------------------------------------------------------------------------
     // Twenty tasks from all over the plan, one after another from 8:00 of a plan day, each for 0.5 to 2 hours.
-    addRecord("schedule 20 tasks into a day", 0, [](DataManager& store, const PlanFacts& facts, int repetition) {
+    addDay("schedule 20 tasks into a day", [](DataManager& store, const PlanFacts& facts, int repetition,
+                                              std::vector<double>& changed) {
         std::vector<int> ids;
         for (int i = 0; ids.size() < 20 && i < 200; ++i) {
             int id = SpreadTaskId(facts, repetition * 20 + i, 3);
@@ -269,7 +427,7 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
                 ids.push_back(id);
         }
         double date = PlanDay(facts, repetition);
-        return Seconds([&] { store.ScheduleTasks(date, 8.0 / 24, ids, 0.5, 2.0); });
+        return TimeDayOperation(store, date, changed, [&] { store.ScheduleTasks(date, 8.0 / 24, ids, 0.5, 2.0); });
     });
     // New deadlines for every open task of the plan, eight hours a working day from the plan's middle.
     addDocument("arrange all deadlines", 0, [](DataManager& store, const PlanFacts& facts, int) {
@@ -277,14 +435,17 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
         return Seconds([&] { store.ArrangeDeadlines(0, FilterInfo::ToDo, start, 8.0); });
     });
     // The unfinished entries of a plan day go on to the next working day.
-    addRecord("carry over a day", 0, [](DataManager& store, const PlanFacts& facts, int repetition) {
+    addDay("carry over a day", [](DataManager& store, const PlanFacts& facts, int repetition,
+                                  std::vector<double>& changed) {
         double date = PlanDay(facts, repetition + 1000);
-        return Seconds([&] { store.CarryOverUnfinished(date); });
+        return TimeDayOperation(store, date, changed, [&] { store.CarryOverUnfinished(date); });
     });
-    // The day's occurrences of every rule become plan entries (each rule is read: it grows with the rules).
-    addDocument("materialise a day's recurrences", 0, [](DataManager& store, const PlanFacts& facts, int repetition) {
+    // The day's occurrences of every rule become plan entries. Every rule is read to find them, and one plan in
+    // twenty has a rule, so a day's occurrences grow with the plan as its entries do.
+    addDay("materialise a day's recurrences", [](DataManager& store, const PlanFacts& facts, int repetition,
+                                                 std::vector<double>& changed) {
         double date = PlanDay(facts, repetition + 2000);
-        return Seconds([&] { store.MaterializeRecurrences(date); });
+        return TimeDayOperation(store, date, changed, [&] { store.MaterializeRecurrences(date); });
     });
 
     // ---- The whole document again ------------------------------------------------------------------------------
@@ -326,6 +487,31 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
         }, nullptr});
     }
 
+    // ---- One day's work on a day of the same size in every plan (last: they add to the plan while they run) ------
+    auto addSameDay = [&](const char* name,
+                          std::function<double(DataManager&, const PlanFacts&, int, std::vector<double>&)> run) {
+        addDay(name, std::move(run));
+        operations.back().scope = Scope::SameDay;
+    };
+    addSameDay("same-size day: schedule 20 tasks", [](DataManager& store, const PlanFacts& facts, int repetition,
+                                                      std::vector<double>& changed) {
+        std::vector<int> ids;
+        TakePlainTasks(store, facts, repetition, 7, 20, ids);
+        return TimeOnSameSizeDay(store, facts, repetition, false, changed, [&](double date) {
+            store.ScheduleTasks(date, 8.0 / 24, ids, 0.5, 2.0);
+        });
+    });
+    addSameDay("same-size day: carry over", [](DataManager& store, const PlanFacts& facts, int repetition,
+                                               std::vector<double>& changed) {
+        return TimeOnSameSizeDay(store, facts, repetition, false, changed,
+                                 [&](double date) { store.CarryOverUnfinished(date); });
+    });
+    addSameDay("same-size day: materialise recurrences", [](DataManager& store, const PlanFacts& facts,
+                                                            int repetition, std::vector<double>& changed) {
+        return TimeOnSameSizeDay(store, facts, repetition, true, changed,
+                                 [&](double date) { store.MaterializeRecurrences(date); });
+    });
+
     return operations;
 }
 
@@ -357,8 +543,26 @@ void PrintResult(const Operation& operation, const std::vector<double>& samples)
     double fastest = samples.empty() ? 0 : *std::min_element(samples.begin(), samples.end()) * 1000.0;
     std::printf("%-40s %12.3f ms median %12.3f ms fastest  (%zu runs)\n", operation.name.c_str(), median, fastest,
                 samples.size());
-    std::printf("@\t%s\t%s\t%.4f\t%g\n", operation.name.c_str(),
-                operation.scope == Scope::Document ? "document" : "record", median, operation.goalMs);
+    const char* scope = operation.scope == Scope::Document ? "document"
+                        : operation.scope == Scope::Day    ? "day"
+                        : operation.scope == Scope::SameDay ? "same day"
+                                                            : "record";
+    std::printf("@\t%s\t%s\t%.4f\t%g\n", operation.name.c_str(), scope, median, operation.goalMs);
+    if (operation.changedEntries && !operation.changedEntries->empty()) {
+        const std::vector<double>& changed = *operation.changedEntries;
+        std::vector<double> perEntry;
+        for (size_t i = 0; i < samples.size() && i < changed.size(); ++i)
+            perEntry.push_back(samples[i] * 1000.0 / std::max(1.0, changed[i]));
+        std::string counted = operation.name + ": plan entries changed";
+        std::string each = operation.name + ", per plan entry changed";
+        std::printf("%-40s %12.0f entries median\n", counted.c_str(), bench::Median(changed));
+        std::printf("@\t%s\tcount\t%.4f\t0\n", counted.c_str(), bench::Median(changed));
+        // On a same-size day the entries changed are the same in every plan: the time itself is the figure.
+        if (operation.scope != Scope::SameDay) {
+            std::printf("%-40s %12.3f ms median\n", each.c_str(), bench::Median(perEntry));
+            std::printf("@\t%s\trecord\t%.4f\t0\n", each.c_str(), bench::Median(perEntry));
+        }
+    }
     std::fflush(stdout);
 }
 

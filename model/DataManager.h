@@ -68,6 +68,11 @@ public:
     // The element forms with what goes with them. Writing a task that is not completed reopens every completed
     // category above it. Reading a task fills its category path (a path that cannot be built leaves the card's).
     void WriteTask(const XmlNode& element, TaskCard& task);
+    // WriteTask of a card whose other attributes stand in the element as read: the deadline alone is written.
+    // With reopened given, the categories named there (by ID text) are taken as open already, and the task's
+    // category joins them; only for a plan whose categories each have an ID of their own.
+    void WriteTaskDeadline(const XmlNode& element, const TaskCard& task,
+                           std::unordered_set<std::wstring>* reopened = nullptr);
     void ReadTask(const XmlNode& element, TaskCard& task);
     void WriteCategory(const XmlNode& element, const Category& category);
     void ReadCategory(const XmlNode& element, Category& category);
@@ -503,5 +508,7 @@ private:
     // Writes what the layout in progress holds of the task (its entries' times, its rule's times) into the
     // document; to be called before code outside the layout reads the task, its rule or its entries.
     void ReleaseHeldTask(int taskId);
+    // CarryOverEntry with the day begin read once for all the entries carried.
+    void CarryOverEntryAt(const TaskPlanEntry& entry, double date, double dayBegin);
     PlanDayCache* m_dayCache = nullptr;
 };

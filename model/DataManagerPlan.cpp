@@ -12,7 +12,6 @@
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/Resource.h"
-#include "core/TimeParser.h"
 #include "kit/ComError.h"
 #include "model/DateHelpers.h"
 #include "model/DayLayout.h"
@@ -20,6 +19,7 @@
 #include "model/RecurrenceInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
+#include "model/StoredTimeText.h"
 
 using day_layout::LayoutEntry;
 using day_layout::MinuteOfTime;
@@ -98,7 +98,7 @@ void AddHeldPlanEntry(DataManager& store, PlanDayCache& held, double date, const
                       int moveDeadline, int applyRecurrence, Layout layout)
 {
     Slot* slot = held.AddEntry(held.HeldDay(date), entry);
-    if (layout == Layout::ByOption && Options::GetAllowSimultaneous() != 1)
+    if (layout == Layout::ByOption && !held.AllowsSimultaneous())
         RelayoutHeldFrom(store, held, slot);
     held.ReleaseTask(entry.GetTaskId());
     try {
@@ -166,11 +166,7 @@ public:
 
     bool Read(Handle slot, LayoutEntry& entry)
     {
-        bool readable = m_held.Read(slot, m_read);
-        entry.start = StartMinute(m_read);
-        entry.end = EndMinute(m_read);
-        entry.fixed = m_read.IsFixedTime() != 0;
-        return readable;
+        return m_held.ReadLayout(slot, entry);
     }
 
     // The times go into the element and its task's rule.
@@ -195,6 +191,8 @@ public:
     }
 
     void MoveAfter(Handle slot, Handle reference) { m_held.MoveAfter(slot, reference); }
+    void NoteApart(Handle slot, Handle next) { m_held.NoteApart(slot, next); }
+    long SkipApart(Handle& slot, long most) { return m_held.SkipApart(slot, most); }
 
     // Only fixed entries can block: with the fixed entries of the day read, they are looked at alone, in order,
     // and only as long as one of them may still start before A ends.
@@ -256,8 +254,7 @@ private:
     DataManager& m_store;
     PlanDayCache& m_held;
     double m_nextDate = 0;
-    // Read again for every entry looked at or moved; kept, as making an entry takes longer than reading one.
-    TaskPlanEntry m_read;
+    // Read again for every entry moved; kept, as making an entry takes longer than reading one.
     TaskPlanEntry m_written;
 };
 
@@ -436,7 +433,7 @@ double DataManager::GetExtremePlanDate(const std::vector<XmlNode>& entries, int 
 
 double DataManager::GetDayBeginTime()
 {
-    return TimeParser::ParseTime(Options::GetDayBegin().c_str());
+    return ReadStoredTime(Options::GetDayBegin().c_str());
 }
 
 // ---- Changing ------------------------------------------------------------------------------------------------

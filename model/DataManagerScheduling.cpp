@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_set>
 #include "core/Options.h"
 #include "kit/ComError.h"
+#include "model/CalendarMath.h"
 #include "model/Category.h"
 #include "model/DateHelpers.h"
 #include "model/DayLayout.h"
 #include "model/FilterInfo.h"
 #include "model/HolidayCalendar.h"
 #include "model/RecurrenceInfo.h"
+#include "model/RecurrenceScan.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
 
@@ -123,12 +126,40 @@ void DataManager::ArrangeDeadlines(int categoryId, int statusFilter, double star
     }
     std::vector<TaskCard> tasks;
     GetTasksByStatus(categoryId, tasks, statusFilter, 1, 1);
-    std::stable_sort(tasks.begin(), tasks.end(), CompareTasksForDeadlines);
+    // The order of CompareTasksForDeadlines, worked out on the keys side by side: the cards are records with
+    // texts, spread over memory, and moving or even visiting them for every comparison costs more than the rest
+    // of the arrangement. The place last keeps tasks that compare equal in list order, as a stable sort would.
+    struct Key {
+        double deadline;
+        int importance;
+        int id;
+        size_t place;
+        bool operator<(const Key& other) const
+        {
+            if (deadline != other.deadline)
+                return deadline < other.deadline;
+            if (importance != other.importance)
+                return importance < other.importance;
+            if (id != other.id)
+                return id < other.id;
+            return place < other.place;
+        }
+    };
+    std::vector<Key> order;
+    order.reserve(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i)
+        order.push_back({tasks[i].GetDeadline(), tasks[i].GetImportance(), tasks[i].GetId(), i});
+    std::sort(order.begin(), order.end());
 
+    // The task list's memory serves only plans whose categories each have an ID of their own: in those, a
+    // category made open for one task is known open for the next.
+    std::unordered_set<std::wstring> reopened;
+    std::unordered_set<std::wstring>* known = m_taskList.GetAllTasks() ? &reopened : nullptr;
     HolidayCalendar calendar = DocumentCalendar(*this);
     long long base = WholeDay(startDate);
     double sum = 0;
-    for (TaskCard& task : tasks) {
+    for (const Key& key : order) {
+        TaskCard& task = tasks[key.place];
         if (task.IsCompleted())
             continue;
         sum += task.GetRemainingHours();
@@ -138,7 +169,11 @@ void DataManager::ArrangeDeadlines(int categoryId, int statusFilter, double star
         if (day < base)
             day = base;
         task.SetDeadline(static_cast<double>(SkipNonWorkingDaysIn(calendar, base, day)));
-        UpdateTask(task);
+        // The card was read from the document just now and only its deadline changed: writing the card whole
+        // would read every other attribute back to find it unchanged.
+        XmlNode element = FindTaskNode(task.GetId());
+        RequireElement(element, L"TASK", task.GetId());
+        WriteTaskDeadline(element, task, known);
     }
 }
 
@@ -168,11 +203,14 @@ double DataManager::CarryOverUnfinished(double date)
     // All carried entries go to the same day: it and the days it pushes into are held in memory until the
     // last one is placed.
     std::set<int> carried;
+    double dayBegin = -1;
     WithHeldLayout([&] {
         for (const TaskPlanEntry& entry : entries) {
             if (entry.IsCompleted() || IsEntryOfRecurringTask(entry) || carried.count(entry.GetTaskId()))
                 continue;
-            CarryOverEntry(entry, static_cast<double>(next));
+            if (dayBegin < 0)
+                dayBegin = GetDayBeginTime();
+            CarryOverEntryAt(entry, static_cast<double>(next), dayBegin);
             carried.insert(entry.GetTaskId());
         }
     });
@@ -181,6 +219,11 @@ double DataManager::CarryOverUnfinished(double date)
 
 void DataManager::CarryOverEntry(const TaskPlanEntry& entry, double date)
 {
+    CarryOverEntryAt(entry, date, GetDayBeginTime());
+}
+
+void DataManager::CarryOverEntryAt(const TaskPlanEntry& entry, double date, double dayBegin)
+{
     // The task's hours count its entries where the entries carried before it have pushed them.
     ReleaseHeldTask(entry.GetTaskId());
     TaskCard task;
@@ -188,7 +231,7 @@ void DataManager::CarryOverEntry(const TaskPlanEntry& entry, double date)
     double hours = task.GetRemainingHours();
     if (hours <= 0.09 || hours > 2)
         hours = entry.GetDurationHours();
-    long long begin = MinuteOfTime(GetDayBeginTime());
+    long long begin = MinuteOfTime(dayBegin);
     long long end = std::min<long long>(begin + MinutesOf(hours), kLastMinute);
     TaskPlanEntry carried(entry.GetTaskId(), TimeOfMinute(begin), TimeOfMinute(end), entry.GetDescription().c_str(),
                           entry.GetName().c_str(), 0, 0);
@@ -334,8 +377,13 @@ void DataManager::GetRecurrenceInstances(double date, std::vector<TaskPlanEntry>
     instances.clear();
     std::vector<RecurrenceInfo> rules;
     GetRecurrences(rules);
+    long long day = 0;
+    if (rules.empty() || !CalendarMath::ToDay(date, day))
+        return;
+    // Every rule is tested against the same weekend and week settings: they are read once, not once a rule.
+    RecurrenceScan::Settings settings = RecurrenceScan::Settings::Current();
     for (const RecurrenceInfo& rule : rules) {
-        if (!rule.OccursOn(date))
+        if (!RecurrenceScan(rule, settings).OccursOn(day))
             continue;
         // A rule left behind by a task that is gone makes no entry.
         XmlNode task = FindTaskNode(rule.GetId());

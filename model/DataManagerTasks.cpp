@@ -107,6 +107,10 @@ int ReopenChainFrom(DataManager& store, XmlNode element)
 {
     int changed = 0;
     for (; IsCategoryElement(element); element = element.GetParentNode()) {
+        // Every task written asks this of each category above it, and nearly all are open: the status alone
+        // tells.
+        if (store.ReadIntAttribute(element, L"STATUS") == Category::Open)
+            continue;
         Category category;
         store.ReadCategory(element, category);
         if (category.GetStatus() != Category::Open) {
@@ -125,6 +129,27 @@ void DataManager::WriteTask(const XmlNode& element, TaskCard& task)
     WriteTaskElement(element, task);
     if (!task.IsCompleted())
         ReopenChainFrom(*this, element.GetParentNode());
+}
+
+void DataManager::WriteTaskDeadline(const XmlNode& element, const TaskCard& task,
+                                    std::unordered_set<std::wstring>* reopened)
+{
+    RequireElement(element, L"TASK");
+    WriteTextAttribute(element, L"DEADLINE", task.GetDeadlineIsoText());
+    if (task.IsCompleted())
+        return;
+    XmlNode holder = element.GetParentNode();
+    if (!reopened || !IsCategoryElement(holder)) {
+        ReopenChainFrom(*this, holder);
+        return;
+    }
+    // The chain above a category made open stays open while only deadlines are written.
+    EString id = ReadTextAttribute(holder, L"ID");
+    if (!id.empty() && reopened->count(id))
+        return;
+    ReopenChainFrom(*this, holder);
+    if (!id.empty())
+        reopened->insert(id);
 }
 
 void DataManager::ReadTask(const XmlNode& element, TaskCard& task)

@@ -124,6 +124,8 @@ public:
         m_nextDay.push_back(rest);
     }
     void OnUnsettled(Handle) {}
+    void NoteApart(Handle, Handle) {}
+    long SkipApart(Handle&, long) { return 0; }
 
 private:
     size_t Place(Handle entry) const

@@ -27,6 +27,10 @@
 //   void MoveToNextDay(Handle)                         the entry leaves the day whole, for 0:00 of the next day
 //   void ContinueOnNextDay(Handle, int minutes)        a piece of that length at 0:00 of the next day
 //   void OnUnsettled(Handle)                           the walk gave up (only a fault can make it)
+//   void NoteApart(Handle a, Handle b)                 the walk found A and the B after it readable and apart
+//   long SkipApart(Handle& a, long most)               moves A on over at most `most` pairs that were found
+//                                                      apart and have not changed since; answers how many
+//                                                      (a holder that keeps no such notes answers 0)
 #pragma once
 #include <cstddef>
 #include <vector>
@@ -172,8 +176,16 @@ void RelayoutFollowing(Day& day, typename Day::Handle a)
         firstIsRead = false;
         Handle next = b;
         if (!Overlaps(first, second)) {
+            day.NoteApart(a, b);
             first = second;
             firstIsRead = true;
+            // The pairs after B that were found apart before and have not changed since would be read and
+            // passed one by one: they are passed at once, as the steps they stand for.
+            long skipped = day.SkipApart(next, kMaxSteps - steps);
+            if (skipped > 0) {
+                steps += skipped;
+                firstIsRead = false;
+            }
         } else if (!first.fixed && second.fixed) {
             if (first.start < second.start) {
                 TrimEntryBefore(day, a, b);

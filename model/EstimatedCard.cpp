@@ -1,6 +1,6 @@
 #include "model/EstimatedCard.h"
-#include "core/DateParser.h"
 #include "model/DateHelpers.h"
+#include "model/StoredTimeText.h"
 
 #include <cmath>
 
@@ -30,5 +30,5 @@ EString EstimatedCard::GetDeadlineIsoText() const
 
 void EstimatedCard::SetDeadlineIsoText(const wchar_t* text)
 {
-    m_deadline = DateParser::ParseDate(text);
+    m_deadline = ReadStoredDate(text);
 }

@@ -2,6 +2,7 @@
 #include "core/TimeParser.h"
 #include "model/DateHelpers.h"
 #include "model/IdCounter.h"
+#include "model/StoredTimeText.h"
 
 namespace {
 IdCounter g_moodStateIds;
@@ -18,7 +19,7 @@ EString MoodState::GetStartTimeText() const
 
 void MoodState::SetStartTimeText(const wchar_t* text)
 {
-    m_startTime = TimeParser::ParseTime(text);
+    m_startTime = ReadStoredTime(text);
 }
 
 int MoodState::NextId()

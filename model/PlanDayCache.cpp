@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include "core/DateParser.h"
+#include "core/Options.h"
 #include "core/TimeParser.h"
 #include "kit/ComError.h"
 #include "model/DataManager.h"
 #include "model/DayLayout.h"
 #include "model/RecurrenceInfo.h"
 #include "model/TaskPlanEntry.h"
+#include "model/TimeRange.h"
+#include "model/StoredTimeText.h"
 
 using day_layout::MinuteOfTime;
 
@@ -148,7 +151,19 @@ void PlanDayCache::ReadTimes(Slot* slot)
     slot->endText = m_store.ReadTextAttribute(slot->element, L"ENDTIME");
     slot->start = ParsedTime(slot->startText);
     slot->end = ParsedTime(slot->endText);
+    CountMinutes(slot);
     slot->timesRead = true;
+}
+
+// The steps of reading the entry (Read): its start, then its end, which never comes before the start nor after
+// 23:59.
+void PlanDayCache::CountMinutes(Slot* slot)
+{
+    TimeRange range;
+    range.MoveStart(slot->start);
+    range.SetEnd(slot->end);
+    slot->startMinute = MinuteOfTime(range.GetStart());
+    slot->endMinute = MinuteOfTime(range.GetEnd());
 }
 
 bool PlanDayCache::Read(Slot* slot, TaskPlanEntry& entry)
@@ -161,12 +176,20 @@ bool PlanDayCache::Read(Slot* slot, TaskPlanEntry& entry)
     return HasTask(entry.GetTaskId());
 }
 
+bool PlanDayCache::ReadLayout(Slot* slot, day_layout::LayoutEntry& entry)
+{
+    int taskId = TaskIdOf(slot);
+    entry.fixed = FixedOf(slot) != 0;
+    ReadTimes(slot);
+    entry.start = slot->startMinute;
+    entry.end = slot->endMinute;
+    return HasTask(taskId);
+}
+
 int PlanDayCache::StartMinuteOf(Slot* slot)
 {
     ReadTimes(slot);
-    TaskPlanEntry entry;
-    entry.MoveStart(slot->start);
-    return MinuteOfTime(entry.GetStart());
+    return slot->startMinute;
 }
 
 void PlanDayCache::WriteTimes(Slot* slot, const TaskPlanEntry& entry)
@@ -178,7 +201,9 @@ void PlanDayCache::WriteTimes(Slot* slot, const TaskPlanEntry& entry)
     slot->endText = end.text;
     slot->start = start.read;
     slot->end = end.read;
+    CountMinutes(slot);
     slot->timesRead = true;
+    Unsettle(slot);
     if (slot->day && (!slot->fixedRead || slot->fixed))
         ++slot->day->fixedTimesVersion;
     if (!slot->changed) {
@@ -254,6 +279,7 @@ void PlanDayCache::ReleaseAll()
 void PlanDayCache::Forget(Slot* slot)
 {
     slot->taskIdRead = slot->fixedRead = slot->timesRead = false;
+    Unsettle(slot);
     if (slot->day) {
         ++slot->day->version;
         ++slot->day->fixedTimesVersion;
@@ -309,7 +335,7 @@ double PlanDayCache::ParsedTime(const EString& text)
 {
     auto found = m_parsedTimes.find(text);
     if (found == m_parsedTimes.end())
-        found = m_parsedTimes.emplace(text, TimeParser::ParseTime(text.c_str())).first;
+        found = m_parsedTimes.emplace(text, ReadStoredTime(text.c_str())).first;
     return found->second;
 }
 
@@ -325,6 +351,31 @@ const PlanDayCache::StoredTime& PlanDayCache::Stored(double time)
         found = m_storedTimes.emplace(key, stored).first;
     }
     return found->second;
+}
+
+// ---- Pairs found apart ---------------------------------------------------------------------------------------
+
+void PlanDayCache::NoteApart(Slot* slot, Slot* next)
+{
+    if (slot && next && slot->next == next)
+        slot->apartFromNext = next;
+}
+
+long PlanDayCache::SkipApart(Slot*& slot, long most)
+{
+    long skipped = 0;
+    while (skipped < most && slot->apartFromNext && slot->apartFromNext == slot->next) {
+        slot = slot->next;
+        ++skipped;
+    }
+    return skipped;
+}
+
+void PlanDayCache::Unsettle(Slot* slot)
+{
+    slot->apartFromNext = nullptr;
+    if (slot->previous)
+        slot->previous->apartFromNext = nullptr;
 }
 
 // ---- Structure -----------------------------------------------------------------------------------------------
@@ -363,13 +414,11 @@ void PlanDayCache::Reposition(Slot* slot)
 {
     XmlNode day = slot->element.GetParentNode();
     DataManager::RequireElement(day, L"DAY");
-    ReadTimes(slot);
-    TaskPlanEntry entry;
-    entry.MoveStart(slot->start);
+    int start = StartMinuteOf(slot);
     Day* held = slot->day;
     day.RemoveChild(slot->element);
     Unlink(slot);
-    InsertOrdered(held, slot, MinuteOfTime(entry.GetStart()));
+    InsertOrdered(held, slot, start);
 }
 
 PlanDayCache::Slot* PlanDayCache::AddEntry(Day* day, const TaskPlanEntry& entry)
@@ -383,13 +432,16 @@ PlanDayCache::Slot* PlanDayCache::AddEntry(Day* day, const TaskPlanEntry& entry)
 void PlanDayCache::Link(Day* day, Slot* slot, Slot* reference)
 {
     ++day->version;
+    slot->apartFromNext = nullptr;
     slot->day = day;
     slot->next = reference;
     slot->previous = reference ? reference->previous : day->last;
-    if (slot->previous)
+    if (slot->previous) {
         slot->previous->next = slot;
-    else
+        slot->previous->apartFromNext = nullptr;
+    } else {
         day->first = slot;
+    }
     if (reference)
         reference->previous = slot;
     else
@@ -402,6 +454,7 @@ void PlanDayCache::Unlink(Slot* slot)
     if (!day)
         return;
     ++day->version;
+    Unsettle(slot);
     if (slot->previous)
         slot->previous->next = slot->next;
     else
@@ -412,6 +465,13 @@ void PlanDayCache::Unlink(Slot* slot)
         day->last = slot->previous;
     slot->day = nullptr;
     slot->previous = slot->next = nullptr;
+}
+
+bool PlanDayCache::AllowsSimultaneous()
+{
+    if (m_allowSimultaneous < 0)
+        m_allowSimultaneous = Options::GetAllowSimultaneous() == 1 ? 1 : 0;
+    return m_allowSimultaneous == 1;
 }
 
 // ---- Layouts -------------------------------------------------------------------------------------------------

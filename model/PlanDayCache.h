@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 #include "core/XmlNode.h"
+#include "model/DayLayout.h"
 
 class DataManager;
 class TaskPlanEntry;
@@ -43,11 +44,16 @@ public:
         int fixed = 0;
         bool timesRead = false;
         EString startText, endText;
-        // The texts as the time parser reads them.
+        // The texts as the time parser reads them, and the minutes of the day the entry takes as read from
+        // them (see ReadLayout).
         double start = 0, end = 0;
+        int startMinute = 0, endMinute = 0;
         bool changed = false;
         // The place in the day, as last counted (see Day).
         long place = 0;
+        // The entry after this one when a layout found the two readable and apart, as long as neither has
+        // changed nor moved since (null otherwise): a layout passes such pairs without reading them.
+        Slot* apartFromNext = nullptr;
     };
     // A DAY element with its PLANENTRY children in the document's order.
     struct Day {
@@ -89,6 +95,9 @@ public:
     // else of the entry, so an entry read before is reused as it is: moving the start sets it, and the end then
     // depends on the start alone.
     bool Read(Slot* slot, TaskPlanEntry& entry);
+    // The same for the layout: the minutes of the day and the fixed-time flag, worked out once for the times
+    // held.
+    bool ReadLayout(Slot* slot, day_layout::LayoutEntry& entry);
     // The minute the entry starts at, read as the start alone.
     int StartMinuteOf(Slot* slot);
     // Keeps the entry's times (as the element will store them) until the slot is released.
@@ -110,6 +119,12 @@ public:
     // left unread, to raise where the layout reads it).
     const Day* FixedSlotsOf(Day* day);
 
+    // ---- Pairs found apart ---------------------------------------------------------------------------------------
+    // The layout found the slot and the one after it readable and not overlapping.
+    void NoteApart(Slot* slot, Slot* next);
+    // Moves the slot on over at most `most` pairs found apart that have not changed since; answers how many.
+    long SkipApart(Slot*& slot, long most);
+
     // ---- Structure ---------------------------------------------------------------------------------------------
     // Puts the slot before the first readable entry of the day that starts in the same minute as it or later
     // (at the end when there is none).
@@ -121,6 +136,10 @@ public:
     void Reposition(Slot* slot);
     // A new PLANENTRY at its place by start in the day, with the entry written into it.
     Slot* AddEntry(Day* day, const TaskPlanEntry& entry);
+
+    // The option "AllowSimultaneous", read once while the cache lives: the layouts of one operation all follow
+    // the same setting, and each reading of a setting is a trip to the registry.
+    bool AllowsSimultaneous();
 
     // ---- Layouts -----------------------------------------------------------------------------------------------
     // Runs the layout of the slot's day. A layout asked for while one runs (a day that an entry was pushed into)
@@ -148,6 +167,10 @@ private:
     };
 
     void ReadTimes(Slot* slot);
+    // The minutes of the times held, as reading the entry gives them.
+    static void CountMinutes(Slot* slot);
+    // The slot's times, flags or neighbours change: the pairs it is part of must be looked at again.
+    void Unsettle(Slot* slot);
     void ReleaseSlot(Slot* slot);
     void WriteRule(int taskId, const Rule& rule);
     // Puts the slot into the day before the reference (at the end for none).
@@ -168,5 +191,6 @@ private:
     std::unordered_map<std::wstring, double> m_parsedTimes;
     std::unordered_map<unsigned long long, StoredTime> m_storedTimes;
     int m_layoutDepth = 0;
+    int m_allowSimultaneous = -1;
     std::deque<Slot*> m_pendingLayouts;
 };

@@ -1,8 +1,8 @@
 #include "model/RecurrenceInfo.h"
-#include "core/DateParser.h"
 #include "model/CalendarMath.h"
 #include "model/DateHelpers.h"
 #include "model/RecurrenceScan.h"
+#include "model/StoredTimeText.h"
 
 #include <climits>
 #include <cmath>
@@ -51,7 +51,7 @@ EString RecurrenceInfo::GetStartDateText() const
 
 void RecurrenceInfo::SetStartDateText(const wchar_t* text)
 {
-    m_startDate = DateParser::ParseDate(text);
+    m_startDate = ReadStoredDate(text);
 }
 
 EString RecurrenceInfo::GetEndDateText() const
@@ -61,7 +61,7 @@ EString RecurrenceInfo::GetEndDateText() const
 
 void RecurrenceInfo::SetEndDateText(const wchar_t* text)
 {
-    m_endDate = DateParser::ParseDate(text);
+    m_endDate = ReadStoredDate(text);
 }
 
 int RecurrenceInfo::OccursOn(double date) const

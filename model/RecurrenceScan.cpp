@@ -2,6 +2,7 @@
 
 #include <numeric>
 #include "core/Locale.h"
+#include "core/Options.h"
 #include "model/CalendarMath.h"
 #include "model/RecurrenceInfo.h"
 
@@ -30,23 +31,45 @@ RecurrenceScan::Kind RecurrenceScan::GetKind(const RecurrenceInfo& rule)
     }
 }
 
+RecurrenceScan::Settings RecurrenceScan::Settings::Current()
+{
+    Settings settings;
+    settings.firstWeekday = Locale::GetFirstDayOfWeek();
+    settings.weekendsFree = Options::GetIsAutoSatSun() != 0;
+    return settings;
+}
+
 RecurrenceScan::RecurrenceScan(const RecurrenceInfo& rule) : RecurrenceScan(rule, GetKind(rule))
 {
 }
 
+RecurrenceScan::RecurrenceScan(const RecurrenceInfo& rule, const Settings& settings)
+    : m_rule(rule), m_kind(GetKind(rule))
+{
+    Prepare(&settings);
+}
+
 RecurrenceScan::RecurrenceScan(const RecurrenceInfo& rule, Kind kind) : m_rule(rule), m_kind(kind)
 {
+    Prepare(nullptr);
+}
+
+// Without settings given, each is read when the rule needs it.
+void RecurrenceScan::Prepare(const Settings* settings)
+{
+    const RecurrenceInfo& rule = m_rule;
     m_hasStart = CalendarMath::ToDay(rule.GetStartDate(), m_start);
-    switch (kind) {
+    switch (m_kind) {
     case Daily:
         m_skip = rule.GetEveryDayIndex();
         if (rule.GetDayWorkDay() == RecurrenceInfo::WorkingDaysOnly ||
             rule.GetDayWorkDay() == RecurrenceInfo::NonWorkingDaysOnly)
-            m_calendar.reset(new HolidayCalendar(rule));
+            m_calendar.reset(settings ? new HolidayCalendar(rule.GetDates(), settings->weekendsFree)
+                                      : new HolidayCalendar(rule));
         break;
     case Weekly:
         m_skip = rule.GetEveryWeekIndex();
-        m_firstWeekday = Locale::GetFirstDayOfWeek();
+        m_firstWeekday = settings ? settings->firstWeekday : Locale::GetFirstDayOfWeek();
         break;
     case MonthDay:
         m_skip = rule.GetEveryDayOfMonth();

@@ -16,8 +16,18 @@ class RecurrenceScan {
 public:
     enum Kind { Daily, Weekly, MonthDay, MonthWeekday, None };
 
-    // The scan the rule's pattern asks for (None for irregular and unknown patterns).
+    // The settings the answers depend on, read once for scans of many rules.
+    struct Settings {
+        int firstWeekday = 1;
+        bool weekendsFree = false;
+        // The settings as they are now.
+        static Settings Current();
+    };
+
+    // The scan the rule's pattern asks for (None for irregular and unknown patterns), with the settings as they
+    // are now or as given.
     explicit RecurrenceScan(const RecurrenceInfo& rule);
+    RecurrenceScan(const RecurrenceInfo& rule, const Settings& settings);
     RecurrenceScan(const RecurrenceInfo& rule, Kind kind);
     static Kind GetKind(const RecurrenceInfo& rule);
 
@@ -48,6 +58,8 @@ private:
     // Active months among start month + first .. start month + last (first >= 1) that have a day
     // FindDayInMonth finds.
     long long CountMonthsWithDay(long long first, long long last) const;
+
+    void Prepare(const Settings* settings);
 
     const RecurrenceInfo& m_rule;
     Kind m_kind;

@@ -1,7 +1,7 @@
 #include "model/ReminderInfo.h"
-#include "core/DateParser.h"
 #include "core/TimeParser.h"
 #include "model/DateHelpers.h"
+#include "model/StoredTimeText.h"
 
 #include <cmath>
 
@@ -22,7 +22,7 @@ EString ReminderInfo::GetAlarmDateText() const
 
 void ReminderInfo::SetAlarmDateText(const wchar_t* text)
 {
-    m_alarmDate = DateParser::ParseDate(text);
+    m_alarmDate = ReadStoredDate(text);
 }
 
 EString ReminderInfo::GetAlarmTimeText() const
@@ -32,7 +32,7 @@ EString ReminderInfo::GetAlarmTimeText() const
 
 void ReminderInfo::SetAlarmTimeText(const wchar_t* text)
 {
-    m_alarmTime = TimeParser::ParseTime(text);
+    m_alarmTime = ReadStoredTime(text);
 }
 
 void ReminderInfo::SetInMinutes(int minutes)

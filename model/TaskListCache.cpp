@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <functional>
-#include "core/DateParser.h"
 #include "model/DataManager.h"
 #include "model/ElementGroupIndex.h"
 #include "model/ElementIndex.h"
 #include "model/RecurrenceInfo.h"
 #include "model/TimeRange.h"
+#include "model/StoredTimeText.h"
 
 namespace {
 
@@ -15,15 +15,26 @@ namespace {
 const size_t kMaxPlaced = 32;
 
 // The attributes a task's card is read from, besides its ID.
+const wchar_t* const kCardAttributes[] = {L"NAME", L"STATUS", L"IMPORTANCE", L"DEADLINE", L"ESTIMATION",
+                                          L"ORIGINALESTIMATION", L"COLORDEF"};
+
 bool IsTaskCardAttribute(const EString& name)
 {
-    static const wchar_t* const kNames[] = {L"NAME", L"STATUS", L"IMPORTANCE", L"DEADLINE", L"ESTIMATION",
-                                            L"ORIGINALESTIMATION", L"COLORDEF"};
-    for (const wchar_t* known : kNames) {
+    for (const wchar_t* known : kCardAttributes) {
         if (name == known)
             return true;
     }
     return false;
+}
+
+// A bit for each of them; 0 for any other name.
+unsigned CardAttributeBit(const EString& name)
+{
+    for (unsigned i = 0; i < sizeof(kCardAttributes) / sizeof(kCardAttributes[0]); ++i) {
+        if (name == kCardAttributes[i])
+            return 1u << i;
+    }
+    return 0;
 }
 
 bool IsElementNamed(const XmlNode& node, const wchar_t* name)
@@ -70,7 +81,52 @@ bool IsSameObject(IUnknown* a, IUnknown* b)
     return first.Get() == second.Get();
 }
 
+// Up to this many nodes, a subtree is walked to find the records in it rather than searched.
+const int kMaxWalked = 64;
+
+bool IsRecordNamed(const XmlNode& element, const EString& name, const wchar_t* record)
+{
+    if (name != record)
+        return false;
+    // The search names records without a namespace, as the store writes them.
+    Bstr namespaceUri;
+    xml_detail::Check(element->get_namespaceURI(namespaceUri.Receive()));
+    return namespaceUri.Length() == 0;
+}
+
 } // namespace
+
+// Whether the subtree of the node (the node included) holds a TASK or a RECURRENCE, and whether a PLANENTRY
+// stands below the node, as the searches "descendant-or-self::TASK", "descendant-or-self::RECURRENCE" and
+// "descendant::PLANENTRY" find them. False, with nothing decided, for a subtree of more than a few nodes or one
+// holding an entity reference, which the searches may see into.
+bool TaskListCache::FindRecordsIn(const XmlNode& node, bool& hasTasks, bool& hasEntries, bool& hasRules)
+{
+    bool tasks = false, entries = false, rules = false;
+    int visited = 0;
+    std::vector<XmlNode> pending(1, node);
+    while (!pending.empty()) {
+        XmlNode current = pending.back();
+        pending.pop_back();
+        if (++visited > kMaxWalked)
+            return false;
+        DOMNodeType type = current.GetNodeType();
+        if (type == NODE_ENTITY_REFERENCE)
+            return false;
+        if (type != NODE_ELEMENT)
+            continue;
+        EString name = current.GetNodeName();
+        tasks = tasks || IsRecordNamed(current, name, L"TASK");
+        rules = rules || IsRecordNamed(current, name, L"RECURRENCE");
+        entries = entries || (visited > 1 && IsRecordNamed(current, name, L"PLANENTRY"));
+        for (XmlNode child = current.GetFirstChild(); child; child = child.GetNextSibling())
+            pending.push_back(child);
+    }
+    hasTasks = tasks;
+    hasEntries = entries && node.GetNodeName() != L"PLANENTRY";
+    hasRules = rules;
+    return true;
+}
 
 // ---- PlanEntryTimes ------------------------------------------------------------------------------------------
 
@@ -80,7 +136,7 @@ double PlanEntryTimes::DayDate(const EString& dateText)
         return 0;
     auto found = m_dates.find(dateText);
     if (found == m_dates.end())
-        found = m_dates.emplace(dateText, std::floor(DateParser::ParseDate(dateText.c_str()))).first;
+        found = m_dates.emplace(dateText, std::floor(ReadStoredDate(dateText.c_str()))).first;
     return found->second;
 }
 
@@ -127,6 +183,7 @@ void TaskListCache::Forget()
     m_tasks.clear();
     m_taskIndex.clear();
     m_dirtyTasks.clear();
+    m_changedAttributes.clear();
     m_cameTasks.clear();
     m_wentTasks.clear();
     m_hours = State::Unknown;
@@ -232,7 +289,10 @@ void TaskListCache::BuildTasks()
             return;
         }
         auto known = m_taskIndex.find(number);
-        if (known != m_taskIndex.end() && !m_dirtyTasks.count(number)) {
+        auto changed = m_changedAttributes.find(number);
+        if (known != m_taskIndex.end() && !m_dirtyTasks.count(number) &&
+            (changed == m_changedAttributes.end() ||
+             ReadChangedAttributes(element, changed->second, *m_tasks[known->second]))) {
             tasks.push_back(m_tasks[known->second]);
         } else {
             // Read without its path: the path comes from the categories read above.
@@ -248,6 +308,7 @@ void TaskListCache::BuildTasks()
     m_tasks.swap(tasks);
     m_taskIndex.swap(index);
     m_dirtyTasks.clear();
+    m_changedAttributes.clear();
     m_cameTasks.clear();
     m_wentTasks.clear();
     m_structure = State::Ready;
@@ -316,6 +377,7 @@ bool TaskListCache::ApplyTaskChanges()
         entry.after = after;
         entry.task = task;
         m_dirtyTasks.erase(came);
+        m_changedAttributes.erase(came);
         drop.insert(came);
     }
 
@@ -364,7 +426,8 @@ void TaskListCache::RereadDirtyTasks()
 {
     // Finding a task by its ID costs more than meeting it in the reading of the whole order: when a large part
     // of the plan changed (new deadlines for every task), the order is read with the tasks that changed.
-    if (m_dirtyTasks.size() > 64 && m_dirtyTasks.size() > m_tasks.size() / 8) {
+    size_t changed = m_dirtyTasks.size() + m_changedAttributes.size();
+    if (changed > 64 && changed > m_tasks.size() / 8) {
         BuildTasks();
         return;
     }
@@ -386,7 +449,38 @@ void TaskListCache::RereadDirtyTasks()
         m_store.ReadTask(element, *task);
         m_tasks[known->second] = task;
         m_dirtyTasks.erase(id);
+        m_changedAttributes.erase(id);
     }
+    while (!m_changedAttributes.empty()) {
+        auto changed = m_changedAttributes.begin();
+        auto known = m_taskIndex.find(changed->first);
+        if (known != m_taskIndex.end()) {
+            XmlNode element = m_store.FindTaskNode(changed->first);
+            if (!element) {
+                BuildTasks();
+                return;
+            }
+            if (!ReadChangedAttributes(element, changed->second, *m_tasks[known->second])) {
+                auto task = std::make_shared<TaskCard>();
+                ++m_taskReads;
+                m_store.ReadTask(element, *task);
+                m_tasks[known->second] = task;
+            }
+        }
+        m_changedAttributes.erase(changed);
+    }
+}
+
+// Each attribute is read before its field is set, so a reading that fails leaves the field as it was. False
+// when an attribute cannot be read alone (a COLORDEF that went: a card read anew has the default colour), and
+// the card must be read whole.
+bool TaskListCache::ReadChangedAttributes(const XmlNode& element, unsigned attributes, TaskCard& task)
+{
+    for (unsigned i = 0; i < sizeof(kCardAttributes) / sizeof(kCardAttributes[0]); ++i) {
+        if ((attributes & (1u << i)) && !m_store.ReadTaskAttribute(element, kCardAttributes[i], task))
+            return false;
+    }
+    return true;
 }
 
 // ---- Hours ---------------------------------------------------------------------------------------------------
@@ -586,7 +680,7 @@ void TaskListCache::OnXmlChange(Change change, const XmlNode& node, const XmlNod
                     TaskCame(node);
                 } else if (IsTaskCardAttribute(attribute)) {
                     // (Others, such as the marks a search leaves on its copy of the plan, are not on the card.)
-                    TaskChanged(node);
+                    TaskAttributeChanged(node, attribute);
                 }
             } else if (element == L"CATEGORY") {
                 if (attribute == L"NAME")
@@ -651,6 +745,21 @@ void TaskListCache::TaskChanged(const XmlNode& task)
     int id = 0;
     if (ReadPlainId(task, id))
         m_dirtyTasks.insert(id);
+}
+
+// An attribute of a task the list holds is read again alone, into its card, when the list is next asked for: a
+// batch edit (new deadlines for every task) then costs the list one attribute a task, not the reading of every
+// task again. The attribute is read from the task's element in the document, whatever element was changed.
+void TaskListCache::TaskAttributeChanged(const XmlNode& task, const EString& attribute)
+{
+    int id = 0;
+    if (!ReadPlainId(task, id))
+        return;
+    unsigned bit = CardAttributeBit(attribute);
+    if (m_structure != State::Ready || !bit || !m_taskIndex.count(id) || m_dirtyTasks.count(id))
+        m_dirtyTasks.insert(id);
+    else
+        m_changedAttributes[id] |= bit;
 }
 
 // A task that came is always read anew, also when the order is read again: it may carry the ID of a task that
@@ -770,6 +879,9 @@ void TaskListCache::SubtreeChanged(const XmlNode& node, bool added)
     if (!node.GetFirstChild()) {
         hasTasks = name == L"TASK";
         hasRules = name == L"RECURRENCE";
+    } else if (FindRecordsIn(node, hasTasks, hasEntries, hasRules)) {
+        // A small subtree (a plan entry with its description, a task): walked, as three searches of it would
+        // cost many times more, and every entry a layout moves comes here twice.
     } else if (node.SelectSingleNode(L"descendant-or-self::*[self::TASK or self::PLANENTRY or self::RECURRENCE]")) {
         hasTasks = static_cast<bool>(node.SelectSingleNode(L"descendant-or-self::TASK"));
         hasEntries = name != L"PLANENTRY" && node.SelectSingleNode(L"descendant::PLANENTRY");

@@ -102,6 +102,8 @@ private:
     void HoursChanged() { m_hours = State::Unknown; }
     void RulesChanged() { m_rules = State::Unknown; }
     void TaskChanged(const XmlNode& task);
+    void TaskAttributeChanged(const XmlNode& task, const EString& attribute);
+    bool ReadChangedAttributes(const XmlNode& element, unsigned attributes, TaskCard& task);
     void RuleChanged(const XmlNode& rule);
     void TaskCame(const XmlNode& task);
     void TaskWent(const EString& id);
@@ -112,6 +114,7 @@ private:
     void ChildChanged(const XmlNode& parent, const XmlNode& child, bool added);
     void ContentChangedInside(const XmlNode& node);
     void SubtreeChanged(const XmlNode& node, bool added);
+    static bool FindRecordsIn(const XmlNode& node, bool& hasTasks, bool& hasEntries, bool& hasRules);
 
     DataManager& m_store;
     bool m_enabled = true;
@@ -126,6 +129,8 @@ private:
     // Tasks by ID (the list holds plain IDs only, so the number and the text are one).
     std::unordered_map<int, size_t> m_taskIndex;
     std::unordered_set<int> m_dirtyTasks;
+    // Tasks of which only attributes of the card changed: a bit for each (see CardAttributeBit).
+    std::unordered_map<int, unsigned> m_changedAttributes;
     std::vector<XmlNode> m_cameTasks;
     std::unordered_set<int> m_wentTasks;
 

@@ -3,6 +3,7 @@
 #include "core/Locale.h"
 #include "core/TimeParser.h"
 #include "model/DateHelpers.h"
+#include "model/StoredTimeText.h"
 
 #include <cmath>
 
@@ -49,12 +50,12 @@ void TimeRange::MoveStart(double time)
 
 void TimeRange::SetStartText(const wchar_t* text)
 {
-    MoveStart(TimeParser::ParseTime(text));
+    MoveStart(ReadStoredTime(text));
 }
 
 void TimeRange::SetEndText(const wchar_t* text)
 {
-    SetEnd(TimeParser::ParseTime(text));
+    SetEnd(ReadStoredTime(text));
 }
 
 EString TimeRange::GetStartIsoText() const

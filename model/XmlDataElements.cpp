@@ -15,6 +15,7 @@
 #include "model/Person.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
+#include "model/StoredTimeText.h"
 
 using xml_detail::Check;
 
@@ -505,7 +506,7 @@ double XmlDataElements::GetParentDayDate(const XmlNode& node)
     EString text = ReadTextAttribute(day, L"DATE");
     if (text.empty())
         return 0;
-    return std::floor(DateParser::ParseDate(text.c_str()));
+    return std::floor(ReadStoredDate(text.c_str()));
 }
 
 // ---- Elements ------------------------------------------------------------------------------------------------

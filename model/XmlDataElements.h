@@ -175,6 +175,10 @@ public:
     void WriteTaskElement(const XmlNode& element, TaskCard& task);
     // IMPORTANCE missing reads 1, ORIGINALESTIMATION missing -1.0; a missing COLORDEF leaves the card's colour.
     void ReadTaskElement(const XmlNode& element, TaskCard& task);
+    // One attribute of the card (NAME, STATUS, IMPORTANCE, DEADLINE, ESTIMATION, ORIGINALESTIMATION, COLORDEF)
+    // read into it as ReadTaskElement reads it. False, and nothing read, for any other name and for a COLORDEF
+    // that is missing (which leaves the colour the card had, where a card read anew has the default one).
+    bool ReadTaskAttribute(const XmlNode& element, const wchar_t* name, TaskCard& task);
     void WritePlanEntryElement(const XmlNode& element, const TaskPlanEntry& entry);
     // ID, TASKID, FIXEDTIME, start, end (an end before the start reads as the start) and the description.
     void ReadPlanEntryElement(const XmlNode& element, TaskPlanEntry& entry);

@@ -16,6 +16,7 @@
 #include "model/ReminderInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
+#include "model/StoredTimeText.h"
 
 namespace {
 
@@ -45,12 +46,51 @@ EString ToStoredLineEnds(const wchar_t* text)
     return stored;
 }
 
+// The first child element of the element with the name and no namespace (the child the XPath of the bare name
+// selects), made and appended when there is none. Walking the children asks the document a few questions per
+// child; a search is compiled and run for every call, and the store asks for a description with every record.
+XmlNode FindOrAppendChild(const XmlNode& element, const wchar_t* name)
+{
+    for (XmlNode child = element.GetFirstChild(); child; child = child.GetNextSibling()) {
+        if (child.GetNodeType() != NODE_ELEMENT || child.GetNodeName() != name)
+            continue;
+        Bstr namespaceUri;
+        xml_detail::Check(child->get_namespaceURI(namespaceUri.Receive()));
+        if (namespaceUri.Length() == 0)
+            return child;
+    }
+    XmlDocument owner = element.GetOwnerDocument();
+    return element.AppendChild(XmlNode(owner.CreateElement(name)));
+}
+
+// True when the element's one child is a text node holding exactly the text.
+bool HoldsOnlyText(const XmlNode& element, const EString& text)
+{
+    XmlNode only = element.GetFirstChild();
+    if (!only || only.GetNodeType() != NODE_TEXT || only.GetNextSibling())
+        return false;
+    Variant held = only.GetNodeValue();
+    return held.vt == VT_BSTR && SysStringLen(held.bstrVal) == text.size() &&
+           (text.empty() || wmemcmp(held.bstrVal, text.c_str(), text.size()) == 0);
+}
+
 } // namespace
 
 // ---- Attributes ----------------------------------------------------------------------------------------------
 
 void XmlDataElements::SetAttribute(const XmlNode& node, const wchar_t* name, const VARIANT& value)
 {
+    // A record is written whole, and most of its attributes keep their text: writing such a text again changes
+    // nothing in the document (nor in what the look-ups know), and costs the parser more than reading it.
+    if (value.vt == VT_BSTR) {
+        if (XmlElement element = node.AsElement()) {
+            Variant held = element.GetAttribute(name);
+            UINT length = value.bstrVal ? SysStringLen(value.bstrVal) : 0;
+            if (held.vt == VT_BSTR && SysStringLen(held.bstrVal) == length &&
+                (length == 0 || wmemcmp(held.bstrVal, value.bstrVal, length) == 0))
+                return;
+        }
+    }
     if (ElementIndex* index = IndexForKey(node, name)) {
         EString key;
         if (ValueText(value, key))
@@ -112,12 +152,12 @@ double XmlDataElements::ReadNumberAttribute(const XmlNode& element, const wchar_
 
 double XmlDataElements::ReadDateAttribute(const XmlNode& element, const wchar_t* name)
 {
-    return DateParser::ParseDate(ReadTextAttribute(element, name).c_str());
+    return ReadStoredDate(ReadTextAttribute(element, name).c_str());
 }
 
 double XmlDataElements::ReadTimeAttribute(const XmlNode& element, const wchar_t* name)
 {
-    return TimeParser::ParseTime(ReadTextAttribute(element, name).c_str());
+    return ReadStoredTime(ReadTextAttribute(element, name).c_str());
 }
 
 void XmlDataElements::WriteTextAttribute(const XmlNode& element, const wchar_t* name, const wchar_t* text)
@@ -157,13 +197,20 @@ void XmlDataElements::WriteTimeAttribute(const XmlNode& element, const wchar_t* 
 EString XmlDataElements::ReadChildText(const XmlNode& element, const wchar_t* childName)
 {
     RequireElement(element, childName);
-    return GetText(GetOrCreateChild(element, childName));
+    return GetText(FindOrAppendChild(element, childName));
 }
 
 void XmlDataElements::WriteChildText(const XmlNode& element, const wchar_t* childName, const wchar_t* text)
 {
     RequireElement(element, childName);
-    SetText(GetOrCreateChild(element, childName), ToStoredLineEnds(text).c_str());
+    XmlNode child = FindOrAppendChild(element, childName);
+    EString stored = ToStoredLineEnds(text);
+    // A text that stands as the child's one text node already is left as it is (writing it again would replace
+    // the node by an equal one). The handle of that node is let go before any writing: the writing frees the
+    // node, and a handle outliving its node corrupts the parser's memory.
+    if (HoldsOnlyText(child, stored))
+        return;
+    SetText(child, stored.c_str());
 }
 
 EString XmlDataElements::ReadDescription(const XmlNode& element)
@@ -217,15 +264,31 @@ void XmlDataElements::ReadTaskElement(const XmlNode& element, TaskCard& task)
 {
     RequireElement(element, L"TASK");
     task.SetId(ReadIntAttribute(element, L"ID"));
-    task.SetName(ReadTextAttribute(element, L"NAME"));
-    task.SetStatus(ReadIntAttribute(element, L"STATUS"));
-    task.SetImportance(ReadIntAttribute(element, L"IMPORTANCE", TaskCard::Important));
-    task.SetDeadlineIsoText(ReadTextAttribute(element, L"DEADLINE"));
-    task.SetEstimation(ReadNumberAttribute(element, L"ESTIMATION"));
-    task.SetOriginalEstimation(ReadNumberAttribute(element, L"ORIGINALESTIMATION", TaskCard::NoEstimation()));
-    if (HasAttribute(element, L"COLORDEF"))
-        task.SetColor(ReadIntAttribute(element, L"COLORDEF"));
+    for (const wchar_t* name :
+         {L"NAME", L"STATUS", L"IMPORTANCE", L"DEADLINE", L"ESTIMATION", L"ORIGINALESTIMATION", L"COLORDEF"})
+        ReadTaskAttribute(element, name, task);
     task.SetDescription(ReadDescription(element));
+}
+
+bool XmlDataElements::ReadTaskAttribute(const XmlNode& element, const wchar_t* name, TaskCard& task)
+{
+    if (wcscmp(name, L"NAME") == 0)
+        task.SetName(ReadTextAttribute(element, L"NAME"));
+    else if (wcscmp(name, L"STATUS") == 0)
+        task.SetStatus(ReadIntAttribute(element, L"STATUS"));
+    else if (wcscmp(name, L"IMPORTANCE") == 0)
+        task.SetImportance(ReadIntAttribute(element, L"IMPORTANCE", TaskCard::Important));
+    else if (wcscmp(name, L"DEADLINE") == 0)
+        task.SetDeadlineIsoText(ReadTextAttribute(element, L"DEADLINE"));
+    else if (wcscmp(name, L"ESTIMATION") == 0)
+        task.SetEstimation(ReadNumberAttribute(element, L"ESTIMATION"));
+    else if (wcscmp(name, L"ORIGINALESTIMATION") == 0)
+        task.SetOriginalEstimation(ReadNumberAttribute(element, L"ORIGINALESTIMATION", TaskCard::NoEstimation()));
+    else if (wcscmp(name, L"COLORDEF") == 0 && HasAttribute(element, L"COLORDEF"))
+        task.SetColor(ReadIntAttribute(element, L"COLORDEF"));
+    else
+        return false;
+    return true;
 }
 
 // ---- Plan entries --------------------------------------------------------------------------------------------

@@ -94,8 +94,12 @@ def cell(value):
         return "-"
     return "%.3f" % value if value < 1 else "%.2f" % value if value < 100 else "%.0f" % value
 
-growth_limit = {"document": 5.5, "record": 1.5}
-header = ["operation (ms)"] + sizes + ["M to L", "short of the goals"]
+# Growth from M to L: work on the whole plan at most linear, one record's at most 1.5x. One day's work is held to
+# 1.5x for each plan entry it changes (the row after its count), as a day of L holds five times the entries.
+growth_limit = {"document": 5.5, "record": 1.5, "same day": 1.5}
+goal_text = {"document": "<= 5.5x", "record": "<= 1.5x", "day": "<= 1.5x an entry", "count": "(the day's)",
+             "same day": "<= 1.5x"}
+header = ["operation (ms)"] + sizes + ["M to L", "goal M to L", "short of the goals"]
 table = []
 for name in order:
     row = rows[name]
@@ -103,21 +107,39 @@ for name in order:
     notes = []
     if row["goal"] and "M" in row and row["M"] > row["goal"]:
         notes.append("M over %g" % row["goal"])
-    limit = growth_limit.get(row["scope"])
-    if limit and growth is not None and growth > limit and name != "xmllint --noout (native)":
+    native = name == "xmllint --noout (native)"
+    limit = None if native else growth_limit.get(row["scope"])
+    if limit and growth is not None and growth > limit:
         notes.append("growth over %gx" % limit)
+    goal = "" if native else goal_text.get(row["scope"], "")
     table.append([name] + [cell(row.get(size)) for size in sizes]
-                 + ["%.2fx" % growth if growth is not None else "-", ", ".join(notes)])
+                 + ["%.2fx" % growth if growth is not None else "-", goal, ", ".join(notes)])
 widths = [max(len(str(r[i])) for r in [header] + table) for i in range(len(header))]
 def show(r):
-    return "  ".join(str(c).ljust(w) if i in (0, len(r) - 1) else str(c).rjust(w)
+    return "  ".join(str(c).ljust(w) if i in (0, len(r) - 2, len(r) - 1) else str(c).rjust(w)
                      for i, (c, w) in enumerate(zip(r, widths))).rstrip()
 print()
 print(show(header))
 print(show(["-" * w for w in widths]))
 for r in table:
     print(show(r))
+# The headline for one day's work: the same operation on a day of the same size in every plan.
+same = [name for name in order if rows[name]["scope"] == "same day"]
+if same and "M" in sizes and "L" in sizes:
+    print("\nOne day's work on a day of the same size at M and L (40 unfinished entries; 10 rules falling on it):")
+    head = ["operation (ms)", "M", "L", "L / M", "goal"]
+    lines = []
+    for name in same:
+        row = rows[name]
+        if "M" in row and "L" in row and row["M"] > 0:
+            lines.append([name, cell(row["M"]), cell(row["L"]), "%.2fx" % (row["L"] / row["M"]), "<= 1.5x"])
+    w = [max(len(r[i]) for r in [head] + lines) for i in range(len(head))]
+    for r in [head] + lines:
+        print("  ".join(c.ljust(w[i]) if i in (0, 4) else c.rjust(w[i]) for i, c in enumerate(r)).rstrip())
 print("\nMedians of repeated runs; the machine may be busy with other work, so compare the growth rather than the"
       "\nlast digit. Goals at M: one record under 1 ms, open under 1 s and within 3x of xmllint, save under 0.5 s;"
-      "\nfrom M to L whole-document work grows at most 5.5x, one record's work at most 1.5x.")
+      "\nfrom M to L whole-document work grows at most 5.5x, one record's work at most 1.5x, and one day's work"
+      "\n(schedule, carry over, a day's recurrences) at most 1.5x on a day of the same size (the \"same-size day\""
+      "\nrows); on a day of the generated plans, which at L holds five times the entries of a day of M, it is shown"
+      "\nper plan entry it changes, and the count rows show how many more each operation changes.")
 EOF

@@ -235,6 +235,36 @@ TEST_F(StoreScheduling, ArrangeDeadlinesCountsWhatIsLeftOfEachTask)
     EXPECT_EQ(FormatIsoDate(kMonday + 1), Deadline(3));
 }
 
+TEST_F(StoreScheduling, ArrangeDeadlinesReopensTheCompletedCategoriesAboveEachOpenTask)
+{
+    // Completed categories: 1 holds task 1 and categories 2 (two open tasks) and 3 (a completed task only); 4 and
+    // 5 hold one open task each, task 6 in 5's child 6. Only 3 stays completed. With the task list's memory on,
+    // arranging from ROOT remembers the categories it has opened; with it off, every task looks up its own.
+    auto category = [](int id, const std::wstring& inside) {
+        return L"<CATEGORY ID=\"" + std::to_wstring(id) + L"\" NAME=\"C" + std::to_wstring(id) +
+               L"\" STATUS=\"1\" DEADLINE=\"2024-03-20\"><DESCRIPTION/>" + inside + L"</CATEGORY>";
+    };
+    const std::wstring plan =
+        L"<ROOT>" +
+        category(1, TasksXml(L"1:4") + category(2, TasksXml(L"2:4 3:4")) + category(3, TasksXml(L"4:4:1:2"))) +
+        category(4, TasksXml(L"5:4")) + category(5, category(6, TasksXml(L"6:4"))) + L"</ROOT>";
+    for (bool memory : {true, false}) {
+        store.GetTaskListMemory().SetEnabled(memory);
+        store.LoadXml(plan);
+        store.ArrangeDeadlines(0, FilterInfo::ToDo, kMonday, 8);
+        for (int id : {1, 2, 4, 5, 6})
+            EXPECT_EQ(L"0", store.ReadTextAttribute(store.FindCategoryNode(id), L"STATUS")) << id << memory;
+        EXPECT_EQ(L"1", store.ReadTextAttribute(store.FindCategoryNode(3), L"STATUS")) << memory;
+        // 4 hours a task, 8 a day: two tasks a day, by ID as the deadlines and importances are equal.
+        EXPECT_EQ(FormatIsoDate(kMonday), Deadline(1)) << memory;
+        EXPECT_EQ(FormatIsoDate(kMonday), Deadline(2)) << memory;
+        EXPECT_EQ(FormatIsoDate(kMonday + 1), Deadline(3)) << memory;
+        EXPECT_EQ(kOldDeadline, Deadline(4)) << memory;
+        EXPECT_EQ(FormatIsoDate(kMonday + 1), Deadline(5)) << memory;
+        EXPECT_EQ(FormatIsoDate(kMonday + 2), Deadline(6)) << memory;
+    }
+}
+
 TEST_F(StoreScheduling, ArrangeDeadlinesRefusesHoursPerDayOfZeroOrLess)
 {
     for (double hours : {0.0, -8.0, std::nan("")}) {

@@ -404,6 +404,34 @@ TEST(TaskListMemory, OnlyWhatChangedIsReadAgain)
     EXPECT_EQ(reads, memory.TaskReads());
 }
 
+// New deadlines for every task, a priority for a few, a colour taken off one: the memory reads the attributes
+// that changed into the cards it holds, where reading every task again would cost the plan's reading; a change it
+// cannot take alone (a colour that went) still reads that task whole.
+TEST(TaskListMemory, AttributeEditsOfManyTasksAreFollowedAttributeByAttribute)
+{
+    for (bool whole : {true, false}) {
+        Plan plan;
+        TaskListCache& memory = plan.store.GetTaskListMemory();
+        std::vector<int> ids = plan.TaskIds();
+        long reads = memory.TaskReads();
+        size_t edited = whole ? ids.size() : 12;
+        for (size_t i = 0; i < edited; ++i) {
+            XmlElement task = plan.store.FindTaskNode(ids[i]).AsElement();
+            plan.store.WriteDateAttribute(task, L"DEADLINE", kFirstDay + 3 * static_cast<double>(i % 40));
+            if (i % 5 == 0)
+                plan.store.WriteIntAttribute(task, L"IMPORTANCE", static_cast<int>(i % 4));
+            if (i % 7 == 0)
+                plan.store.WriteTextAttribute(task, L"STATUS", L"2");
+        }
+        plan.ExpectSameAsReading(whole ? "new deadlines for every task" : "new deadlines for a few tasks");
+        EXPECT_EQ(reads, memory.TaskReads()) << "no task read whole";
+
+        plan.store.FindTaskNode(ids[1]).AsElement().RemoveAttribute(L"COLORDEF");
+        plan.ExpectSameAsReading("a colour taken off");
+        EXPECT_EQ(reads + 1, memory.TaskReads());
+    }
+}
+
 // A paste buffer, a copy for a report or a parsed clipboard holds tasks and entries with the plan's own IDs; their
 // edits are made on the same thread as the plan's, and must cost the memory of the plan nothing.
 TEST(TaskListMemory, EditsOfAnotherDocumentNeverReachIt)
