@@ -253,8 +253,9 @@ TEST_F(FailedOpen, AnExitUnderAnErrorBoxEndsTheProgramOnceTheBoxIsAnswered)
         EXPECT_EQ(exitsUnderTheBox, 1);
         EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); })) << "the Exit ran once the box was answered";
         ASSERT_EQ(ui.messages.size(), c.modified ? 2u : 1u);
-        if (c.modified)
+        if (c.modified) {
             EXPECT_EQ(ui.messages[1], L"Save changes to " + plan + L" ?");
+        }
         ui.whileMessageUp = nullptr;
         SetFileAttributesW(plan.c_str(), FILE_ATTRIBUTE_NORMAL);
         frame.reset();

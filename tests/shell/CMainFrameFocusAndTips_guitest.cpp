@@ -36,15 +36,9 @@ protected:
     void SetUp() override
     {
         main_frame_test::MainFrame::SetUp();
-        DestroyWindow(*frame);
-        frame.reset();
-        Options::SetFilterField(0);
-        Options::SetDeadlineFilterField(0);
-        Options::SetPriorityFilterField(0);
-        frame = MakeFrame();
-        ASSERT_NE(frame, nullptr);
-        std::wstring path = main_frame_test::CopyPlan(testing_support::MakeTempFolder(L"focus"), L"Focus.qrv");
-        ASSERT_EQ(frame->GetDocument().OpenDocument(path), 1);
+        RemakeUnfilteredWithPlan(L"focus", L"Focus.qrv");
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(PumpUntil([&] { return frame->GetTaskList().RowOfTask(3) >= 0; }));
         // What the start and the open posted (the task list becoming the active view) is done.
         PumpPending();

@@ -25,21 +25,6 @@ using testing_support::PumpPending;
 using testing_support::PumpUntil;
 using testing_support::WindowImage;
 
-bool IsDark(COLORREF c)
-{
-    return GetRValue(c) + GetGValue(c) + GetBValue(c) < 300;
-}
-
-int CountDark(const WindowImage& image, const RECT& rect)
-{
-    int count = 0;
-    for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left; x < rect.right; ++x)
-            if (IsDark(image.AtClient(x, y)))
-                ++count;
-    return count;
-}
-
 // A child's rectangle in the client coordinates of another window.
 RECT RectIn(HWND child, HWND window)
 {
@@ -55,15 +40,9 @@ protected:
     void SetUp() override
     {
         main_frame_test::MainFrame::SetUp();
-        DestroyWindow(*frame);
-        frame.reset();
-        Options::SetFilterField(0);
-        Options::SetDeadlineFilterField(0);
-        Options::SetPriorityFilterField(0);
-        frame = MakeFrame();
-        ASSERT_NE(frame, nullptr);
-        std::wstring path = main_frame_test::CopyPlan(testing_support::MakeTempFolder(L"panes"), L"Panes.qrv");
-        ASSERT_EQ(frame->GetDocument().OpenDocument(path), 1);
+        RemakeUnfilteredWithPlan(L"panes", L"Panes.qrv");
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(PumpUntil([&] { return List().ItemCount() == 2; })) << "the plan's category shows its two tasks";
         PumpPending();
         frame->GetTaskList().SetFocus();
@@ -85,11 +64,11 @@ protected:
         ASSERT_TRUE(IsWindowVisible(header)) << when;
         RECT headerRect = RectIn(header, list);
         EXPECT_GT(headerRect.bottom - headerRect.top, 10) << when << ": the header keeps its height";
-        EXPECT_GT(CountDark(shown, headerRect), 40) << when << ": the header's titles are painted";
+        EXPECT_GT(shown.CountDarkInClient(headerRect), 40) << when << ": the header's titles are painted";
         RECT row{};
         row.left = LVIR_LABEL;
         SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
-        EXPECT_GT(CountDark(shown, row), 20) << when << ": the first row's name is painted";
+        EXPECT_GT(shown.CountDarkInClient(row), 20) << when << ": the first row's name is painted";
         RECT last{};
         last.left = LVIR_BOUNDS;
         SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&last));

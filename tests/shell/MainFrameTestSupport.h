@@ -250,6 +250,21 @@ protected:
         return made;
     }
 
+    // The frame made again with no filter, so every task of a plan shows, and the plan copied from the fixtures
+    // into a folder of its own and opened in it.
+    void RemakeUnfilteredWithPlan(const wchar_t* folder, const wchar_t* plan)
+    {
+        DestroyWindow(*frame);
+        frame.reset();
+        Options::SetFilterField(0);
+        Options::SetDeadlineFilterField(0);
+        Options::SetPriorityFilterField(0);
+        frame = MakeFrame();
+        ASSERT_NE(frame, nullptr);
+        std::wstring path = CopyPlan(testing_support::MakeTempFolder(folder), plan);
+        ASSERT_EQ(frame->GetDocument().OpenDocument(path), 1);
+    }
+
     // The tray calls of one kind.
     std::vector<TrayCall> TrayCalls(DWORD message) const
     {

@@ -701,25 +701,6 @@ std::wstring WholeProgram::Summary()
     return TakeSnapshot(*m_frame).summary;
 }
 
-namespace {
-
-bool IsDark(COLORREF colour)
-{
-    return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 300;
-}
-
-int CountDark(const testing_support::WindowImage& image, const RECT& rect)
-{
-    int count = 0;
-    for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left; x < rect.right; ++x)
-            if (IsDark(image.AtClient(x, y)))
-                ++count;
-    return count;
-}
-
-} // namespace
-
 void WholeProgram::ExpectTaskListPainted(const std::string& step)
 {
     SCOPED_TRACE(step);
@@ -735,9 +716,9 @@ void WholeProgram::ExpectTaskListPainted(const std::string& step)
     GetWindowRect(header, &headerRect);
     MapWindowPoints(nullptr, list.m_hWnd, reinterpret_cast<POINT*>(&headerRect), 2);
     EXPECT_GT(headerRect.bottom - headerRect.top, 10) << "the header keeps its height";
-    EXPECT_GT(CountDark(shown, headerRect), 40) << "the header's titles are painted";
+    EXPECT_GT(shown.CountDarkInClient(headerRect), 40) << "the header's titles are painted";
     RECT first = list.ItemRect(0, LVIR_LABEL).value_or(RECT{});
-    EXPECT_GT(CountDark(shown, first), 20) << "the first row's name is painted";
+    EXPECT_GT(shown.CountDarkInClient(first), 20) << "the first row's name is painted";
     RECT last = list.ItemRect(list.ItemCount() - 1, LVIR_BOUNDS).value_or(RECT{});
     RECT client{};
     GetClientRect(list.m_hWnd, &client);

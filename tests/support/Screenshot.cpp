@@ -158,6 +158,18 @@ int WindowImage::CountInClient(const RECT& rect, COLORREF colour) const
     return count;
 }
 
+int WindowImage::CountDarkInClient(const RECT& rect) const
+{
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) {
+            COLORREF colour = AtClient(x, y);
+            if (colour != CLR_INVALID && GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 300)
+                ++count;
+        }
+    return count;
+}
+
 WindowImage PrintClient(HWND window, bool children)
 {
     RECT client{};

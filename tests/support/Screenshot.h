@@ -68,6 +68,8 @@ public:
     COLORREF AtClient(int x, int y) const { return At(x + m_clientOrigin.x, y + m_clientOrigin.y); }
     // How many pixels of a rectangle of the client area have the colour.
     int CountInClient(const RECT& rect, COLORREF colour) const;
+    // How many pixels of a rectangle of the client area are dark enough to be text or lines, not a background.
+    int CountDarkInClient(const RECT& rect) const;
 
     // 0x00RRGGBB, the top row first.
     const std::vector<uint32_t>& Pixels() const { return m_pixels; }
