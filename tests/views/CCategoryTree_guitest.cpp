@@ -305,17 +305,8 @@ TEST_F(CategoryTreeOnFrame, AGeneralChangeRebuildsOnlyWhenTheCategoriesShownChan
 {
     Select(project);
     kit::TreeView view(*tree);
-    auto mark = [&](int id) {
-        TVITEMW item{};
-        item.mask = TVIF_STATE;
-        item.hItem = Item(id);
-        item.state = TVIS_BOLD;
-        item.stateMask = TVIS_BOLD;
-        SendMessageW(*tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    };
-    auto marked = [&](int id) {
-        return (SendMessageW(*tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(Item(id)), TVIS_BOLD) & TVIS_BOLD) != 0;
-    };
+    auto mark = [&](int id) { view.SetItemState(Item(id), TVIS_BOLD, TVIS_BOLD); };
+    auto marked = [&](int id) { return view.ItemState(Item(id), TVIS_BOLD) != 0; };
     mark(home);
     TaskCard task;
     ASSERT_EQ(doc->GetTask(openTask, task, 0), 1);

@@ -546,17 +546,9 @@ TEST_F(PeopleTree, ARefillRebuildsOnlyWhenThePeopleShownChanged)
     OpenPeoplePlan();
     Tree().Expand(Item(kBoard));
     Select(kCarl);
-    auto mark = [&](int id) {
-        TVITEMW item{};
-        item.mask = TVIF_STATE;
-        item.hItem = Item(id);
-        item.state = TVIS_BOLD;
-        item.stateMask = TVIS_BOLD;
-        SendMessageW(*people, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    };
-    auto marked = [&](int id) {
-        return (SendMessageW(*people, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(Item(id)), TVIS_BOLD) & TVIS_BOLD) != 0;
-    };
+    kit::TreeView marks(*people);
+    auto mark = [&](int id) { marks.SetItemState(Item(id), TVIS_BOLD, TVIS_BOLD); };
+    auto marked = [&](int id) { return marks.ItemState(Item(id), TVIS_BOLD) != 0; };
     mark(kCarl);
     Doc().Notify(nullptr, HintRefreshAll);
     PumpPending();
