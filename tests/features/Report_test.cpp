@@ -229,7 +229,10 @@ TEST_F(Reports, ShippedTemplatesAreListedWithTheirNamesAndFeatures)
 class SampleReports : public Reports, public testing::WithParamInterface<const wchar_t*> {
 };
 
-TEST_P(SampleReports, RenderTheSamplePlanAsExpected)
+namespace {
+
+// The whole plan over the sample plan's week, Monday 2024-03-04 to Sunday 2024-03-10, seen at noon on Thursday.
+ReportParameters SampleWeek(double regularHours)
 {
     ReportParameters parameters;
     parameters.affectedCategory = 0;
@@ -237,8 +240,16 @@ TEST_P(SampleReports, RenderTheSamplePlanAsExpected)
     parameters.is24HoursFormat = 1;
     parameters.reportingPeriodStart = 45355;  // 2024-03-04
     parameters.reportingPeriodEnd = 45361;    // 2024-03-10
-    parameters.regularHours = 7.5;
+    parameters.regularHours = regularHours;
     parameters.SetNow(45358.5);               // 2024-03-07 12:00
+    return parameters;
+}
+
+} // namespace
+
+TEST_P(SampleReports, RenderTheSamplePlanAsExpected)
+{
+    ReportParameters parameters = SampleWeek(7.5);
 
     std::wstring variant = GetParam();
     std::wstring templateName = variant.substr(0, variant.find(L'-'));
@@ -283,14 +294,7 @@ TEST_F(Reports, APlanEntrysHoursReadTheSameInTheReportAsInTheDayList)
                          L"</DAY><DAY DATE=\"2024-03-08\">"
                          L"<PLANENTRY ID=\"4\" TASKID=\"2\" STARTTIME=\"14:00\" ENDTIME=\"14:03\"><DESCRIPTION/></PLANENTRY>"
                          L"</DAY></DAILY></ROOT>");
-    ReportParameters parameters;
-    parameters.affectedCategory = 0;
-    parameters.startOfWeek = 2;
-    parameters.is24HoursFormat = 1;
-    parameters.reportingPeriodStart = 45355;  // 2024-03-04
-    parameters.reportingPeriodEnd = 45361;    // 2024-03-10
-    parameters.regularHours = 8;
-    parameters.SetNow(45358.5);
+    ReportParameters parameters = SampleWeek(8);
     Report reports;
     EString output = FileSystem::JoinPath(folder, L"Hours.htm");
     GenerateReport(FileSystem::JoinPath(reports.GetSharedFolder(), L"PeriodPlan.xsl"), plan, output, parameters);
