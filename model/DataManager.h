@@ -226,7 +226,8 @@ public:
     // setDeadline, the task's deadline becomes the rule's next occurrence from today (0 when there is none in
     // 1000 days, which is stored as the day of writing); that step raises nothing.
     void SetRecurrence(const RecurrenceInfo& rule, int setDeadline);
-    // Appends every stored rule in document order; the vector is not cleared first.
+    // Appends every stored rule in document order; the vector is not cleared first. The rules come from the
+    // store's memory of them (GetRecurrenceMemory), which reads again only the rules changed since.
     void GetRecurrences(std::vector<RecurrenceInfo>& rules);
     // Removes the task's rule with its completed plan entries: 1 when there was one.
     int DeleteRecurrence(int taskId);

@@ -1,7 +1,8 @@
 // The store's memory of every recurrence rule of the plan, read and in document order: what GetRecurrences gives.
 // Reading a rule takes some 25 attribute reads through the DOM (about 30 microseconds), so reading every rule
-// for one day's occurrences cost more than the day's own work on a large plan; with this memory only the rules
-// that changed since the last question are read again.
+// for each day's occurrences would cost more than the day's own work on a large plan; with this memory only the
+// rules that changed since the last question are read again. The document's holidays, which every rule carries
+// for its working-day tests, are read at every question.
 //
 // It holds one slot per RECURRENCE child of the rule section, in document order, each with its element and the
 // text of the element's ID. It watches every change made to the store's document through the XML handles
@@ -16,7 +17,7 @@
 //   a change it cannot place): everything is read again at the next question.
 // While two rules share an ID text, a rule has no ID, or the document element holds more than one section of
 // that name, a change to a rule cannot be told apart from a change to another, so every such change has
-// everything read again (as the store did before for every question).
+// everything read again.
 // Changes of other documents never reach it; changes made around the handles (through the raw interfaces) are
 // not seen, and the program makes none to a plan.
 #pragma once
