@@ -21,8 +21,10 @@
 // the Write...Element functions, whose ID writes keep the look-ups right.
 #pragma once
 #include <deque>
+#include <optional>
 #include <functional>
 #include <vector>
+#include "model/PlanChanges.h"
 #include "model/TaskListCache.h"
 #include "model/XmlDataElements.h"
 
@@ -44,8 +46,13 @@ public:
     // every list read the document, for tests and benchmarks that compare the two.
     TaskListCache& GetTaskListMemory() { return m_taskList; }
 
+    // How many changes, and changes that can alter what a view of the categories shows, the plan has seen
+    // (PlanChanges); none the first time it is asked and after the document was replaced by another object.
+    std::optional<PlanChanges::Counts> GetChangeCounts() { return m_changes.CountsFor(GetDocument(false)); }
+
 private:
     TaskListCache m_taskList{*this};
+    PlanChanges m_changes;
 
 public:
 
