@@ -22,8 +22,10 @@
 // the Write...Element functions, whose ID writes keep the look-ups right.
 #pragma once
 #include <deque>
+#include <optional>
 #include <functional>
 #include <vector>
+#include "model/PlanChanges.h"
 #include "model/RecurrenceRuleCache.h"
 #include "model/TaskListCache.h"
 #include "model/XmlDataElements.h"
@@ -50,9 +52,14 @@ public:
     // that compare it with reading the document.
     RecurrenceRuleCache& GetRecurrenceMemory() { return m_rules; }
 
+    // How many changes, and changes that can alter what a view of the categories shows, the plan has seen
+    // (PlanChanges); none the first time it is asked and after the document was replaced by another object.
+    std::optional<PlanChanges::Counts> GetChangeCounts() { return m_changes.CountsFor(GetDocument(false)); }
+
 private:
     TaskListCache m_taskList{*this};
     RecurrenceRuleCache m_rules{*this};
+    PlanChanges m_changes;
 
 public:
 
