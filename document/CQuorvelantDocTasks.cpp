@@ -55,6 +55,7 @@ void CQuorvelantDoc::UpdateTask(TaskCard& task)
 
 void CQuorvelantDoc::UpdateTasks(std::vector<TaskCard>& tasks)
 {
+    kit::TimingProbe probe(kit::kProbeWriteTasks);
     SetModified(1);
     std::vector<int> completed;
     for (TaskCard& task : tasks)
@@ -94,6 +95,7 @@ void CQuorvelantDoc::DeleteTask(int taskId)
 
 void CQuorvelantDoc::DeleteTasks(const std::vector<int>& taskIds)
 {
+    kit::TimingProbe probe(kit::kProbeDeleteTasks);
     SetModified(1);
     CallStore([&](DataManager& store) { store.DeleteTasks(taskIds); });
 }
@@ -106,6 +108,7 @@ int CQuorvelantDoc::GetTask(int taskId, TaskCard& task, int report)
 
 void CQuorvelantDoc::GetTasksById(const std::vector<int>& taskIds, std::vector<TaskCard>& tasks)
 {
+    kit::TimingProbe probe(kit::kProbeReadTasks);
     tasks.clear();
     tasks.reserve(taskIds.size());
     for (int taskId : taskIds) {
