@@ -1,7 +1,7 @@
 // The document's task operations on a generated plan of 10,000 tasks: what the views call when the user works
-// on a large selection (delete, move, copy, rebase) and what every filter or category change costs (the task
-// list and the summary). Deleting a selection is timed both ways: one DeleteTask per task, as a view would loop,
-// and the one DeleteTasks call for the whole list.
+// on a large selection (delete, move, copy, rebase, a batch edit of priority or deadline) and what every filter
+// or category change costs (the task list and the summary). Deleting a selection is timed both ways: one
+// DeleteTask per task, as a view would loop, and the one DeleteTasks call for the whole list.
 //
 //   DocumentTasks_bench.exe [tasks]          (default 10,000)
 #include <cstdio>
@@ -96,6 +96,25 @@ int RunBenchmark(int argc, char** argv)
         long calls = static_cast<long>(ids.size());
         doc.SetSelectedTasks(ids);
         Time("copy the selection as XML", calls, [&] { doc.CopyTasksAsXml(); });
+        // A batch edit as the task list makes it: the tasks read, changed and written in one call each.
+        std::vector<TaskCard> tasks;
+        Time("read the selection (with hours and rule flags)", calls, [&] { doc.GetTasksById(ids, tasks); });
+        Time("priority of the selection", calls, [&] {
+            for (TaskCard& task : tasks)
+                task.SetImportance(TaskCard::Urgent);
+            doc.UpdateTasks(tasks);
+        });
+        Time("deadline and priority of the selection", calls, [&] {
+            for (TaskCard& task : tasks) {
+                task.SetImportance(TaskCard::Important);
+                task.SetDeadline(task.GetDeadline() + 30);
+            }
+            doc.UpdateTasks(tasks);
+        });
+        Time("task list of the root after the batch", 1, [&] {
+            std::vector<TaskCard> listed;
+            doc.GetTasks(listed, 1, 1);
+        });
         Time("largest remaining hours of the selection", calls, [&] { doc.GetMaxRemaining(ids); });
         Time("rebase estimations, one task at a time", calls, [&] {
             for (int id : ids)
@@ -106,6 +125,10 @@ int RunBenchmark(int argc, char** argv)
         if (!top.empty())
             Time("move the selection to a category", calls, [&] { doc.MoveTasks(top.front().GetId(), ids); });
         Time("delete the selection in one call", calls, [&] { doc.DeleteTasks(ids); });
+        Time("task list of the root after the delete", 1, [&] {
+            std::vector<TaskCard> listed;
+            doc.GetTasks(listed, 1, 1);
+        });
         Load(doc, plan);
         Time("delete the selection one task at a time", calls, [&] {
             for (int id : ids)

@@ -2,6 +2,7 @@
 // and the summary in the status bar.
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include "core/DateTime.h"
 #include "core/Locale.h"
 #include "core/Log.h"
@@ -55,11 +56,27 @@ void CQuorvelantDoc::UpdateTask(TaskCard& task)
 
 void CQuorvelantDoc::UpdateTasks(std::vector<TaskCard>& tasks)
 {
+    kit::TimingProbe probe(kit::kProbeWriteTasks);
     SetModified(1);
+    std::vector<bool> wasOpen;
+    std::vector<int> failed;
+    if (!CallStore([&](DataManager& store) { store.UpdateTasks(tasks, wasOpen, failed); })) {
+        wasOpen.assign(tasks.size(), false);
+        failed.clear();
+        for (const TaskCard& task : tasks)
+            failed.push_back(task.GetId());
+    }
+    // A task the batch could not write is written alone, which reports why.
+    std::unordered_set<int> writeAlone(failed.begin(), failed.end());
     std::vector<int> completed;
-    for (TaskCard& task : tasks)
-        if (WriteTask(task, false))
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        TaskCard& task = tasks[i];
+        bool completedNow = writeAlone.count(task.GetId())
+                                ? WriteTask(task, false)
+                                : wasOpen[i] && task.GetStatus() == TaskCard::Completed;
+        if (completedNow)
             completed.push_back(task.GetId());
+    }
     // One question per category, however many of its tasks the batch completed.
     std::vector<int> categories;
     for (int taskId : completed) {
@@ -94,6 +111,7 @@ void CQuorvelantDoc::DeleteTask(int taskId)
 
 void CQuorvelantDoc::DeleteTasks(const std::vector<int>& taskIds)
 {
+    kit::TimingProbe probe(kit::kProbeDeleteTasks);
     SetModified(1);
     CallStore([&](DataManager& store) { store.DeleteTasks(taskIds); });
 }
@@ -106,14 +124,24 @@ int CQuorvelantDoc::GetTask(int taskId, TaskCard& task, int report)
 
 void CQuorvelantDoc::GetTasksById(const std::vector<int>& taskIds, std::vector<TaskCard>& tasks)
 {
+    kit::TimingProbe probe(kit::kProbeReadTasks);
     tasks.clear();
-    tasks.reserve(taskIds.size());
+    std::vector<int> unread;
+    if (CallStore([&](DataManager& store) { store.GetTasksById(taskIds, GetCurrentDateTime(), tasks, unread); })) {
+        // A task the batch could not read is left out; reading it alone reports why.
+        for (int taskId : unread) {
+            TaskCard task;
+            CallStore([&](DataManager& store) { store.GetTask(taskId, task); });
+        }
+        return;
+    }
+    // The batch failed as a whole (its hours or rules could not be read): each task is read alone.
+    tasks.clear();
     for (int taskId : taskIds) {
         TaskCard task;
         if (CallStore([&](DataManager& store) { store.GetTask(taskId, task); }))
             tasks.push_back(task);
     }
-    // The hours and the rule flags of all of them at once, each plan entry and rule read once.
     CallStore([&](DataManager& store) {
         store.FillTaskHours(tasks, GetCurrentDateTime());
         if (!store.GetTaskListMemory().FillRecurrenceFlags(tasks))

@@ -52,5 +52,8 @@ inline constexpr char kProbeStatusBar[] = "status bar";
 inline constexpr char kProbeReminders[] = "reminders check";
 inline constexpr char kProbeTaskQuery[] = "task query (store)";
 inline constexpr char kProbeOpen[] = "open (store)";
+inline constexpr char kProbeReadTasks[] = "store: read the tasks of a batch";
+inline constexpr char kProbeWriteTasks[] = "store: write the tasks of a batch";
+inline constexpr char kProbeDeleteTasks[] = "store: delete the tasks of a batch";
 
 } // namespace kit

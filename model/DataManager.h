@@ -98,10 +98,20 @@ public:
     void UpdateTask(TaskCard& task);
     // E_POINTER when the task is not there.
     void GetTask(int taskId, TaskCard& task);
+    // Batches of tasks (a selection of a thousand), each task found once by its ID and nothing read twice.
+    // GetTask of each ID, in list order, with the hours at the moment now and the rule flags, as the task list
+    // shows them; cards the memory of the task list holds are taken from it. The IDs whose task is not there or
+    // cannot be read go to unread instead, for the caller to read one by one and have the error.
+    void GetTasksById(const std::vector<int>& taskIds, double now, std::vector<TaskCard>& tasks,
+                      std::vector<int>& unread);
+    // UpdateTask of each card, in list order; wasOpen tells for each card whether its task was not completed
+    // before (the stored status alone is read). The IDs whose task is not there or could not be written go to
+    // failed instead (what was written of it stays), for the caller to write one by one and have the error.
+    void UpdateTasks(std::vector<TaskCard>& tasks, std::vector<bool>& wasOpen, std::vector<int>& failed);
     // Removes the TASK, and with it the reminder, the recurrence and the plan entries of its ID, so that no later
     // task given that ID inherits them. E_POINTER, and nothing changed, when the task is not there.
     void DeleteTask(int taskId);
-    // DeleteTask for a list of tasks, with the records of all of them removed in one pass. Every task is looked up
+    // DeleteTask for a list of tasks, with the records of all of them removed together. Every task is looked up
     // first: E_POINTER, and nothing changed, when one is not there.
     void DeleteTasks(const std::vector<int>& taskIds);
     // The ID of the category holding the task; 0 under ROOT or when the holder's ID cannot be read. E_POINTER when
@@ -146,8 +156,8 @@ public:
     // The names of the categories enclosing the node, outermost first, joined by "/"; empty for a null node and
     // one directly under ROOT.
     EString GetCategoryPathOfNode(const XmlNode& node);
-    // Removes the REMINDER, RECURRENCE and PLANENTRY elements that belong to these task IDs, in one pass over
-    // each section; sections that are missing stay missing.
+    // Removes the REMINDER, RECURRENCE and PLANENTRY elements that belong to these task IDs, each found through
+    // the store's memory of every task's records; sections that are missing stay missing.
     void RemoveTaskRecords(const std::vector<int>& taskIds);
 
     // ---- People, moods, goals, tree state, properties (DataManagerPeople.cpp) --------------------------------

@@ -13,10 +13,6 @@
 
 namespace {
 
-// Up to this many tasks, their records are found through the store's memory of each task's records; past it,
-// in one walk over each section, matched against the set.
-constexpr size_t kMaxIdsLookedUp = 16;
-
 bool IsNamed(const XmlNode& node, const wchar_t* name)
 {
     return node && node.GetNodeType() == NODE_ELEMENT && node.GetNodeName() == name;
@@ -46,25 +42,6 @@ bool IsInDocument(const XmlNode& node)
         current = current.GetParentNode();
     }
     return false;
-}
-
-// Removes the elements the path selects from the context whose attribute holds one of the IDs as a number (the
-// way every reader takes it: "7" and "07" both belong to task 7).
-void RemoveMatching(const XmlNode& context, const wchar_t* path, const wchar_t* attribute,
-                    const std::unordered_set<int>& ids)
-{
-    std::vector<XmlNode> found;
-    XmlNodeList list = context.SelectNodes(path);
-    for (long i = 0, count = list.GetLength(); i < count; ++i) {
-        XmlNode element = list.GetItem(i);
-        EString text;
-        int id = 0;
-        if (ReadAttributeText(element, attribute, text) && ParseWholeNumber(text, id) && ids.count(id))
-            found.push_back(element);
-    }
-    // Removed only once the selection is complete, so the list is never read while it changes.
-    for (const XmlNode& element : found)
-        element.GetParentNode().RemoveChild(element);
 }
 
 // Removes the task's records of one kind from their section (REMINDER and RECURRENCE children of theirs,
@@ -197,6 +174,32 @@ std::vector<int> TaskIdsIn(DataManager& store, const XmlNode& element)
             // An ID that is not a number: no record can name that task, so it has none to take along.
         }
     };
+    if (IsNamed(element, L"TASK")) {
+        // A task holds a few nodes at most (its description): walked in document order, as a search of it costs
+        // many times more and a batch deletes a thousand of them. An entity reference is left to the search.
+        std::vector<XmlNode> pending(1, element);
+        std::vector<XmlNode> found;
+        while (!pending.empty()) {
+            XmlNode node = pending.back();
+            pending.pop_back();
+            DOMNodeType type = node.GetNodeType();
+            if (type == NODE_ENTITY_REFERENCE) {
+                found.clear();
+                break;
+            }
+            if (type != NODE_ELEMENT)
+                continue;
+            if (IsNamed(node, L"TASK"))
+                found.push_back(node);
+            for (XmlNode child = node.GetLastChild(); child; child = child.GetPreviousSibling())
+                pending.push_back(child);
+        }
+        if (!found.empty()) {
+            for (const XmlNode& task : found)
+                add(task);
+            return ids;
+        }
+    }
     if (IsNamed(element, L"TASK"))
         add(element);
     XmlNodeList tasks = element.SelectNodes(L".//TASK");
@@ -261,6 +264,58 @@ void DataManager::UpdateTask(TaskCard& task)
 void DataManager::GetTask(int taskId, TaskCard& task)
 {
     ReadTask(RequireTask(*this, taskId), task);
+}
+
+void DataManager::GetTasksById(const std::vector<int>& taskIds, double now, std::vector<TaskCard>& tasks,
+                               std::vector<int>& unread)
+{
+    tasks.clear();
+    unread.clear();
+    tasks.reserve(taskIds.size());
+    std::vector<const TaskCard*> held;
+    if (!m_taskList.FindHeldTasks(taskIds, held))
+        held.assign(taskIds.size(), nullptr);
+    for (size_t i = 0; i < taskIds.size(); ++i) {
+        if (held[i]) {
+            tasks.push_back(*held[i]);
+            continue;
+        }
+        try {
+            TaskCard task;
+            GetTask(taskIds[i], task);
+            tasks.push_back(task);
+        } catch (const ComError&) {
+            unread.push_back(taskIds[i]);
+        }
+    }
+    if (!m_taskList.FillHeldHours(tasks, now))
+        FillTaskHours(tasks, now);
+    if (!m_taskList.FillRecurrenceFlags(tasks))
+        FillRecurrenceFlags(tasks);
+}
+
+void DataManager::UpdateTasks(std::vector<TaskCard>& tasks, std::vector<bool>& wasOpen, std::vector<int>& failed)
+{
+    wasOpen.assign(tasks.size(), false);
+    failed.clear();
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        TaskCard& task = tasks[i];
+        try {
+            XmlNode element = RequireTask(*this, task.GetId());
+            TaskCard stored;
+            try {
+                ReadTaskAttribute(element, L"STATUS", stored);
+                wasOpen[i] = stored.GetStatus() != TaskCard::Completed;
+            } catch (const ComError&) {
+                // A status that is no number: the task was not known to be open.
+            }
+            WriteTask(element, task);
+            if (task.IsCompleted())
+                RemoveRecordsOf(*this, L"RECURRENCE", L"RECURRENCESECTION", task.GetId());
+        } catch (const ComError&) {
+            failed.push_back(task.GetId());
+        }
+    }
 }
 
 void DataManager::DeleteTask(int taskId)
@@ -471,19 +526,13 @@ void DataManager::RemoveTaskRecords(const std::vector<int>& taskIds)
 {
     if (taskIds.empty())
         return;
+    // Each ID's records are found through the store's memory of them. A walk over the sections reading every
+    // record would cost about the same only when nearly every task of the plan goes; for a selection of a
+    // thousand tasks out of ten thousand it cost twice the look-ups.
     std::unordered_set<int> ids(taskIds.begin(), taskIds.end());
-    if (ids.size() <= kMaxIdsLookedUp) {
-        for (int id : ids) {
-            RemoveRecordsOf(*this, L"REMINDER", L"REMINDERSECTION", id);
-            RemoveRecordsOf(*this, L"RECURRENCE", L"RECURRENCESECTION", id);
-            RemoveRecordsOf(*this, L"PLANENTRY", L"DAILY", id);
-        }
-        return;
+    for (int id : ids) {
+        RemoveRecordsOf(*this, L"REMINDER", L"REMINDERSECTION", id);
+        RemoveRecordsOf(*this, L"RECURRENCE", L"RECURRENCESECTION", id);
+        RemoveRecordsOf(*this, L"PLANENTRY", L"DAILY", id);
     }
-    if (XmlNode reminders = FindSection(L"REMINDERSECTION"))
-        RemoveMatching(reminders, L"REMINDER", L"ID", ids);
-    if (XmlNode recurrences = FindSection(L"RECURRENCESECTION"))
-        RemoveMatching(recurrences, L"RECURRENCE", L"ID", ids);
-    if (XmlNode daily = FindSection(L"DAILY"))
-        RemoveMatching(daily, L"DAY/PLANENTRY", L"TASKID", ids);
 }

@@ -14,6 +14,16 @@ namespace {
 // Each task that came costs a few searches of the document when it is put at its place.
 const size_t kMaxPlaced = 32;
 
+// True when the chain of parents ends at a document node.
+bool IsInDocument(const XmlNode& node)
+{
+    for (XmlNode current = node; current; current = current.GetParentNode()) {
+        if (current.GetNodeType() == NODE_DOCUMENT)
+            return true;
+    }
+    return false;
+}
+
 // The attributes a task's card is read from, besides its ID.
 const wchar_t* const kCardAttributes[] = {L"NAME", L"STATUS", L"IMPORTANCE", L"DEADLINE", L"ESTIMATION",
                                           L"ORIGINALESTIMATION", L"COLORDEF"};
@@ -100,7 +110,8 @@ bool IsRecordNamed(const XmlNode& element, const EString& name, const wchar_t* r
 // stands below the node, as the searches "descendant-or-self::TASK", "descendant-or-self::RECURRENCE" and
 // "descendant::PLANENTRY" find them. False, with nothing decided, for a subtree of more than a few nodes or one
 // holding an entity reference, which the searches may see into.
-bool TaskListCache::FindRecordsIn(const XmlNode& node, bool& hasTasks, bool& hasEntries, bool& hasRules)
+bool TaskListCache::FindRecordsIn(const XmlNode& node, bool& hasTasks, bool& hasEntries, bool& hasRules,
+                                  std::vector<XmlNode>* taskElements)
 {
     bool tasks = false, entries = false, rules = false;
     int visited = 0;
@@ -116,7 +127,11 @@ bool TaskListCache::FindRecordsIn(const XmlNode& node, bool& hasTasks, bool& has
         if (type != NODE_ELEMENT)
             continue;
         EString name = current.GetNodeName();
-        tasks = tasks || IsRecordNamed(current, name, L"TASK");
+        if (IsRecordNamed(current, name, L"TASK")) {
+            tasks = true;
+            if (taskElements)
+                taskElements->push_back(current);
+        }
         rules = rules || IsRecordNamed(current, name, L"RECURRENCE");
         entries = entries || (visited > 1 && IsRecordNamed(current, name, L"PLANENTRY"));
         for (XmlNode child = current.GetFirstChild(); child; child = child.GetNextSibling())
@@ -186,6 +201,7 @@ void TaskListCache::Forget()
     m_changedAttributes.clear();
     m_cameTasks.clear();
     m_wentTasks.clear();
+    m_unsureWentTasks = 0;
     m_hours = State::Unknown;
     m_days.clear();
     m_dirtyDays.clear();
@@ -311,6 +327,7 @@ void TaskListCache::BuildTasks()
     m_changedAttributes.clear();
     m_cameTasks.clear();
     m_wentTasks.clear();
+    m_unsureWentTasks = 0;
     m_structure = State::Ready;
 }
 
@@ -330,12 +347,12 @@ bool TaskListCache::ApplyTaskChanges()
         cameIds.insert(id);
     }
     std::unordered_set<int> drop;
-    for (int went : m_wentTasks) {
+    for (const auto& [went, leftDocument] : m_wentTasks) {
         if (cameIds.count(went) || !m_taskIndex.count(went))
             continue;
         // Still in the document: what went was a twin of it, or a copy outside the plan (an element made by this
         // document that stands in no tree of it).
-        if (m_store.FindTaskNode(went))
+        if (!leftDocument && m_store.FindTaskNode(went))
             return false;
         drop.insert(went);
     }
@@ -419,6 +436,7 @@ bool TaskListCache::ApplyTaskChanges()
         m_taskIndex.emplace(m_tasks[i]->GetId(), i);
     m_cameTasks.clear();
     m_wentTasks.clear();
+    m_unsureWentTasks = 0;
     return true;
 }
 
@@ -485,13 +503,41 @@ bool TaskListCache::ReadChangedAttributes(const XmlNode& element, unsigned attri
 
 // ---- Hours ---------------------------------------------------------------------------------------------------
 
+bool TaskListCache::FindHeldTasks(const std::vector<int>& ids, std::vector<const TaskCard*>& found)
+{
+    found.clear();
+    if (!m_enabled || m_structure != State::Ready)
+        return false;
+    const std::vector<std::shared_ptr<TaskCard>>* all = GetAllTasks();
+    if (!all)
+        return false;
+    found.reserve(ids.size());
+    for (int id : ids) {
+        auto known = m_taskIndex.find(id);
+        found.push_back(known == m_taskIndex.end() ? nullptr : (*all)[known->second].get());
+    }
+    return true;
+}
+
+bool TaskListCache::FillHeldHours(std::vector<TaskCard>& tasks, double now)
+{
+    if (!m_enabled || m_hours != State::Ready || MustReadAllDays())
+        return false;
+    return FillHours(tasks, now);
+}
+
+// Each day read again is a search of the plan's days: when most days changed, all are read at once.
+bool TaskListCache::MustReadAllDays() const
+{
+    return m_dirtyDays.size() > 16 && m_dirtyDays.size() > m_days.size() / 4;
+}
+
 bool TaskListCache::FillHours(std::vector<TaskCard>& tasks, double now)
 {
     if (!m_enabled)
         return false;
     Watch();
-    // Each day read again is a search of the plan's days: when most days changed, all are read at once.
-    if (m_hours == State::Ready && m_dirtyDays.size() > 16 && m_dirtyDays.size() > m_days.size() / 4)
+    if (m_hours == State::Ready && MustReadAllDays())
         m_hours = State::Unknown;
     if (m_hours == State::Unknown)
         BuildHours();
@@ -570,6 +616,7 @@ void TaskListCache::ReadDays(const EString& dateText)
 
 void TaskListCache::ReadDay(const XmlNode& day, const EString& dateText)
 {
+    ++m_dayReads;
     double date = m_times.DayDate(dateText);
     std::vector<EntryHours>& entries = m_days[dateText];
     XmlNodeList list = day.SelectNodes(L"PLANENTRY");
@@ -676,7 +723,7 @@ void TaskListCache::OnXmlChange(Change change, const XmlNode& node, const XmlNod
                 if (attribute == L"ID") {
                     // Told as the task with the old ID gone and one with the new ID come.
                     if (oldValue)
-                        TaskWent(oldValue);
+                        TaskWent(oldValue, false);
                     TaskCame(node);
                 } else if (IsTaskCardAttribute(attribute)) {
                     // (Others, such as the marks a search leaves on its copy of the plan, are not on the card.)
@@ -773,13 +820,26 @@ void TaskListCache::TaskCame(const XmlNode& task)
         OrderChanged();
 }
 
-void TaskListCache::TaskWent(const EString& text)
+void TaskListCache::TaskWent(const EString& text, bool leftDocument)
 {
     int id = 0;
-    if (m_structure != State::Ready || m_wentTasks.size() >= 4 * kMaxPlaced)
+    if (m_structure != State::Ready) {
         OrderChanged();
-    else if (PlainId(text, id))
-        m_wentTasks.insert(id);
+        return;
+    }
+    if (!PlainId(text, id))
+        return;
+    auto known = m_wentTasks.find(id);
+    if (known != m_wentTasks.end()) {
+        known->second = known->second || leftDocument;
+        return;
+    }
+    // Each task whose going is checked by a look-up may cost a search: past a few dozen, the order is read again.
+    if (!leftDocument && ++m_unsureWentTasks > 4 * kMaxPlaced) {
+        OrderChanged();
+        return;
+    }
+    m_wentTasks.emplace(id, leftDocument);
 }
 
 // Past a few dozen tasks come or gone (a large paste or import), the order is read again at once, and the
@@ -789,6 +849,7 @@ void TaskListCache::OrderChanged()
     m_structure = State::Unknown;
     m_cameTasks.clear();
     m_wentTasks.clear();
+    m_unsureWentTasks = 0;
 }
 
 void TaskListCache::TasksCame(const XmlNode& node)
@@ -798,13 +859,13 @@ void TaskListCache::TasksCame(const XmlNode& node)
         TaskCame(tasks.GetItem(i));
 }
 
-void TaskListCache::TasksWent(const XmlNode& node)
+void TaskListCache::TasksWent(const XmlNode& node, bool leftDocument)
 {
     XmlNodeList tasks = node.SelectNodes(L"descendant-or-self::TASK");
     EString id;
     for (long i = 0, count = tasks.GetLength(); i < count; ++i) {
         if (ReadAttributeText(tasks.GetItem(i), L"ID", id))
-            TaskWent(id);
+            TaskWent(id, leftDocument);
     }
 }
 
@@ -814,6 +875,41 @@ void TaskListCache::TasksRenamedInside(const XmlNode& node)
     XmlNodeList tasks = node.SelectNodes(L".//TASK");
     for (long i = 0, count = tasks.GetLength(); i < count; ++i)
         TaskChanged(tasks.GetItem(i));
+}
+
+// An entry taken out of a day of DAILY whose entries are held: its hours are taken away alone. The tasks a batch
+// deletes take their entries from most days of the plan, and reading all those days again costs the reading of
+// every entry. False when the day is to be read again instead.
+bool TaskListCache::EntryWent(const XmlNode& day, const XmlNode& entry)
+{
+    if (m_hours != State::Ready)
+        return false;
+    XmlNode section = day.GetParentNode();
+    XmlNode root = section ? section.GetParentNode() : XmlNode();
+    XmlNode document = root ? root.GetParentNode() : XmlNode();
+    if (!IsElementNamed(section, L"DAILY") || !document || document.GetNodeType() != NODE_DOCUMENT)
+        return false;
+    EString dateText = m_store.ReadTextAttribute(day, L"DATE");
+    if (m_dirtyDays.count(dateText))
+        return true;
+    EString taskId;
+    int task = 0;
+    if (!ReadAttributeText(entry, L"TASKID", taskId) || !ParseWholeNumber(taskId, task))
+        return true;  // the entry of no task: the day held nothing of it
+    auto held = m_days.find(dateText);
+    if (held == m_days.end())
+        return false;
+    const PlanEntryTimes::Times& times =
+        m_times.Of(m_store.ReadTextAttribute(entry, L"STARTTIME"), m_store.ReadTextAttribute(entry, L"ENDTIME"));
+    double moment = m_times.DayDate(dateText) + times.start;
+    std::vector<EntryHours>& entries = held->second;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].taskId == task && entries[i].moment == moment && entries[i].seconds == times.seconds) {
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    }
+    return false;
 }
 
 // The entries of the day's date are read again, from the DAY elements of DAILY; a day that stands anywhere else
@@ -841,14 +937,14 @@ void TaskListCache::ChildChanged(const XmlNode& parent, const XmlNode& child, bo
     }
     EString name = child.GetNodeName();
     if (name == L"PLANENTRY") {
-        if (IsElementNamed(parent, L"DAY"))
-            DayChanged(parent);
-        else
+        if (!IsElementNamed(parent, L"DAY"))
             HoursChanged();
+        else if (added || !EntryWent(parent, child))
+            DayChanged(parent);
     } else if (name == L"RECURRENCESECTION") {
         RulesChanged();
     }
-    SubtreeChanged(child, added);
+    SubtreeChanged(child, added, !added && IsInDocument(parent));
     ContentChangedInside(parent);
 }
 
@@ -870,28 +966,42 @@ void TaskListCache::ContentChangedInside(const XmlNode& node)
 }
 
 // The records in the node's subtree, the node included, came (added) or went.
-void TaskListCache::SubtreeChanged(const XmlNode& node, bool added)
+void TaskListCache::SubtreeChanged(const XmlNode& node, bool added, bool leftDocument)
 {
     EString name = node.GetNodeName();
     bool hasTasks = false;
     bool hasEntries = false;
     bool hasRules = false;
+    bool walked = false;
+    std::vector<XmlNode> taskElements;
     if (!node.GetFirstChild()) {
         hasTasks = name == L"TASK";
         hasRules = name == L"RECURRENCE";
-    } else if (FindRecordsIn(node, hasTasks, hasEntries, hasRules)) {
+        walked = true;
+        if (hasTasks)
+            taskElements.push_back(node);
+    } else if (FindRecordsIn(node, hasTasks, hasEntries, hasRules, &taskElements)) {
         // A small subtree (a plan entry with its description, a task): walked, as three searches of it would
         // cost many times more, and every entry a layout moves comes here twice.
+        walked = true;
     } else if (node.SelectSingleNode(L"descendant-or-self::*[self::TASK or self::PLANENTRY or self::RECURRENCE]")) {
         hasTasks = static_cast<bool>(node.SelectSingleNode(L"descendant-or-self::TASK"));
         hasEntries = name != L"PLANENTRY" && node.SelectSingleNode(L"descendant::PLANENTRY");
         hasRules = static_cast<bool>(node.SelectSingleNode(L"descendant-or-self::RECURRENCE"));
     }
     if (hasTasks) {
-        if (added)
+        if (added) {
             TasksCame(node);
-        else
-            TasksWent(node);
+        } else if (walked) {
+            // The tasks the walk met (a batch takes out a thousand tasks, each its own subtree).
+            EString id;
+            for (const XmlNode& task : taskElements) {
+                if (ReadAttributeText(task, L"ID", id))
+                    TaskWent(id, leftDocument);
+            }
+        } else {
+            TasksWent(node, leftDocument);
+        }
     }
     if (hasEntries) {
         if (name == L"DAY")

@@ -8,9 +8,11 @@
 // - an attribute or the description of a task, the name of a category above it: that task, by its ID;
 // - tasks put in or taken out (alone or inside a category), a task's ID: the tasks that came are read and put at
 //   their place in document order (found from the task before them), those that went are dropped; past a few
-//   dozen such tasks, or when what it finds does not add up, the order is read again from the document (the
-//   tasks it holds are kept, with their category paths made again);
-// - the times or task of a plan entry, entries put in or taken out of a day: the entries of that day's date;
+//   dozen tasks that came, or that went from somewhere other than the document itself, or when what it finds
+//   does not add up, the order is read again from the document (the tasks it holds are kept, with their
+//   category paths made again);
+// - the times or task of a plan entry, entries put into a day: the entries of that day's date; an entry taken
+//   out of a day: its own hours;
 // - a rule's pattern or ID, a rule put in or taken out: that task's rule, looked up again by ID;
 // - a load of this document, or a change it cannot place: everything.
 // Changes of other documents (a pasted text being read, a copy for a report, a clipboard being parsed) never
@@ -69,6 +71,15 @@ public:
     // Sets the spent and planned hours of the tasks at the moment now, as the store's own reading of their plan
     // entries would; false, and nothing set, when the plan is not served.
     bool FillHours(std::vector<TaskCard>& tasks, double now);
+
+    // For a batch of tasks, which must cost what the batch's own tasks cost and never the reading of the whole
+    // plan. The tasks with these IDs as GetAllTasks holds them (null for an ID it does not hold; the cards stay
+    // valid until the next change or question), when the memory holds the plan's order already; false, and
+    // nothing given, when it does not.
+    bool FindHeldTasks(const std::vector<int>& ids, std::vector<const TaskCard*>& found);
+    // FillHours when the memory holds the plan's hours already, with at most a few days to read again; false, and
+    // nothing set, otherwise.
+    bool FillHeldHours(std::vector<TaskCard>& tasks, double now);
     // Sets the rule flags of the tasks that have a rule, as the store's own reading would; false, and nothing
     // set, when not served.
     bool FillRecurrenceFlags(std::vector<TaskCard>& tasks);
@@ -76,6 +87,8 @@ public:
     // For tests and benchmarks: how often the order was read from the document, and how many tasks were read.
     long StructureReads() const { return m_structureReads; }
     long TaskReads() const { return m_taskReads; }
+    // How many DAY elements were read for the hours.
+    long DayReads() const { return m_dayReads; }
 
     void OnXmlChange(Change change, const XmlNode& node, const XmlNode& child, const wchar_t* name,
                      const wchar_t* oldValue) override;
@@ -93,6 +106,7 @@ private:
     bool ApplyTaskChanges();
     void RereadDirtyTasks();
     void BuildHours();
+    bool MustReadAllDays() const;
     void ReadDays(const EString& dateText);
     void ReadDay(const XmlNode& day, const EString& dateText);
     void BuildRules();
@@ -106,15 +120,20 @@ private:
     bool ReadChangedAttributes(const XmlNode& element, unsigned attributes, TaskCard& task);
     void RuleChanged(const XmlNode& rule);
     void TaskCame(const XmlNode& task);
-    void TaskWent(const EString& id);
+    // leftDocument: the task was taken out of the document itself (not out of a subtree standing outside it).
+    void TaskWent(const EString& id, bool leftDocument);
     void TasksCame(const XmlNode& node);
-    void TasksWent(const XmlNode& node);
+    void TasksWent(const XmlNode& node, bool leftDocument);
     void TasksRenamedInside(const XmlNode& node);
     void DayChanged(const XmlNode& day);
+    bool EntryWent(const XmlNode& day, const XmlNode& entry);
     void ChildChanged(const XmlNode& parent, const XmlNode& child, bool added);
     void ContentChangedInside(const XmlNode& node);
-    void SubtreeChanged(const XmlNode& node, bool added);
-    static bool FindRecordsIn(const XmlNode& node, bool& hasTasks, bool& hasEntries, bool& hasRules);
+    // leftDocument: the node was taken out of a parent that stands in the document.
+    void SubtreeChanged(const XmlNode& node, bool added, bool leftDocument);
+    // The walk of a small subtree; taskElements, when given, gets its TASK elements (in no particular order).
+    static bool FindRecordsIn(const XmlNode& node, bool& hasTasks, bool& hasEntries, bool& hasRules,
+                              std::vector<XmlNode>* taskElements = nullptr);
 
     DataManager& m_store;
     bool m_enabled = true;
@@ -132,7 +151,12 @@ private:
     // Tasks of which only attributes of the card changed: a bit for each (see CardAttributeBit).
     std::unordered_map<int, unsigned> m_changedAttributes;
     std::vector<XmlNode> m_cameTasks;
-    std::unordered_set<int> m_wentTasks;
+    // By ID: true when the task was taken out of the document itself. Such a task is gone unless it came again
+    // (the IDs were unique when the order was read, and a task that came since is checked for a twin), so it is
+    // dropped without a look-up: a look-up of an ID that nothing holds any more searches the whole document.
+    std::unordered_map<int, bool> m_wentTasks;
+    // How many of them need that look-up.
+    size_t m_unsureWentTasks = 0;
 
     State m_hours = State::Unknown;
     std::unordered_map<std::wstring, std::vector<EntryHours>> m_days;
@@ -145,4 +169,5 @@ private:
 
     long m_structureReads = 0;
     long m_taskReads = 0;
+    long m_dayReads = 0;
 };

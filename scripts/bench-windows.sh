@@ -121,7 +121,8 @@ for piece in piece_order:
 rows.sort(key=lambda r: r[0] == "total")
 show(rows, ["where the time went (ms)"] + ["%s %s" % (step, size) for step in main for size in sizes])
 
-# The other figures: their largest pieces, each at least a tenth of the total.
+# The other figures: their largest pieces, each at least a tenth of the total; for the batches of 1,000 tasks
+# every piece of at least a hundredth.
 print()
 for step in steps:
     if step in main:
@@ -130,8 +131,9 @@ for step in steps:
         total = median(pieces.get("total", {}).get((step, size), []))
         if not total:
             continue
+        share = 100 if "1,000" in step else 10
         parts = [(median(pieces[p].get((step, size), [])) or 0, p) for p in piece_order if p != "total"]
-        parts = sorted((v, p) for v, p in parts if v >= total / 10)[::-1]
+        parts = sorted((v, p) for v, p in parts if v >= total / share)[::-1]
         print("%s, %s: %s ms = %s" % (step, size, cell(total), ", ".join("%s %s" % (p, cell(v)) for v, p in parts)))
 print("\nMedians of separate runs; the machine may be busy with other work. \"root\" is the click on"
       "\n\"All Categories\" until every row is painted, the other steps are the figures of their names;"

@@ -1,10 +1,23 @@
 #include "ui/CTreeDropTarget.h"
-#include <commctrl.h>
+#include <unordered_map>
 
 namespace {
 
-// The subclass that ends a registration with its window; one per drop target, found by its object.
-constexpr UINT_PTR kWatchId = 0x51D7;
+// The windows watched for their end: the procedure the watch stands in front of, and the drop target whose
+// registration ends with the window (null once revoked while another procedure had been put in front of the
+// watch, which then stays and only passes messages on). The watch is a plain procedure found through this table
+// rather than a comctl32 window subclass: that one reads a window property twice for every message, and under
+// Wine each read goes to the server, about a tenth of a millisecond for every message the list or a tree gets.
+struct Watched {
+    WNDPROC previous = nullptr;
+    CTreeDropTarget* owner = nullptr;
+};
+
+std::unordered_map<HWND, Watched>& WatchedWindows()
+{
+    static thread_local std::unordered_map<HWND, Watched> windows;
+    return windows;
+}
 
 } // namespace
 
@@ -125,7 +138,17 @@ bool CTreeDropTarget::Register(HWND newWindow, ISimpleDropCallback* callback)
         return false;
     window = newWindow;
     // The window goes before the view that owns this object, and the platform can revoke only while it exists.
-    ::SetWindowSubclass(window, WatchWindow, kWatchId, reinterpret_cast<DWORD_PTR>(this));
+    auto& windows = WatchedWindows();
+    auto watched = windows.find(window);
+    if (watched != windows.end()) {
+        watched->second.owner = this;
+        return true;
+    }
+    auto previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC));
+    if (previous) {
+        windows[window] = Watched{previous, this};
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchWindow));
+    }
     return true;
 }
 
@@ -135,14 +158,36 @@ void CTreeDropTarget::Revoke()
         return;
     HWND registered = window;
     window = nullptr;
-    ::RemoveWindowSubclass(registered, WatchWindow, kWatchId);
+    StopWatching(registered);
     ::RevokeDragDrop(registered);
 }
 
-LRESULT CALLBACK CTreeDropTarget::WatchWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                              DWORD_PTR self)
+void CTreeDropTarget::StopWatching(HWND hwnd)
 {
-    if (message == WM_DESTROY)
-        reinterpret_cast<CTreeDropTarget*>(self)->Revoke();
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    auto& windows = WatchedWindows();
+    auto watched = windows.find(hwnd);
+    if (watched == windows.end())
+        return;
+    // A procedure put in front of the watch since keeps calling it: the watch then stays, only passing on.
+    if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) == WatchWindow) {
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watched->second.previous));
+        windows.erase(watched);
+    } else {
+        watched->second.owner = nullptr;
+    }
+}
+
+LRESULT CALLBACK CTreeDropTarget::WatchWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto& windows = WatchedWindows();
+    auto watched = windows.find(hwnd);
+    if (watched == windows.end())
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    // Read before the owner is told: revoking takes the watch away.
+    WNDPROC previous = watched->second.previous;
+    if (message == WM_DESTROY && watched->second.owner)
+        watched->second.owner->Revoke();
+    else if (message == WM_NCDESTROY)
+        windows.erase(watched);
+    return ::CallWindowProcW(previous, hwnd, message, wParam, lParam);
 }

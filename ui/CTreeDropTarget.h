@@ -80,8 +80,9 @@ public:
     XDropTarget* GetTarget() const { return target; }
 
 private:
-    static LRESULT CALLBACK WatchWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                        DWORD_PTR self);
+    // The procedure in front of a registered window's own that revokes the registration on WM_DESTROY.
+    static LRESULT CALLBACK WatchWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static void StopWatching(HWND hwnd);
 
     XDropTarget* target = nullptr;
     HWND window = nullptr;

@@ -557,19 +557,34 @@ void CQuorvelantView::RestoreSelection()
     std::vector<int> ids;
     document->GetSelectedTasks(ids);
     document->SetSelectedTasks(std::vector<int>());
+    std::vector<int> rows;
     {
         kit::TimingProbe probe(kit::kProbeListSelection);
-        std::vector<int> rows;
         rows.reserve(ids.size());
         for (int id : ids)
             if (int row = RowOfTask(id); row >= 0)
                 rows.push_back(row);
+        // The rows are selected with the list's notifications of each held back: what a settled selection asks
+        // for is done once below from the rows themselves, without asking the list for its selection again.
+        m_filling = true;
         SelectRows(rows);
+        m_filling = false;
     }
-    FlushSelection();
-    int first = FirstSelectedRow();
-    if (first >= 0)
-        List().EnsureVisible(first);
+    if (rows.empty()) {
+        FlushSelection();
+        return;
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    m_selectionPending = false;
+    NotifyCalendarOfRow(rows.front());
+    std::vector<int> selected;
+    selected.reserve(rows.size());
+    for (int row : rows)
+        selected.push_back(RowTask(row)->GetId());
+    document->SetSelectedTasks(selected);
+    UpdateCommandUI(1);
+    List().EnsureVisible(rows.front());
 }
 
 std::vector<int> CQuorvelantView::SelectedTaskIds() const

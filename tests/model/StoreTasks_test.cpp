@@ -7,6 +7,7 @@
 #include "model/Category.h"
 #include "model/DataManager.h"
 #include "model/DateHelpers.h"
+#include "model/FilterInfo.h"
 #include "model/ReminderInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
@@ -230,6 +231,7 @@ TEST(StoreTasks, DeletingTasksRemovesTheirRecords)
         {"task 9", [](DataManager& s) { s.DeleteTask(9); }, L"3 41 7", L"3", L"3", L"11 12"},
         {"category Web", [](DataManager& s) { s.DeleteCategory(2); }, L"7 9", L"9", L"", L"12 13"},
         {"category Work", [](DataManager& s) { s.DeleteCategory(1); }, L"9", L"9", L"", L"13"},
+        {"tasks 3, 7 and 9 together", [](DataManager& s) { s.DeleteTasks({9, 3, 7, 3}); }, L"41", L"", L"", L""},
     };
     for (auto& c : cases) {
         DataManager store;
@@ -240,6 +242,106 @@ TEST(StoreTasks, DeletingTasksRemovesTheirRecords)
         EXPECT_EQ(c.recurrences, Values(store, L"RECURRENCESECTION/RECURRENCE")) << c.name;
         EXPECT_EQ(c.entries, Values(store, L"DAILY/DAY/PLANENTRY")) << c.name;
         EXPECT_EQ(3, Count(store.GetRootElement(), L"DAILY/DAY|MOODSDAILY/DAY")) << "days stay";
+    }
+}
+
+// A batch of a selection writes the plan file that the same edits made one task at a time write: tasks across
+// categories (one of them completed, so an open task reopens it), a completed task losing its rule, and a task
+// that is not there, which the batch names and passes over as the single edit's error would.
+TEST(StoreTasks, ABatchWritesWhatSingleEditsWrite)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TaskCard&)> edit;
+    };
+    const Case cases[] = {
+        {"priority", [](TaskCard& t) { t.SetImportance(TaskCard::Urgent); }},
+        {"deadline and priority",
+         [](TaskCard& t) {
+             t.SetImportance(TaskCard::Important);
+             t.SetDeadline(Date(2024, 6, 3) + 0.75);
+         }},
+        {"completed", [](TaskCard& t) { t.SetStatus(TaskCard::Completed); }},
+        {"open again", [](TaskCard& t) { t.SetStatus(TaskCard::InProgress); }},
+    };
+    const std::vector<int> ids{9, 3, 999, 7, 41};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataManager batch;
+        DataManager single;
+        batch.Load(FixturePath(L"HandWrittenPlan.qrv"));
+        single.Load(FixturePath(L"HandWrittenPlan.qrv"));
+        std::vector<TaskCard> cards;
+        for (int id : ids) {
+            TaskCard card;
+            if (id != 999)
+                batch.GetTask(id, card);
+            card.SetId(id);
+            c.edit(card);
+            cards.push_back(card);
+        }
+        std::vector<bool> wasOpen;
+        std::vector<int> failed;
+        batch.UpdateTasks(cards, wasOpen, failed);
+        for (TaskCard& card : cards) {
+            try {
+                single.UpdateTask(card);
+            } catch (const ComError&) {
+                EXPECT_EQ(999, card.GetId());
+            }
+        }
+        EXPECT_EQ(single.GetXml(), batch.GetXml());
+        EXPECT_EQ(std::vector<int>{999}, failed);
+        // Task 7 alone was completed before.
+        EXPECT_EQ((std::vector<bool>{true, true, false, false, true}), wasOpen);
+    }
+}
+
+// A batch reads what GetTask reads, with the hours and rule flags the task list shows, whether the memory of
+// the task list holds the tasks or not; an ID that is not there is named.
+TEST(StoreTasks, ABatchReadsWhatSingleReadsRead)
+{
+    const double now = Date(2024, 3, 7) + 0.5;
+    for (bool held : {true, false}) {
+        SCOPED_TRACE(held ? "from the memory" : "from the document");
+        DataManager store;
+        store.Load(FixturePath(L"HandWrittenPlan.qrv"));
+        store.GetTaskListMemory().SetEnabled(held);
+        std::vector<TaskCard> all;
+        store.GetTasks(0, all, FilterInfo(), 1, 1, 1);
+        // A change the memory follows since it last answered.
+        TaskCard renamed;
+        store.GetTask(41, renamed);
+        renamed.SetName(L"Renamed");
+        store.UpdateTask(renamed);
+
+        std::vector<TaskCard> tasks;
+        std::vector<int> unread;
+        store.GetTasksById({41, 999, 3, 9, 3}, now, tasks, unread);
+        EXPECT_EQ(std::vector<int>{999}, unread);
+        std::vector<TaskCard> expected;
+        for (int id : {41, 3, 9, 3}) {
+            TaskCard one;
+            store.GetTask(id, one);
+            expected.push_back(one);
+        }
+        store.FillTaskHours(expected, now);
+        store.FillRecurrenceFlags(expected);
+        ASSERT_EQ(expected.size(), tasks.size());
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            SCOPED_TRACE(expected[i].GetId());
+            EXPECT_EQ(expected[i].GetId(), tasks[i].GetId());
+            EXPECT_EQ(expected[i].GetName(), tasks[i].GetName());
+            EXPECT_EQ(expected[i].GetDescription(), tasks[i].GetDescription());
+            EXPECT_EQ(expected[i].GetCategoryPath(), tasks[i].GetCategoryPath());
+            EXPECT_EQ(expected[i].GetDeadline(), tasks[i].GetDeadline());
+            EXPECT_EQ(expected[i].GetSpentHours(), tasks[i].GetSpentHours());
+            EXPECT_EQ(expected[i].GetPlannedHours(), tasks[i].GetPlannedHours());
+            EXPECT_EQ(expected[i].HasRecurrence(), tasks[i].HasRecurrence());
+        }
+        EXPECT_EQ(L"Renamed", tasks[0].GetName());
+        EXPECT_EQ(1.5, tasks[1].GetSpentHours());
+        EXPECT_EQ(1, tasks[1].HasRecurrence());
     }
 }
 
@@ -319,6 +421,20 @@ TEST(StoreTasks, DeletingTasksOneByOneReadsThePlanOnce)
     EXPECT_EQ(L"3 4", Values(store, L"//PLANENTRY"));
     EXPECT_EQ(L"4 1", Values(store, L"//REMINDER"));
     EXPECT_EQ(L"", Values(store, L"//RECURRENCE"));
+}
+
+TEST(StoreTasks, DeletingTasksTogetherWritesWhatDeletingThemOneByOneWrites)
+{
+    DataManager together;
+    DataManager single;
+    together.Load(FixturePath(L"HandWrittenPlan.qrv"));
+    single.Load(FixturePath(L"HandWrittenPlan.qrv"));
+    // Every task's records found once, before the tasks went: the store's memory of them is in use.
+    together.FindTaskRecordNodes(L"PLANENTRY", 3);
+    together.DeleteTasks({7, 9, 3});
+    for (int id : {7, 9, 3})
+        single.DeleteTask(id);
+    EXPECT_EQ(single.GetXml(), together.GetXml());
 }
 
 TEST(StoreTasks, DeletingMakesNoSections)

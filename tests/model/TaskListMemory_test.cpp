@@ -219,6 +219,25 @@ const std::vector<Edit>& Edits()
              std::vector<int> ids = plan.TaskIds();
              plan.store.DeleteTasks({Pick(ids, n), Pick(ids, n + 7), Pick(ids, n + 31)});
          }},
+        {"deleting most tasks at once", [](Plan& plan, unsigned n) {
+             std::vector<int> ids = plan.TaskIds();
+             std::vector<int> deleted;
+             for (size_t i = 0; i < ids.size(); ++i)
+                 if ((i + n) % 10 != 0)
+                     deleted.push_back(ids[i]);
+             plan.store.DeleteTasks(deleted);
+         }},
+        {"taking a task out of a category standing outside the plan, then putting the category back",
+         [](Plan& plan, unsigned n) {
+             XmlNode category = plan.store.FindCategoryNode(Pick(plan.CategoryIds(), n));
+             XmlNode parent = category.GetParentNode();
+             XmlNode next = category.GetNextSibling();
+             parent.RemoveChild(category);
+             if (XmlNode task = category.SelectSingleNode(L".//TASK"))
+                 task.GetParentNode().RemoveChild(task);
+             parent.InsertBefore(category, next);
+             plan.store.InvalidateLookups();
+         }},
         {"moving tasks to another category", [](Plan& plan, unsigned n) {
              std::vector<int> ids = plan.TaskIds();
              plan.store.MoveTasksToCategory(Pick(plan.CategoryIds(), n + 3), {Pick(ids, n), Pick(ids, n + 5)});
@@ -404,6 +423,26 @@ TEST(TaskListMemory, OnlyWhatChangedIsReadAgain)
         tasks.GetItem(i).AsElement().SetAttribute(L"HIT", Variant(L"1"));
     Plan::List(plan.store);
     EXPECT_EQ(reads, memory.TaskReads());
+}
+
+// Deleting a large selection drops its tasks and takes their entries' hours away one by one: neither the order
+// nor the days they had entries on are read again.
+TEST(TaskListMemory, ABatchDeleteReadsNothingAgain)
+{
+    Plan plan;
+    TaskListCache& memory = plan.store.GetTaskListMemory();
+    std::vector<int> ids = plan.TaskIds();
+    Plan::ListAtMiddle(plan.store);
+    long orders = memory.StructureReads();
+    long reads = memory.TaskReads();
+    long days = memory.DayReads();
+    std::vector<int> deleted(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(ids.size() * 9 / 10));
+    plan.store.DeleteTasks(deleted);
+    Plan::ListAtMiddle(plan.store);
+    EXPECT_EQ(orders, memory.StructureReads());
+    EXPECT_EQ(reads, memory.TaskReads());
+    EXPECT_EQ(days, memory.DayReads());
+    plan.ExpectSameAsReading("a batch delete");
 }
 
 // New deadlines for every task, a priority for a few, a colour taken off one: the memory reads the attributes

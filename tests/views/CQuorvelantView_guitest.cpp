@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -369,6 +370,36 @@ TEST_F(TaskList, PriorityCompleteRebaseAndSplitRewriteTheirRows)
     Category made;
     ASSERT_EQ(Doc().GetCategory(category, made), 1);
     EXPECT_EQ(made.GetName(), L"Call supplier");
+}
+
+// A batch edit refills the list, sorted here by priority so that the edited rows move: the same tasks stay
+// selected at their new rows, the document holds them in row order, and the command states follow.
+TEST_F(TaskList, ABatchEditKeepsItsSelectionAtTheRowsTheTasksMovedTo)
+{
+    NMLISTVIEW click{};
+    click.hdr.hwndFrom = List();
+    click.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(List()));
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iSubItem = 5;
+    SendMessageW(GetParent(List()), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+    PumpPending();
+    SelectTasks({2, 4});
+    std::vector<int> before = Ids();
+    SentMessageLog log;
+    Command(ID_TASK_PRIORITY_D);
+    PumpPending();
+    ASSERT_NE(Ids(), before) << "the rows moved";
+
+    std::vector<int> rows{View().RowOfTask(2), View().RowOfTask(4)};
+    std::sort(rows.begin(), rows.end());
+    std::vector<int> inRowOrder{View().RowTask(rows[0])->GetId(), View().RowTask(rows[1])->GetId()};
+    EXPECT_EQ(View().SelectedTaskIds(), inRowOrder);
+    std::vector<int> held;
+    Doc().GetSelectedTasks(held);
+    EXPECT_EQ(held, inRowOrder);
+    EXPECT_EQ(List().SelectedCount(), 2);
+    EXPECT_FALSE(log.To(*frame, UM_COMMAND_STATE).empty()) << "the command states follow the selection";
+    EXPECT_FALSE(State(States(), ID_TASK_COMPLETE).enabled) << "several tasks are selected";
 }
 
 TEST_F(TaskList, CopyPasteAndCutOnlyOnceTheCopyIsOnTheClipboard)

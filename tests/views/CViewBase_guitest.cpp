@@ -518,4 +518,49 @@ TEST_F(DragBetweenWindows, TheRegistrationEndsWithTheWindow)
     EXPECT_FALSE(target.dropTarget.Register(nullptr, &target));
 }
 
+// The registration watches its window's end from in front of the window's own procedure. Another procedure put
+// in front after it must keep working through a revoke, a second registration and the window's end.
+WNDPROC g_beforeFront = nullptr;
+int g_frontMessages = 0;
+
+LRESULT CALLBACK FrontProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ++g_frontMessages;
+    return CallWindowProcW(g_beforeFront, hwnd, message, wParam, lParam);
+}
+
+TEST_F(DragBetweenWindows, AProcedurePutInFrontOfTheWatchKeepsWorking)
+{
+    HWND other = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, sourceHost, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    CTreeDropTarget watching;
+    ASSERT_TRUE(watching.Register(other, &source));
+    SetWindowTextW(other, L"passed on");
+    wchar_t text[32] = L"";
+    GetWindowTextW(other, text, 32);
+    EXPECT_STREQ(text, L"passed on") << "the watch passes messages on to the window's own procedure";
+
+    g_frontMessages = 0;
+    g_beforeFront = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(other, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FrontProcedure)));
+    watching.Revoke();
+    EXPECT_FALSE(watching.IsRegistered());
+    SetWindowTextW(other, L"after the revoke");
+    GetWindowTextW(other, text, 32);
+    EXPECT_STREQ(text, L"after the revoke");
+    EXPECT_GT(g_frontMessages, 0);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(other, GWLP_WNDPROC)), FrontProcedure)
+        << "the procedure in front stays where it was put";
+
+    // Registered again behind the procedure in front: the window's end still ends the registration.
+    ASSERT_TRUE(watching.Register(other, &source));
+    XDropTarget* registered = watching.GetTarget();
+    registered->AddRef();
+    ULONG whileRegistered = registered->Release();
+    DestroyWindow(other);
+    EXPECT_FALSE(watching.IsRegistered());
+    registered->AddRef();
+    EXPECT_LT(registered->Release(), whileRegistered);
+}
+
 } // namespace
