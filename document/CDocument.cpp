@@ -2,6 +2,7 @@
 #include "core/Log.h"
 #include "kit/ComError.h"
 #include "kit/PrivateMessages.h"
+#include "kit/TimingProbe.h"
 
 namespace {
 
@@ -233,8 +234,11 @@ void CDocument::WriteRecentList()
 
 void CDocument::StartupOpen(HMENU recentMenu)
 {
-    m_recent.SetMenuHandle(recentMenu);
-    m_recent.ReadFromRegistry(GetRegistryKey());
+    {
+        kit::TimingProbe probe(kit::kProbeRecentList);
+        m_recent.SetMenuHandle(recentMenu);
+        m_recent.ReadFromRegistry(GetRegistryKey());
+    }
     if (!GetPathName().IsEmpty()) {
         // A preset document that cannot be opened is not replaced by another one, but the program must not
         // keep its path either: the store does not hold that file, and a later save would overwrite it.

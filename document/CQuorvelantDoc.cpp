@@ -180,6 +180,7 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path, const std::function<void
     DataManager& store = GetDataManager();
     XmlDocument loaded;
     try {
+        kit::TimingProbe probe(kit::kProbeOpenParse);
         loaded = store.ReadFile(path);
     } catch (const XmlLoadError& error) {
         throw OpenFailure(path, error);
@@ -202,6 +203,7 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path, const std::function<void
         }
     };
     try {
+        kit::TimingProbe probe(kit::kProbeOpenScan);
         store.OnLoaded();
     } catch (const ComError& error) {
         restore();

@@ -52,5 +52,16 @@ inline constexpr char kProbeStatusBar[] = "status bar";
 inline constexpr char kProbeReminders[] = "reminders check";
 inline constexpr char kProbeTaskQuery[] = "task query (store)";
 inline constexpr char kProbeOpen[] = "open (store)";
+inline constexpr char kProbeOpenParse[] = "open: parse (store)";
+inline constexpr char kProbeOpenScan[] = "open: IDs and counters (store)";
+inline constexpr char kProbeFrameLanguage[] = "main window: language and report texts";
+inline constexpr char kProbeFrameXmlCheck[] = "main window: XML parser check";
+inline constexpr char kProbeFrameMenu[] = "main window: menu, command bar, accelerators";
+inline constexpr char kProbeFrameBars[] = "main window: toolbars, filter boxes, status bar";
+inline constexpr char kProbeFrameList[] = "main window: task list window";
+inline constexpr char kProbeFramePanes[] = "main window: panes and their views";
+inline constexpr char kProbeFrameTray[] = "main window: timers, tray icon, tray tip";
+inline constexpr char kProbeLayoutRestore[] = "layout restore (shows the window)";
+inline constexpr char kProbeRecentList[] = "recent files list";
 
 } // namespace kit
