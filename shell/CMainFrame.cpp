@@ -365,8 +365,7 @@ LRESULT CMainFrame::OnSize(kit::Msg& m)
 
 LRESULT CMainFrame::OnRelayoutBands(kit::Msg&)
 {
-    if (m_hWndToolBar)
-        kit::rebar::MaximizeBands(m_hWndToolBar);
+    m_bandMaximizer.Run(m_hWndToolBar);
     return 0;
 }
 
@@ -447,7 +446,7 @@ LRESULT CMainFrame::OnRestoreLayout(kit::Msg&)
         kit::TimingProbe probe(kit::kProbeLayoutRestore);
         RestoreLayout(HKEY_CURRENT_USER, m_document.GetRegistryKey(), SW_SHOWDEFAULT);
         UpdateLayout();
-        kit::rebar::MaximizeBands(m_hWndToolBar);
+        m_bandMaximizer.Run(m_hWndToolBar);
     }
     UpdateCommandUI(1);
     // The start-up open, posted after this message, runs while the tip is up.
