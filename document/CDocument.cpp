@@ -113,12 +113,15 @@ void CDocument::NewDocument()
 {
     if (!SaveModified())
         return;
-    if (!OnNewDocument())
-        return;
-    SetPathName(EString());
-    m_file.OnNew();
-    OnAfterNewOrOpen();
-    Notify(nullptr, HintRefreshAll);
+    {
+        OneChange change(*this);
+        if (!OnNewDocument())
+            return;
+        SetPathName(EString());
+        m_file.OnNew();
+        OnAfterNewOrOpen();
+        Notify(nullptr, HintRefreshAll);
+    }
     UpdateTitle();
 }
 
@@ -137,14 +140,17 @@ int CDocument::OpenPath(const EString& path)
     // The path becomes the document's only once its file is the one open: until then, and whenever the open
     // fails, the title and every later save name the document that stays.
     try {
-        if (!OnOpenDocument(path))
-            return 0;
-        SetPathName(path);
-        if (!m_file.OnOpened())
-            return 0;
-        OnAfterNewOrOpen();
-        UpdateTitle();
-        Notify(nullptr, HintRefreshAll);
+        {
+            OneChange change(*this);
+            if (!OnOpenDocument(path))
+                return 0;
+            SetPathName(path);
+            if (!m_file.OnOpened())
+                return 0;
+            OnAfterNewOrOpen();
+            UpdateTitle();
+            Notify(nullptr, HintRefreshAll);
+        }
         SetModified(0);
         return 1;
     } catch (const ComError& error) {

@@ -62,8 +62,26 @@ public:
     // per observer). Asked when no notification is being delivered, it runs at once. A failure is dropped, as
     // an observer's is; an observer detached meanwhile has its work dropped.
     void RunOncePerChange(IObserver* observer, std::function<void()> work);
-    // True while a Notify is delivering.
+    // True while a Notify is delivering (or a OneChange is open).
     bool IsNotifying() const { return m_depth > 0; }
+
+    // Makes the notifications sent while it lives one change: the work they ask through RunOncePerChange runs
+    // once, when the scope ends (a load tells the views twice, that a plan came and to reload; each pane fills
+    // once for both).
+    class OneChange {
+    public:
+        explicit OneChange(ISubjectImpl& subject) : m_subject(subject) { ++m_subject.m_depth; }
+        ~OneChange()
+        {
+            if (--m_subject.m_depth == 0)
+                m_subject.RunPendingWork();
+        }
+        OneChange(const OneChange&) = delete;
+        OneChange& operator=(const OneChange&) = delete;
+
+    private:
+        ISubjectImpl& m_subject;
+    };
     virtual ~ISubjectImpl();
     virtual void DetachAll();
 
