@@ -193,6 +193,29 @@ TEST(Observer, WorkAskedDuringOneChangeRunsOnceWhenItHasBeenToldEverywhere)
     EXPECT_EQ(log, (std::vector<std::string>{"plan -1", "plan -7", "plan refill", "plan -7", "plan refill"}));
 }
 
+// A load tells the views twice (-10, then 0), each time through a delivery of its own: inside one change, the work
+// both ask runs once, when the change ends, after everything the change did.
+TEST(Observer, WorkAskedByTheNotificationsOfOneChangeRunsOnceWhenTheChangeEnds)
+{
+    std::vector<std::string> log;
+    ISubjectImpl subject;
+    RefillingPane list("list", subject, log, {HintCategorySelected});
+    RefillingPane tree("tree", subject, log, {}, HintDocumentLoaded, HintCategorySelected);
+    subject.Attach(&list);
+    subject.Attach(&tree);
+    {
+        ISubjectImpl::OneChange change(subject);
+        subject.Notify(nullptr, HintDocumentLoaded);
+        log.push_back("between");
+        tree.OnUpdate(&subject, HintDocumentLoaded);
+        EXPECT_TRUE(subject.IsNotifying());
+        log.push_back("end");
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"list -10", "tree -10", "list -7", "between", "tree -10", "list -7",
+                                             "end", "list refill"}));
+    EXPECT_FALSE(subject.IsNotifying());
+}
+
 TEST(Observer, WorkOfAnObserverDetachedMeanwhileIsDroppedAndAFailureStopsNothing)
 {
     std::vector<std::string> log;
