@@ -415,9 +415,14 @@ TEST_F(FrameFixture, BandMaximizerSkipsOnlyPassesThatWouldMoveNothing)
     EXPECT_TRUE(maximizer.Run(rebar)) << "a band shown again";
     EXPECT_EQ(widths(), maximized);
 
-    RECT bar{};
-    GetWindowRect(rebar, &bar);
-    SetWindowPos(rebar, nullptr, 0, 0, bar.right - bar.left + 120, bar.bottom - bar.top, SWP_NOMOVE | SWP_NOZORDER);
+    RECT bar{}, window{};
+    GetClientRect(rebar, &bar);
+    GetWindowRect(*frame, &window);
+    SetWindowPos(*frame, nullptr, 0, 0, window.right - window.left + 120, window.bottom - window.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    RECT wider{};
+    GetClientRect(rebar, &wider);
+    ASSERT_GT(wider.right, bar.right) << "the frame lays its bar out as wide as itself";
     EXPECT_TRUE(maximizer.Run(rebar)) << "a wider bar";
     EXPECT_FALSE(maximizer.Run(rebar));
     maximizer.Forget();
