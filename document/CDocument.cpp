@@ -113,15 +113,12 @@ void CDocument::NewDocument()
 {
     if (!SaveModified())
         return;
-    {
-        OneChange change(*this);
-        if (!OnNewDocument())
-            return;
-        SetPathName(EString());
-        m_file.OnNew();
-        OnAfterNewOrOpen();
-        Notify(nullptr, HintRefreshAll);
-    }
+    if (!OnNewDocument())
+        return;
+    SetPathName(EString());
+    m_file.OnNew();
+    OnAfterNewOrOpen();
+    Notify(nullptr, HintRefreshAll);
     UpdateTitle();
 }
 
