@@ -161,6 +161,11 @@ private:
 };
 
 const char kPaintList[] = "painting: task list";
+const char kPaintTree[] = "painting: category tree";
+const char kPaintDay[] = "painting: daily plan";
+const char kPaintCalendar[] = "painting: deadlines calendar";
+const char kPaintPeople[] = "painting: people";
+const char kPaintStatus[] = "painting: status bar";
 const char kPaintOther[] = "painting: the other windows";
 const char kIdle[] = "command states (idle)";
 const char kFrameCreation[] = "main window creation";
@@ -207,6 +212,8 @@ private:
     CQuorvelantView& View() { return m_frame->GetTaskList(); }
     kit::ListView List() { return kit::ListView(View().m_hWnd); }
 
+    // The pane a window to be painted belongs to, for the breakdown.
+    const char* PaintLabel(HWND window);
     // Runs the loop as the program does until nothing is waiting (paints included) and the idle work is done.
     // False when that takes longer than the time-out.
     bool Settle();
@@ -249,6 +256,24 @@ void Run::Figure(const char* name, double value, double goal, const char* unit)
     std::fflush(stdout);
 }
 
+const char* Run::PaintLabel(HWND window)
+{
+    auto within = [window](HWND pane) { return pane && (window == pane || IsChild(pane, window)); };
+    if (within(Frame().GetCategoryTree().m_hWnd))
+        return kPaintTree;
+    if (within(Frame().GetDailyPlan().m_hWnd))
+        return kPaintDay;
+    if (within(Frame().GetCalendar().m_hWnd))
+        return kPaintCalendar;
+    if (within(Frame().GetPeople().m_hWnd))
+        return kPaintPeople;
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, 64);
+    if (std::wstring(name) == STATUSCLASSNAMEW)
+        return kPaintStatus;
+    return kPaintOther;
+}
+
 bool Run::Settle()
 {
     double deadline = bench::Now() + kStepTimeoutSeconds;
@@ -261,7 +286,7 @@ bool Run::Settle()
                 continue;
             TranslateMessage(&msg);
             if (msg.message == WM_PAINT) {
-                kit::TimingProbe probe(msg.hwnd == View().m_hWnd ? kPaintList : kPaintOther);
+                kit::TimingProbe probe(msg.hwnd == View().m_hWnd ? kPaintList : PaintLabel(msg.hwnd));
                 DispatchMessageW(&msg);
             } else {
                 kit::TimingProbe probe(MessageKind(msg));

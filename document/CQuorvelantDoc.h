@@ -15,6 +15,7 @@
 #include "kit/CommandUIState.h"
 #include "kit/MessageLoop.h"
 #include "model/DataManager.h"
+#include "model/FilterInfo.h"
 #include "model/Goal.h"
 #include "model/MoodItem.h"
 #include "model/Person.h"
@@ -22,6 +23,19 @@
 #include "model/ReminderInfo.h"
 #include "model/TaskPlanEntry.h"
 #include "document/CDocument.h"
+
+// Where the status bar's task counts can come from without a query of their own: a view that has just read the
+// tasks the summary counts (the task list, refilled for the change being told).
+class ITaskSummarySource {
+public:
+    // True, with the number of tasks and their estimation summed as the store sums it, when the view holds
+    // exactly the tasks of the category under the filter, at every depth and future tasks included, as read with
+    // the plan unchanged since.
+    virtual bool SummariseShownTasks(int categoryId, const FilterInfo& filter, int& count, double& estimation) = 0;
+
+protected:
+    ~ITaskSummarySource() = default;
+};
 
 class CQuorvelantDoc : public CDocument, public IFindTarget {
 public:
@@ -198,8 +212,15 @@ public:
     void GetTransparentCheckState(CommandUIState& state) const { state.SetCheck(m_transparentCategories); }
 
     // The summary in pane 1 of the status bar: the shown day's entries and hours, the filtered tasks, their
-    // estimation and the working days it makes.
+    // estimation and the working days it makes. The tasks are counted once the change being told is through
+    // (at once outside one), from the summary source when it can give them, else by the store.
     void UpdateTaskSummary();
+    void SetTaskSummarySource(ITaskSummarySource* source) { m_summarySource = source; }
+    void ForgetTaskSummarySource(ITaskSummarySource* source)
+    {
+        if (m_summarySource == source)
+            m_summarySource = nullptr;
+    }
     void UpdateDaySummary(double date);
     void ShowSummary();
     int GetFilteredTaskCount() const { return m_filteredTaskCount; }
@@ -415,6 +436,8 @@ private:
     // Loads an autosave copy as the document of its own path (untitled when that file is gone), modified.
     int RecoverFrom(const EString& copy, const EString& document);
     void SetFilter(int& filter, int value);
+    // Counts the filtered tasks of the current category and shows the summary.
+    void SummariseTasks();
     // Writes the task; true when that completed a task the store held as not completed. The stored copy is read
     // first, its failure reported or not.
     bool WriteTask(TaskCard& task, bool reportRead);
@@ -439,6 +462,7 @@ private:
     double m_estimationSum = 0;
     int m_dayEntryCount = 0;
     double m_dayHours = 0;
+    ITaskSummarySource* m_summarySource = nullptr;
     std::unique_ptr<DataManager> m_dataManager;
 
     // Start-up recovery from an autosave copy: the copy, its document, and which one to try first.

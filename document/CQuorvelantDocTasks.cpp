@@ -380,10 +380,20 @@ void CQuorvelantDoc::OnTransparentCategories()
 
 void CQuorvelantDoc::UpdateTaskSummary()
 {
+    // A change asks for the summary before the task list has read the tasks again (the category tree sets the
+    // current category, then tells the views): counted after the list, the rows it read serve.
+    static const char kSummaryWork = 0;
+    RunAfterChange(&kSummaryWork, [this] { SummariseTasks(); });
+}
+
+void CQuorvelantDoc::SummariseTasks()
+{
     kit::TimingProbe probe(kit::kProbeStatusBar);
     FilterInfo filter(m_statusFilter, m_deadlineFilter, m_priorityFilter, m_currentCategory);
     try {
-        GetDataManager().SummariseTasks(m_currentCategory, filter, m_filteredTaskCount, m_estimationSum);
+        if (!m_summarySource ||
+            !m_summarySource->SummariseShownTasks(m_currentCategory, filter, m_filteredTaskCount, m_estimationSum))
+            GetDataManager().SummariseTasks(m_currentCategory, filter, m_filteredTaskCount, m_estimationSum);
     } catch (...) {
         m_filteredTaskCount = 0;
         m_estimationSum = 0;

@@ -54,9 +54,46 @@ void ISubjectImpl::RunOncePerChange(IObserver* observer, std::function<void()> w
     m_pending.emplace_back(observer, std::move(work));
 }
 
+void ISubjectImpl::RunAfterChange(const void* key, std::function<void()> work)
+{
+    if (!IsInChange()) {
+        try {
+            work();
+        } catch (...) {
+            LogCaughtException(L"a view's update");
+        }
+        return;
+    }
+    for (const auto& pending : m_final)
+        if (pending.first == key)
+            return;
+    m_final.emplace_back(key, std::move(work));
+}
+
 void ISubjectImpl::RunPendingWork()
 {
-    // Work that notifies starts a delivery of its own, which runs what it asks when it ends.
+    // Work that notifies starts a delivery of its own, which runs what it asks when it ends. The work waiting for
+    // all of it runs last, from the outermost run.
+    bool outermost = !m_runningWork;
+    m_runningWork = true;
+    RunOncePerChangeWork();
+    if (!outermost)
+        return;
+    while (m_depth == 0 && !m_final.empty()) {
+        std::pair<const void*, std::function<void()>> last = std::move(m_final.front());
+        m_final.erase(m_final.begin());
+        try {
+            last.second();
+        } catch (...) {
+            LogCaughtException(L"a view's update");
+        }
+        RunOncePerChangeWork();
+    }
+    m_runningWork = false;
+}
+
+void ISubjectImpl::RunOncePerChangeWork()
+{
     while (m_depth == 0 && !m_pending.empty()) {
         std::pair<IObserver*, std::function<void()>> next = std::move(m_pending.front());
         m_pending.erase(m_pending.begin());
@@ -79,4 +116,5 @@ void ISubjectImpl::DetachAll()
 {
     m_observers.clear();
     m_pending.clear();
+    m_final.clear();
 }

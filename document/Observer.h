@@ -62,8 +62,14 @@ public:
     // per observer). Asked when no notification is being delivered, it runs at once. A failure is dropped, as
     // an observer's is; an observer detached meanwhile has its work dropped.
     void RunOncePerChange(IObserver* observer, std::function<void()> work);
+    // Work that wants what the panes' work of the change made (the status bar's counts, from the rows the task
+    // list read): it runs after all the work RunOncePerChange took for the change, and any that work asks in
+    // turn, once per key however often it is asked. Asked when no change is being told, it runs at once.
+    void RunAfterChange(const void* key, std::function<void()> work);
     // True while a Notify is delivering (or a OneChange is open).
     bool IsNotifying() const { return m_depth > 0; }
+    // True while a Notify is delivering or the work of its change runs.
+    bool IsInChange() const { return m_depth > 0 || m_runningWork; }
 
     // Makes the notifications sent while it lives one change: the work they ask through RunOncePerChange runs
     // once, when the scope ends (a load tells the views twice, that a plan came and to reload; each pane fills
@@ -90,8 +96,11 @@ public:
 private:
     // Runs the work asked during the delivery that just ended, and what that work asks in turn.
     void RunPendingWork();
+    void RunOncePerChangeWork();
 
     std::vector<IObserver*> m_observers;
     int m_depth = 0;
     std::vector<std::pair<IObserver*, std::function<void()>>> m_pending;
+    std::vector<std::pair<const void*, std::function<void()>>> m_final;
+    bool m_runningWork = false;
 };

@@ -29,24 +29,30 @@ void DataManager::New()
 {
     XmlDataElements::New();
     m_taskList.Forget();
+    m_rules.Forget();
 }
 
 void DataManager::Load(const EString& path)
 {
     m_taskList.Forget();
+    m_rules.Forget();
     XmlDataElements::Load(path);
     m_taskList.Forget();
+    m_rules.Forget();
 }
 
 void DataManager::LoadXml(const EString& text)
 {
     m_taskList.Forget();
+    m_rules.Forget();
     XmlDataElements::LoadXml(text);
     m_taskList.Forget();
+    m_rules.Forget();
 }
 
 void DataManager::SetDocument(const XmlDocument& document)
 {
     XmlDataElements::SetDocument(document);
     m_taskList.Forget();
+    m_rules.Forget();
 }

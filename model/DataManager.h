@@ -1,6 +1,7 @@
 // The plan-document store: the one object through which the program reads and changes a plan document. It adds
 // the store operations to XmlDataElements (the DOM, the plan format's text forms, sections, look-up by ID, day
-// elements, ID counters) and keeps nothing but the DOM: every operation works on the document directly.
+// elements, ID counters). Every operation works on the document directly; besides the DOM it keeps only memories
+// of what it read that follow every change of the document (the task list's, the recurrence rules').
 //
 // The operations are implemented by area, one file each, all on this one class:
 //   DataManager.cpp            node tests and plan-entry selection
@@ -21,8 +22,11 @@
 // the Write...Element functions, whose ID writes keep the look-ups right.
 #pragma once
 #include <deque>
+#include <optional>
 #include <functional>
 #include <vector>
+#include "model/PlanChanges.h"
+#include "model/RecurrenceRuleCache.h"
 #include "model/TaskListCache.h"
 #include "model/XmlDataElements.h"
 
@@ -34,7 +38,7 @@ class DataManager : public XmlDataElements {
 public:
     DataManager() = default;
 
-    // Replacing the content also forgets the task list's memory.
+    // Replacing the content also forgets the memories of what was read.
     void New() override;
     void Load(const EString& path) override;
     void LoadXml(const EString& text) override;
@@ -44,8 +48,18 @@ public:
     // every list read the document, for tests and benchmarks that compare the two.
     TaskListCache& GetTaskListMemory() { return m_taskList; }
 
+    // The memory behind GetRecurrences (see RecurrenceRuleCache); on by default, and off for tests and benchmarks
+    // that compare it with reading the document.
+    RecurrenceRuleCache& GetRecurrenceMemory() { return m_rules; }
+
+    // How many changes, and changes that can alter what a view of the categories shows, the plan has seen
+    // (PlanChanges); none the first time it is asked and after the document was replaced by another object.
+    std::optional<PlanChanges::Counts> GetChangeCounts() { return m_changes.CountsFor(GetDocument(false)); }
+
 private:
     TaskListCache m_taskList{*this};
+    RecurrenceRuleCache m_rules{*this};
+    PlanChanges m_changes;
 
 public:
 
@@ -219,7 +233,8 @@ public:
     // setDeadline, the task's deadline becomes the rule's next occurrence from today (0 when there is none in
     // 1000 days, which is stored as the day of writing); that step raises nothing.
     void SetRecurrence(const RecurrenceInfo& rule, int setDeadline);
-    // Appends every stored rule in document order; the vector is not cleared first.
+    // Appends every stored rule in document order; the vector is not cleared first. The rules come from the
+    // store's memory of them (GetRecurrenceMemory), which reads again only the rules changed since.
     void GetRecurrences(std::vector<RecurrenceInfo>& rules);
     // Removes the task's rule with its completed plan entries: 1 when there was one.
     int DeleteRecurrence(int taskId);

@@ -89,6 +89,8 @@ void DataManager::SetRecurrence(const RecurrenceInfo& rule, int setDeadline)
 
 void DataManager::GetRecurrences(std::vector<RecurrenceInfo>& rules)
 {
+    if (m_rules.VisitRules([&](const RecurrenceInfo& rule) { rules.push_back(rule); }))
+        return;
     XmlNodeList recurrences = GetRecurrenceSection().SelectNodes(L"RECURRENCE");
     long n = recurrences.GetLength();
     if (n == 0)

@@ -375,16 +375,23 @@ XmlNode DataManager::FindHolidayNode(double day)
 void DataManager::GetRecurrenceInstances(double date, std::vector<TaskPlanEntry>& instances)
 {
     instances.clear();
-    std::vector<RecurrenceInfo> rules;
-    GetRecurrences(rules);
+    // The rules are read (and a rule that cannot be read raises) whatever the date.
     long long day = 0;
-    if (rules.empty() || !CalendarMath::ToDay(date, day))
-        return;
+    bool isDay = CalendarMath::ToDay(date, day);
     // Every rule is tested against the same weekend and week settings: they are read once, not once a rule.
     RecurrenceScan::Settings settings = RecurrenceScan::Settings::Current();
+    std::vector<RecurrenceInfo> rules;
+    auto keepOccurring = [&](const RecurrenceInfo& rule) {
+        if (isDay && RecurrenceScan(rule, settings).OccursOn(day))
+            rules.push_back(rule);
+    };
+    if (!m_rules.VisitRules(keepOccurring)) {
+        std::vector<RecurrenceInfo> all;
+        GetRecurrences(all);
+        for (const RecurrenceInfo& rule : all)
+            keepOccurring(rule);
+    }
     for (const RecurrenceInfo& rule : rules) {
-        if (!RecurrenceScan(rule, settings).OccursOn(day))
-            continue;
         // A rule left behind by a task that is gone makes no entry.
         XmlNode task = FindTaskNode(rule.GetId());
         if (!task)

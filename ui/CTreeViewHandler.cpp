@@ -91,8 +91,21 @@ bool CTreeViewHandler::SelectByData(int id) const
     HTREEITEM hit = id != 0 ? FindChildByData(root, id) : nullptr;
     HTREEITEM target = hit ? hit : root;
     m_tree.Select(target);
-    m_tree.EnsureVisible(target);
+    ShowItem(target);
     return hit != nullptr;
+}
+
+void CTreeViewHandler::ShowItem(HTREEITEM item) const
+{
+    // An item in a closed branch has no rectangle.
+    if (std::optional<RECT> label = m_tree.ItemRect(item, true)) {
+        RECT client{};
+        ::GetClientRect(m_tree, &client);
+        if (label->top >= client.top && label->bottom <= client.bottom && label->left >= client.left &&
+            label->right <= client.right)
+            return;
+    }
+    m_tree.EnsureVisible(item);
 }
 
 void CTreeViewHandler::HighlightDropTarget(POINT point) const
@@ -178,7 +191,7 @@ bool CTreeViewHandler::SelectByData(int id, const TreeContents& known) const
         if (HTREEITEM item = known.Find(parent))
             m_tree.Expand(item, TVE_EXPAND);
     m_tree.Select(hit);
-    m_tree.EnsureVisible(hit);
+    ShowItem(hit);
     return true;
 }
 

@@ -102,6 +102,9 @@ public:
     // not there) selects the first top-level item itself. True only when the ID was found; false for an empty
     // tree, which changes nothing.
     bool SelectByData(int id) const;
+    // Scrolls the item into view (opening its ancestors) unless all of its label is in view already: the control's
+    // own test takes long with many items, and every change of the plan selects the current category again.
+    void ShowItem(HTREEITEM item) const;
 
     // At a client point on an item's icon, label or state icon, that item becomes the drop target; elsewhere
     // nothing changes.

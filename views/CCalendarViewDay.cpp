@@ -61,6 +61,9 @@ void CCalendarViewDay::ReloadHolidays()
         // A plan whose holidays cannot be read shows the ones read last.
         return;
     }
+    // Every change of the plan reads them again; the grid is drawn again only when they are others.
+    if (dates == m_planner.settings.holidays.GetDates())
+        return;
     m_planner.settings.holidays.SetDates(dates);
     m_planner.Redraw();
 }

@@ -185,13 +185,19 @@ void CCategoryTree::Rebuild(int categoryId, int fallbackId, bool storeOpenItems)
 {
     CancelRename();
     m_manager.Bind(m_hWnd, document);
-    std::vector<TreeItemShown> categories = m_manager.ReadCategories();
+    // Most changes are to tasks: when the plan has seen no change of its categories since the tree was filled
+    // or last compared, and the filter is the same, the categories are not read again.
+    CategoriesTreeMan::Moment now = m_manager.Now();
+    bool current = m_manager.ShowsAsOf(now);
+    std::vector<TreeItemShown> categories;
+    if (!current)
+        categories = m_manager.ReadCategories();
     {
         BoolSwitch rebuilding(&m_rebuilding);
         // When nothing the tree shows has changed (a task was edited), it stays as it is, opened items and all,
         // and only selects: the same tree a refill would make, without redrawing it.
         std::optional<kit::NoRedrawScope> drawOnce;
-        if (!m_manager.Shows(categories)) {
+        if (!current && !m_manager.Shows(categories)) {
             // The open items are kept before the refill drops them. A tree left as it is keeps them itself, and
             // the document has them already: every expansion by the user stores them.
             if (storeOpenItems)
@@ -201,6 +207,8 @@ void CCategoryTree::Rebuild(int categoryId, int fallbackId, bool storeOpenItems)
             m_manager.Fill(categories);
             RestoreExpanded();
         }
+        if (!current)
+            m_manager.Confirm(now);
         if (!SelectCategory(categoryId) && fallbackId)
             SelectCategory(fallbackId);
     }

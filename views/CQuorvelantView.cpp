@@ -97,6 +97,8 @@ LRESULT CQuorvelantView::OnCreate(kit::Msg& m)
 
 LRESULT CQuorvelantView::OnDestroy(kit::Msg& m)
 {
+    if (document)
+        document->ForgetTaskSummarySource(this);
     WindowState::SaveColumnWidths(kColumnWidthsName, m_hWnd, kColumnCount);
     DestroyReminderDialog();
     m_filling = true;
@@ -180,6 +182,9 @@ BOOL CQuorvelantView::PreTranslateMessage(MSG* msg)
 void CQuorvelantView::OnUpdate(ISubject* subject, int hint)
 {
     CViewBase::OnUpdate(subject, hint);
+    // The status bar counts the rows this list reads, when they are its tasks.
+    if (document && m_hWnd)
+        document->SetTaskSummarySource(this);
     switch (hint) {
     case HintRefreshAll:
     case HintPlanEntryFound:
@@ -215,9 +220,12 @@ void CQuorvelantView::OnUpdate(ISubject* subject, int hint)
 void CQuorvelantView::Refill()
 {
     auto refill = [this] {
-        // The list scrolls to the top and to the selection on its way: it draws the result once.
+        // Turning the list's drawing off and on again costs more (tens of milliseconds here) than the few rows an
+        // edit selects and clears being drawn again one by one, and the rows are drawn once all the same: at the
+        // next paint, after every step below. Only a refill that selects or clears many rows, each of which the
+        // list would draw again on its own, turns the drawing off meanwhile.
         std::optional<kit::NoRedrawScope> drawOnce;
-        if (m_hWnd)
+        if (m_hWnd && ManyRowsSelected())
             drawOnce.emplace(m_hWnd);
         FillList();
         SortTasks();
@@ -229,6 +237,17 @@ void CQuorvelantView::Refill()
         document->RunOncePerChange(this, refill);
     else
         refill();
+}
+
+bool CQuorvelantView::ManyRowsSelected() const
+{
+    constexpr size_t kFewRows = 32;
+    if (m_hWnd && static_cast<size_t>(std::max(0, List().SelectedCount())) > kFewRows)
+        return true;
+    std::vector<int> ids;
+    if (document)
+        document->GetSelectedTasks(ids);
+    return ids.size() > kFewRows;
 }
 
 void CQuorvelantView::SelectSearchHit()
@@ -265,8 +284,17 @@ void CQuorvelantView::FillList()
         list.CancelEditLabel();
     FlushSelection();
     std::vector<TaskCard> tasks;
-    if (document)
+    m_rowsRead = RowsRead();
+    if (document) {
         document->GetTasks(tasks, 1, 1);
+        m_rowsRead.categoryId = document->GetCurrentCategory();
+        m_rowsRead.statusFilter = document->GetStatusFilter();
+        m_rowsRead.dateFilter = document->GetDeadlineFilter();
+        m_rowsRead.priorityFilter = document->GetPriorityFilter();
+        m_rowsRead.everyDepth = document->GetTransparentCategories() != 0;
+        m_rowsRead.futureTasks = document->GetShowLowPriority() != 0;
+        m_rowsRead.planChanges = PlanChangeCount();
+    }
     kit::TimingProbe probe(kit::kProbeListRows);
     // No row of the old list stays: the selection, the focus and the scroll position go, as they do when every
     // row is deleted. The count is set only when it changes: each setting lays the scroll bar out again.
@@ -286,6 +314,7 @@ void CQuorvelantView::FillList()
 
 void CQuorvelantView::ClearRows()
 {
+    m_rowsRead = RowsRead();
     if (!m_hWnd)
         return;
     kit::ListView list = List();
@@ -330,6 +359,32 @@ void CQuorvelantView::FillTaskRows(const std::vector<TaskCard>& tasks)
             m_rows[m_order[static_cast<size_t>(row)]] = TaskCard(task);
     }
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+std::optional<long> CQuorvelantView::PlanChangeCount() const
+{
+    if (!document)
+        return std::nullopt;
+    try {
+        if (std::optional<PlanChanges::Counts> counts = document->GetDataManager().GetChangeCounts())
+            return counts->any;
+    } catch (const ComError&) {
+    }
+    return std::nullopt;
+}
+
+bool CQuorvelantView::SummariseShownTasks(int categoryId, const FilterInfo& filter, int& count, double& estimation)
+{
+    // GetTasks reads the tasks the summary counts when it reads at every depth with future tasks: the same
+    // category and filters, and no change of the plan since, make the rows those tasks.
+    const RowsRead& read = m_rowsRead;
+    if (!m_hWnd || !read.planChanges || !read.everyDepth || !read.futureTasks || read.categoryId != categoryId ||
+        read.statusFilter != filter.GetStatusFilter() || read.dateFilter != filter.GetDateFilter() ||
+        read.priorityFilter != filter.GetPriorityFilter() || PlanChangeCount() != read.planChanges)
+        return false;
+    count = static_cast<int>(m_rows.size());
+    estimation = DataManager::SumEstimations(m_rows);
+    return true;
 }
 
 const TaskCard* CQuorvelantView::RowTask(int row) const

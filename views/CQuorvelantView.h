@@ -15,6 +15,7 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 #include "features/CTrackingDialog.h"
@@ -35,7 +36,8 @@
 class CQuorvelantView : public CViewBase<CQuorvelantView, CQuorvelantDoc>,
                         public ISimpleDropCallback,
                         public ITrackingAction,
-                        public IReminderAction {
+                        public IReminderAction,
+                        public ITaskSummarySource {
 public:
     static kit::WndClassInfo& GetWndClassInfo()
     {
@@ -96,6 +98,9 @@ public:
     const TaskCard* RowTask(int row) const;
     // The IDs of the selected rows, in row order.
     std::vector<int> SelectedTaskIds() const;
+    // ITaskSummarySource: the rows, when they are the tasks the summary counts and the plan has not changed since
+    // they were read.
+    bool SummariseShownTasks(int categoryId, const FilterInfo& filter, int& count, double& estimation) override;
     int GetSortColumn() const { return m_sortColumn; }
     int GetSortDirection() const { return m_sortDirection; }
 
@@ -241,6 +246,10 @@ private:
     void CloseReminder();
 
     kit::ListView List() const { return kit::ListView(m_hWnd); }
+    // How many changes the plan has seen (PlanChanges); none when it cannot tell.
+    std::optional<long> PlanChangeCount() const;
+    // Whether the list or the document holds a selection of more than a few rows.
+    bool ManyRowsSelected() const;
     // Empties the rows without reading the document.
     void ClearRows();
     // Replaces the row's copy by the task (with the recurring flag) and redraws the row.
@@ -293,6 +302,18 @@ private:
     // Task ID to row, made again when rows were added, removed or moved since.
     std::unordered_map<int, int> m_rowOfTask;
     bool m_rowsChanged = true;
+    // What the rows were read for: the category, the filters, whether at every depth and with future tasks;
+    // and the plan's change count just after (none: not known, or rows not read from the plan).
+    struct RowsRead {
+        int categoryId = 0;
+        int statusFilter = 0;
+        int dateFilter = 0;
+        int priorityFilter = 0;
+        bool everyDepth = false;
+        bool futureTasks = false;
+        std::optional<long> planChanges;
+    };
+    RowsRead m_rowsRead;
     // The text of the last cell asked for (the list copies it before it asks again).
     std::wstring m_cellText;
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 #include "core/Resource.h"
+#include "kit/ComError.h"
 #include "kit/TreeView.h"
 #include "model/Category.h"
 #include "resources/resource.h"
@@ -34,7 +35,11 @@ void CategoriesTreeMan::SetImageList()
 
 HTREEITEM CategoriesTreeMan::Fill()
 {
-    return Fill(ReadCategories());
+    Moment moment = Now();
+    HTREEITEM root = Fill(ReadCategories());
+    if (root)
+        Confirm(moment);
+    return root;
 }
 
 HTREEITEM CategoriesTreeMan::Fill(const std::vector<TreeItemShown>& categories)
@@ -43,7 +48,7 @@ HTREEITEM CategoriesTreeMan::Fill(const std::vector<TreeItemShown>& categories)
         return nullptr;
     CTreeViewHandler handler(m_tree);
     kit::TreeView tree(m_tree);
-    m_contents.Clear();
+    Forget();
     tree.DeleteAllItems();
     HTREEITEM root = handler.InsertItem(TVI_ROOT, RootText().c_str(), 0);
     if (!root)
@@ -106,6 +111,35 @@ bool CategoriesTreeMan::Shows(const std::vector<TreeItemShown>& categories) cons
     std::vector<TreeItemShown> items = categories;
     items.push_back(RootItem());
     return m_contents.Matches(std::move(items));
+}
+
+CategoriesTreeMan::Moment CategoriesTreeMan::Now() const
+{
+    Moment moment;
+    if (m_document) {
+        try {
+            if (std::optional<PlanChanges::Counts> counts = m_document->GetDataManager().GetChangeCounts())
+                moment.categoryChanges = counts->categories;
+        } catch (const ComError&) {
+            moment.categoryChanges.reset();
+        }
+        moment.statusFilter = m_document->GetStatusFilter();
+    }
+    moment.rootText = RootText();
+    return moment;
+}
+
+void CategoriesTreeMan::Confirm(const Moment& moment)
+{
+    if (m_contents.IsKnown() && moment.categoryChanges)
+        m_confirmed = moment;
+    else
+        m_confirmed.reset();
+}
+
+bool CategoriesTreeMan::ShowsAsOf(const Moment& now) const
+{
+    return m_tree && m_contents.IsKnown() && now.categoryChanges && m_confirmed && *m_confirmed == now;
 }
 
 std::wstring CategoriesTreeMan::RootText()

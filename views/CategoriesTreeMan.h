@@ -9,6 +9,8 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include <optional>
+#include <string>
 #include "ui/CTreeViewHandler.h"
 
 class CQuorvelantDoc;
@@ -37,10 +39,34 @@ public:
     std::vector<TreeItemShown> ReadCategories();
     // True when the control holds the root item and exactly these categories: a fill would change nothing.
     bool Shows(const std::vector<TreeItemShown>& categories) const;
+
+    // What a fill depends on at a moment: how many changes of its categories the plan has seen (none when the
+    // plan cannot tell), the status filter that hides completed categories, and the root item's text.
+    struct Moment {
+        std::optional<long> categoryChanges;
+        int statusFilter = 0;
+        std::wstring rootText;
+        bool operator==(const Moment& other) const
+        {
+            return categoryChanges == other.categoryChanges && statusFilter == other.statusFilter &&
+                   rootText == other.rootText;
+        }
+    };
+    Moment Now() const;
+    // The control shows what was read at the moment (a fill, or categories found shown); Forget and a fill of
+    // other categories undo it.
+    void Confirm(const Moment& moment);
+    // True when a fill would change nothing without reading a category: the control shows the categories as
+    // confirmed at a moment since which the plan has seen no change of them, under the same filter.
+    bool ShowsAsOf(const Moment& now) const;
     // What the last fill put into the control (the root item's data is 0).
     const TreeContents& Contents() const { return m_contents; }
     // The owner changed an item by itself: what the control holds is no longer known.
-    void Forget() { m_contents.Clear(); }
+    void Forget()
+    {
+        m_contents.Clear();
+        m_confirmed.reset();
+    }
 
 private:
     void ReadChildren(int parentId, std::vector<TreeItemShown>& categories);
@@ -51,4 +77,5 @@ private:
     CQuorvelantDoc* m_document = nullptr;
     HIMAGELIST m_images = nullptr;
     TreeContents m_contents;
+    std::optional<Moment> m_confirmed;
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -214,6 +215,80 @@ TEST(Observer, WorkAskedByTheNotificationsOfOneChangeRunsOnceWhenTheChangeEnds)
     EXPECT_EQ(log, (std::vector<std::string>{"list -10", "tree -10", "list -7", "between", "tree -10", "list -7",
                                              "end", "list refill"}));
     EXPECT_FALSE(subject.IsNotifying());
+}
+
+// The status bar's counts are asked for by the tree as it selects its category again, before the list has read the
+// rows they can come from: work asked to run after the change waits for every pane's work, the work that work
+// asks in turn included, and runs once however often it was asked.
+TEST(Observer, WorkAfterAChangeRunsOnceAfterThePanesWork)
+{
+    std::vector<std::string> log;
+    ISubjectImpl subject;
+    const char summaryKey = 0;
+    const char otherKey = 0;
+    auto summary = [&] { log.push_back(std::string("summary") + (subject.IsInChange() ? " (in change)" : "")); };
+    class Tree : public IObserver {
+    public:
+        Tree(ISubjectImpl& subject, std::function<void()> ask) : m_subject(subject), m_ask(std::move(ask)) {}
+        void OnUpdate(ISubject*, int hint) override
+        {
+            if (hint != HintRefreshAll)
+                return;
+            m_ask();
+            m_subject.Notify(this, HintCategorySelected);
+            m_ask();
+        }
+
+    private:
+        ISubjectImpl& m_subject;
+        std::function<void()> m_ask;
+    } tree(subject, [&] { subject.RunAfterChange(&summaryKey, summary); });
+    RefillingPane list("list", subject, log, {HintCategorySelected});
+    RefillingPane calendar("calendar", subject, log, {HintTaskOrderChanged});
+    list.m_refillSends = HintTaskOrderChanged;
+    subject.Attach(&tree);
+    subject.Attach(&list);
+    subject.Attach(&calendar);
+
+    subject.Notify(nullptr, HintRefreshAll);
+    EXPECT_EQ(log, (std::vector<std::string>{"list -7", "calendar -7", "list 0", "calendar 0", "list refill",
+                                             "calendar -5", "calendar refill", "summary (in change)"}));
+    EXPECT_FALSE(subject.IsInChange());
+
+    // Outside a change it runs at once. Work after the change that asks for more: the panes' work it asks runs
+    // before the next work after the change, and the summary, asked again before it ran, runs once.
+    log.clear();
+    subject.RunAfterChange(&otherKey, [&] { log.push_back("outside"); });
+    EXPECT_EQ(log, std::vector<std::string>{"outside"});
+    log.clear();
+    class Asking : public IObserver {
+    public:
+        Asking(ISubjectImpl& subject, RefillingPane& list, std::vector<std::string>& log, std::function<void()> ask)
+            : m_subject(subject), m_list(list), m_log(log), m_ask(std::move(ask))
+        {
+        }
+        void OnUpdate(ISubject*, int hint) override
+        {
+            if (hint != HintTasksChanged)
+                return;
+            m_subject.RunAfterChange(this, [this] {
+                m_log.push_back("first");
+                m_subject.RunOncePerChange(&m_list, [this] { m_log.push_back("list work"); });
+                m_ask();
+            });
+            m_ask();
+        }
+
+    private:
+        ISubjectImpl& m_subject;
+        RefillingPane& m_list;
+        std::vector<std::string>& m_log;
+        std::function<void()> m_ask;
+    } asking(subject, list, log, [&] { subject.RunAfterChange(&summaryKey, summary); });
+    subject.Detach(&tree);
+    subject.Attach(&asking);
+    subject.Notify(nullptr, HintTasksChanged);
+    EXPECT_EQ(log, (std::vector<std::string>{"list -1", "calendar -1", "first", "list work", "summary (in change)"}));
 }
 
 TEST(Observer, WorkOfAnObserverDetachedMeanwhileIsDroppedAndAFailureStopsNothing)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include "bench/PlanGenerator.h"
@@ -486,6 +488,93 @@ TEST(TaskListMemory, DocumentsItCannotFollowAreReadEveryTime)
         store.GetRootElement().SelectSingleNode(L"//TASK").AsElement().SetAttribute(L"NAME", Variant(L"renamed"));
         EXPECT_EQ(L"", FirstDifference(Plan::List(reference), Plan::List(store)));
     }
+}
+
+// The categories as the category pane shows them: each with its parent, name and status, in tree order.
+std::vector<std::wstring> ShownCategories(DataManager& store, int parent = 0)
+{
+    std::vector<std::wstring> lines;
+    std::vector<Category> children;
+    store.GetSubCategories(parent, children);
+    for (const Category& child : children) {
+        lines.push_back(std::to_wstring(parent) + L"|" + std::to_wstring(child.GetId()) + L"|" + child.GetName() +
+                        L"|" + std::to_wstring(child.GetStatus()));
+        std::vector<std::wstring> below = ShownCategories(store, child.GetId());
+        lines.insert(lines.end(), below.begin(), below.end());
+    }
+    return lines;
+}
+
+// The category pane reads the categories again only when the store counted a change of them since it last
+// read: every edit that changes what it shows must be counted, and edits of tasks, entries and rules should not.
+TEST(PlanChanges, EveryEditThatChangesTheCategoriesShownIsCounted)
+{
+    const std::vector<std::string> quiet = {"changing a description", "deleting a task", "deleting several tasks",
+                                            "adding a plan entry", "deleting a plan entry", "giving a task a rule",
+                                            "taking a rule away", "setting a task's name through the handles"};
+    // In a random sequence an edit may find nothing to change (an entry moved to the day it is on).
+    auto check = [](Plan& plan, const Edit& edit, unsigned n, bool expectQuiet, bool changes = true) {
+        std::vector<std::wstring> before = ShownCategories(plan.store);
+        std::optional<PlanChanges::Counts> counted = plan.store.GetChangeCounts();
+        try {
+            edit.apply(plan, n);
+        } catch (const ComError&) {
+            // Refused (an earlier edit took what it needed): whatever it changed is still counted.
+        }
+        std::vector<std::wstring> after = ShownCategories(plan.store);
+        std::optional<PlanChanges::Counts> now = plan.store.GetChangeCounts();
+        ASSERT_TRUE(counted && now) << edit.name;
+        if (before != after)
+            EXPECT_NE(counted->categories, now->categories) << edit.name << " changed the categories unseen";
+        if (expectQuiet) {
+            EXPECT_EQ(before, after) << edit.name;
+            EXPECT_EQ(counted->categories, now->categories) << edit.name << " counted as a change of categories";
+        }
+        if (changes)
+            EXPECT_NE(counted->any, now->any) << edit.name << " was not counted as a change";
+    };
+    for (const Edit& edit : Edits()) {
+        bool expectQuiet = std::find(quiet.begin(), quiet.end(), edit.name) != quiet.end();
+        for (unsigned n : {3u, 58u}) {
+            Plan plan;
+            // The first question starts the count: nothing is known of the document before it.
+            EXPECT_FALSE(plan.store.GetChangeCounts());
+            check(plan, edit, n, expectQuiet);
+        }
+    }
+    Plan plan;
+    plan.store.GetChangeCounts();
+    std::mt19937 random(20261216);
+    for (int step = 0; step < 150 && !::testing::Test::HasFailure(); ++step) {
+        const Edit& edit = Edits()[random() % Edits().size()];
+        check(plan, edit, static_cast<unsigned>(random()), false, false);
+    }
+}
+
+TEST(PlanChanges, AnotherDocumentHasAnUnknownPastAndACopysEditsAreNotCounted)
+{
+    Plan plan;
+    plan.store.GetChangeCounts();
+    std::optional<PlanChanges::Counts> counted = plan.store.GetChangeCounts();
+    ASSERT_TRUE(counted);
+
+    DataManager copy;
+    copy.LoadXml(plan.store.GetXml());
+    XmlNode category = copy.GetRootElement().SelectSingleNode(L"//CATEGORY");
+    category.AsElement().SetAttribute(L"NAME", Variant(L"Renamed in the copy"));
+    category.GetParentNode().RemoveChild(category);
+    EXPECT_EQ(counted, plan.store.GetChangeCounts());
+
+    // A load into the document counts; another document object has no past the count knows.
+    plan.store.LoadXml(L"<ROOT><CATEGORY ID=\"1\" NAME=\"A\"/></ROOT>");
+    std::optional<PlanChanges::Counts> loaded = plan.store.GetChangeCounts();
+    if (loaded)
+        EXPECT_NE(counted->categories, loaded->categories);
+    plan.store.SetDocument(copy.GetDocument(true));
+    EXPECT_FALSE(plan.store.GetChangeCounts());
+    std::optional<PlanChanges::Counts> watched = plan.store.GetChangeCounts();
+    ASSERT_TRUE(watched);
+    EXPECT_NE(counted->categories, watched->categories);
 }
 
 TEST(TaskListMemory, LoadingAnotherPlanOrAnotherDocumentIsTold)

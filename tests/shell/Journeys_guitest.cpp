@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,19 @@ constexpr int kFence = 15;
 
 class Journey : public whole_program::WholeProgram {
 protected:
+    // Whether the category tree has an item for the category.
+    bool TreeHolds(int categoryId)
+    {
+        kit::TreeView tree(Tree());
+        std::function<bool(HTREEITEM)> holds = [&](HTREEITEM first) {
+            for (HTREEITEM item = first; item; item = tree.NextSibling(item))
+                if (static_cast<int>(tree.ItemData(item)) == categoryId || holds(tree.Child(item)))
+                    return true;
+            return false;
+        };
+        return holds(tree.Root());
+    }
+
     // Every box that comes up is recorded and closed with OK (at most a few), so a box that keeps coming back is
     // counted instead of stopping the journey.
     struct BoxWatch {
@@ -215,6 +229,60 @@ TEST_F(Journey, CompletingATaskShowsItsStatusAndTheFilterFollows)
     Key('E', {VK_CONTROL});
     ExpectPanesShowTheSavedPlan("opened again");
     Screenshot(L"completed");
+}
+
+// With the to-do filter a completed category is not in the tree, yet its open task is listed under "All
+// Categories". Editing that task opens the category again, and completing it (yes to completing the category
+// too) closes it: a task edit changes the tree, and the tree must follow it although it reads its categories
+// again only when the plan's categories changed.
+TEST_F(Journey, TaskEditsThatOpenOrCompleteTheirCategoryShowInTheTree)
+{
+    Start(Fixture(L"JourneyPlan.qrv", nullptr, [](std::string& plan) {
+        std::string home = "<CATEGORY ID=\"3\" NAME=\"Home\" STATUS=\"0\"";
+        size_t at = plan.find(home);
+        ASSERT_NE(at, std::string::npos);
+        plan.replace(at, home.size(), "<CATEGORY ID=\"3\" NAME=\"Home\" STATUS=\"2\"");
+    }));
+    ChooseFilter(IDC_STATUS_FILTER, 1);
+    EXPECT_FALSE(TreeHolds(kHome)) << "a completed category is hidden from the to-do filter";
+    ExpectPanesShowTheSavedPlan("Home completed, to-do filter");
+
+    ClickRow(kFence);
+    Command(ID_TASK_PRIORITY_A);
+    PumpPending();
+    EXPECT_TRUE(TreeHolds(kHome)) << "writing an open task opens its category";
+    ExpectPanesShowTheSavedPlan("Home opened by its task");
+
+    ClickRow(kFence);
+    {
+        ModalDriver yes([](HWND question) { PressButton(question, IDOK); });
+        Key('E', {VK_CONTROL});
+        EXPECT_TRUE(yes.AllRan()) << "completing the last open task asks to complete the category";
+    }
+    PumpPending();
+    EXPECT_FALSE(TreeHolds(kHome));
+    ExpectPanesShowTheSavedPlan("Home completed with its last task");
+
+    // Each of the task list's edits, the category tree's unchanged: it shows what a tree filled anew shows.
+    ChooseFilter(IDC_STATUS_FILTER, 0);
+    ClickRow(kReport);
+    Command(ID_TASK_PRIORITY_C);
+    ExpectPanesShowTheSavedPlan("priority");
+    ClickRow(kForms);
+    Key('E', {VK_CONTROL});
+    ExpectPanesShowTheSavedPlan("Test the forms completed");
+
+    // The summary counts every task below the category: without the tasks of sub-categories in the list, the
+    // rows are not what it counts.
+    Command(ID_VIEW_TRANSPARENT_CATEGORIES);
+    ClickCategory(kWork);
+    ExpectPanesShowTheSavedPlan("Work without its sub-categories' tasks");
+    ClickRow(kReport);
+    Command(ID_TASK_PRIORITY_B);
+    ExpectPanesShowTheSavedPlan("priority without sub-categories' tasks");
+    Command(ID_VIEW_TRANSPARENT_CATEGORIES);
+    ExpectPanesShowTheSavedPlan("with sub-categories' tasks again");
+    Screenshot(L"category-follows-tasks");
 }
 
 // Copy and paste twice into another category: two copies, each shown as it is pasted; cut and paste moves one.
