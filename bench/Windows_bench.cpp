@@ -6,7 +6,8 @@
 // Needs a display; scripts/bench-windows.sh runs it on its own and prints the table with the goals.
 //
 //   Windows_bench.exe generate <tasks> <file>     writes a plan (bench/PlanGenerator.h)
-//   Windows_bench.exe run <file>                  one run on it: figures as "@" lines, the breakdown as "#" lines
+//   Windows_bench.exe run <file> [start]          one run on it: figures as "@" lines, the breakdown as "#" lines;
+//                                                 with "start", only the start
 //
 // The run keeps to its own settings (a sandboxed registry, so every option is at its default, with the tip of
 // the day off) and answers every question and dialog itself; it waits only on its own windows, each wait with a
@@ -168,6 +169,34 @@ const char kPaintStatus[] = "painting: status bar";
 const char kPaintOther[] = "painting: the other windows";
 const char kIdle[] = "command states (idle)";
 const char kFrameCreation[] = "main window creation";
+const char kPostedTimer[] = "messages: timers (outside the probes)";
+const char kPostedInput[] = "messages: mouse and keys";
+const char kPostedOther[] = "messages: the system's (outside the probes)";
+
+// Where the time of a message taken from the queue goes when no probe inside it takes it; the program's own
+// messages by number and window class.
+const char* MessageKind(const MSG& msg)
+{
+    UINT message = msg.message;
+    if (message >= WM_USER && message < 0xC000) {
+        static std::map<std::pair<UINT, std::wstring>, std::string> labels;
+        wchar_t windowClass[64] = L"";
+        GetClassNameW(msg.hwnd, windowClass, 64);
+        std::string& label = labels[{message, windowClass}];
+        if (label.empty()) {
+            char text[160];
+            std::snprintf(text, sizeof text, "messages: %s+%u to %ls", message >= WM_APP ? "WM_APP" : "WM_USER",
+                          message - (message >= WM_APP ? WM_APP : WM_USER), windowClass);
+            label = text;
+        }
+        return label.c_str();
+    }
+    if (message == WM_TIMER)
+        return kPostedTimer;
+    if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST))
+        return kPostedInput;
+    return kPostedOther;
+}
 
 class Run {
 public:
@@ -260,6 +289,7 @@ bool Run::Settle()
                 kit::TimingProbe probe(msg.hwnd == View().m_hWnd ? kPaintList : PaintLabel(msg.hwnd));
                 DispatchMessageW(&msg);
             } else {
+                kit::TimingProbe probe(MessageKind(msg));
                 DispatchMessageW(&msg);
             }
             if (bench::Now() > deadline)
@@ -457,7 +487,7 @@ int RunBenchmark(int argc, char** argv)
         return 0;
     }
     if (argc < 3 || std::string(argv[1]) != "run") {
-        std::printf("usage: Windows_bench.exe generate <tasks> <file> | run <file>\n");
+        std::printf("usage: Windows_bench.exe generate <tasks> <file> | run <file> [start]\n");
         return 2;
     }
     bench::Sandbox sandbox;
@@ -474,8 +504,10 @@ int RunBenchmark(int argc, char** argv)
     int result = 1;
     {
         Run run(full);
+        bool startOnly = argc >= 4 && std::string(argv[3]) == "start";
         if (run.Start()) {
-            run.Measure();
+            if (!startOnly)
+                run.Measure();
             result = 0;
         }
     }

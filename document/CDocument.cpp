@@ -2,6 +2,7 @@
 #include "core/Log.h"
 #include "kit/ComError.h"
 #include "kit/PrivateMessages.h"
+#include "kit/TimingProbe.h"
 
 namespace {
 
@@ -136,14 +137,17 @@ int CDocument::OpenPath(const EString& path)
     // The path becomes the document's only once its file is the one open: until then, and whenever the open
     // fails, the title and every later save name the document that stays.
     try {
-        if (!OnOpenDocument(path))
-            return 0;
-        SetPathName(path);
-        if (!m_file.OnOpened())
-            return 0;
-        OnAfterNewOrOpen();
-        UpdateTitle();
-        Notify(nullptr, HintRefreshAll);
+        {
+            OneChange change(*this);
+            if (!OnOpenDocument(path))
+                return 0;
+            SetPathName(path);
+            if (!m_file.OnOpened())
+                return 0;
+            OnAfterNewOrOpen();
+            UpdateTitle();
+            Notify(nullptr, HintRefreshAll);
+        }
         SetModified(0);
         return 1;
     } catch (const ComError& error) {
@@ -233,8 +237,11 @@ void CDocument::WriteRecentList()
 
 void CDocument::StartupOpen(HMENU recentMenu)
 {
-    m_recent.SetMenuHandle(recentMenu);
-    m_recent.ReadFromRegistry(GetRegistryKey());
+    {
+        kit::TimingProbe probe(kit::kProbeRecentList);
+        m_recent.SetMenuHandle(recentMenu);
+        m_recent.ReadFromRegistry(GetRegistryKey());
+    }
     if (!GetPathName().IsEmpty()) {
         // A preset document that cannot be opened is not replaced by another one, but the program must not
         // keep its path either: the store does not hold that file, and a later save would overwrite it.

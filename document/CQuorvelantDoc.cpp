@@ -180,6 +180,7 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path, const std::function<void
     DataManager& store = GetDataManager();
     XmlDocument loaded;
     try {
+        kit::TimingProbe probe(kit::kProbeOpenParse);
         loaded = store.ReadFile(path);
     } catch (const XmlLoadError& error) {
         throw OpenFailure(path, error);
@@ -202,6 +203,7 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path, const std::function<void
         }
     };
     try {
+        kit::TimingProbe probe(kit::kProbeOpenScan);
         store.OnLoaded();
     } catch (const ComError& error) {
         restore();
@@ -419,11 +421,14 @@ int CQuorvelantDoc::RecoverFrom(const EString& copy, const EString& document)
     // The copy's content belongs to the document it was made from: a later save must go there, never into
     // the copy. Without a document file (gone, or not to be written over) the recovered content is untitled.
     EString target = !document.IsEmpty() && FileSystem::Exists(document) ? document : EString();
-    if (!OnOpenDocument(copy))
-        return 0;
-    SetPathName(target);
-    OnAfterNewOrOpen();
-    Notify(nullptr, HintRefreshAll);
+    {
+        OneChange change(*this);
+        if (!OnOpenDocument(copy))
+            return 0;
+        SetPathName(target);
+        OnAfterNewOrOpen();
+        Notify(nullptr, HintRefreshAll);
+    }
     SetModified(1);
     return 1;
 }

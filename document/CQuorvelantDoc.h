@@ -125,6 +125,9 @@ public:
     void DeleteTasks(const std::vector<int>& taskIds);
     // Reads the task with its spent and planned hours: 1 when read; with report 0 a failure is silent.
     int GetTask(int taskId, TaskCard& task, int report);
+    // The task as stored, without the spent and planned hours its plan entries give (those read the plan);
+    // silent; 1 when read.
+    int GetStoredTask(int taskId, TaskCard& task);
     // Reads the tasks as GetTask does, with their rule flags too, in the order of the IDs; a task that cannot be
     // read is reported and left out. The plan entries and rules are read once for all of them.
     void GetTasksById(const std::vector<int>& taskIds, std::vector<TaskCard>& tasks);
@@ -329,6 +332,8 @@ public:
     void SetReminder(ReminderInfo& reminder);
     void DeleteReminder(int taskId);
     void GetReminders(std::vector<ReminderInfo>& reminders);
+    // The stored reminders in order, each handed to take, until take answers true.
+    void ReadRemindersUntil(const std::function<bool(const ReminderInfo&)>& take);
 
     // -- People (each reports) --
     // 1 when added (0: the top of the people tree), 0 after an error.

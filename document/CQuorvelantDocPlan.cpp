@@ -320,6 +320,11 @@ void CQuorvelantDoc::GetReminders(std::vector<ReminderInfo>& reminders)
     CallStore([&](DataManager& store) { store.GetReminders(reminders); });
 }
 
+void CQuorvelantDoc::ReadRemindersUntil(const std::function<bool(const ReminderInfo&)>& take)
+{
+    CallStore([&](DataManager& store) { store.ReadRemindersUntil(take); });
+}
+
 // ---- People ----------------------------------------------------------------------------------------------------
 
 CSyncQueue& CQuorvelantDoc::GetSyncQueue()

@@ -122,6 +122,11 @@ int CQuorvelantDoc::GetTask(int taskId, TaskCard& task, int report)
     return (report ? CallStore(read) : CallStoreSilently(read)) ? 1 : 0;
 }
 
+int CQuorvelantDoc::GetStoredTask(int taskId, TaskCard& task)
+{
+    return CallStoreSilently([&](DataManager& store) { store.GetTask(taskId, task); }) ? 1 : 0;
+}
+
 void CQuorvelantDoc::GetTasksById(const std::vector<int>& taskIds, std::vector<TaskCard>& tasks)
 {
     kit::TimingProbe probe(kit::kProbeReadTasks);

@@ -66,10 +66,28 @@ public:
     // list read): it runs after all the work RunOncePerChange took for the change, and any that work asks in
     // turn, once per key however often it is asked. Asked when no change is being told, it runs at once.
     void RunAfterChange(const void* key, std::function<void()> work);
-    // True while a Notify is delivering.
+    // True while a Notify is delivering (or a OneChange is open).
     bool IsNotifying() const { return m_depth > 0; }
     // True while a Notify is delivering or the work of its change runs.
     bool IsInChange() const { return m_depth > 0 || m_runningWork; }
+
+    // Makes the notifications sent while it lives one change: the work they ask through RunOncePerChange runs
+    // once, when the scope ends (a load tells the views twice, that a plan came and to reload; each pane fills
+    // once for both).
+    class OneChange {
+    public:
+        explicit OneChange(ISubjectImpl& subject) : m_subject(subject) { ++m_subject.m_depth; }
+        ~OneChange()
+        {
+            if (--m_subject.m_depth == 0)
+                m_subject.RunPendingWork();
+        }
+        OneChange(const OneChange&) = delete;
+        OneChange& operator=(const OneChange&) = delete;
+
+    private:
+        ISubjectImpl& m_subject;
+    };
     virtual ~ISubjectImpl();
     virtual void DetachAll();
 

@@ -103,6 +103,37 @@ void MaximizeBands(HWND rebar)
         ::SendMessageW(rebar, RB_MAXIMIZEBAND, static_cast<WPARAM>(i), FALSE);
 }
 
+std::vector<long> BandMaximizer::State(HWND rebar)
+{
+    std::vector<long> state;
+    RECT client{};
+    ::GetClientRect(rebar, &client);
+    state.push_back(client.right - client.left);
+    int count = BandCount(rebar);
+    for (int i = 0; i < count; ++i) {
+        REBARBANDINFOW info = BandInfo(rebar, i, RBBIM_ID | RBBIM_SIZE | RBBIM_STYLE | RBBIM_CHILDSIZE | RBBIM_CHILD);
+        RECT band{};
+        ::SendMessageW(rebar, RB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&band));
+        state.insert(state.end(), {static_cast<long>(info.wID), static_cast<long>(info.cx),
+                                   static_cast<long>(info.fStyle), static_cast<long>(info.cxMinChild),
+                                   static_cast<long>(info.cyMinChild),
+                                   static_cast<long>(reinterpret_cast<INT_PTR>(info.hwndChild)), band.left,
+                                   band.top, band.right, band.bottom});
+    }
+    return state;
+}
+
+bool BandMaximizer::Run(HWND rebar)
+{
+    if (!rebar)
+        return false;
+    if (!m_after.empty() && State(rebar) == m_after)
+        return false;
+    MaximizeBands(rebar);
+    m_after = State(rebar);
+    return true;
+}
+
 std::vector<BandLayout> CaptureBands(HWND rebar)
 {
     std::vector<BandLayout> bands;

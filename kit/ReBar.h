@@ -25,6 +25,22 @@ bool IsBandVisible(HWND rebar, int index);
 // Gives every band the whole width its row allows.
 void MaximizeBands(HWND rebar);
 
+// MaximizeBands that leaves out a pass over bands standing as its last pass left them, on a rebar as wide as
+// it was then: such a pass moves nothing, yet on a shown rebar each band's maximising lays the row out again
+// and moves its windows (a tenth of a second or more for the frame's bar). Any change of a band (its width,
+// row, visibility, order, minimum size) or of the rebar's width makes the next pass run.
+class BandMaximizer {
+public:
+    // Answers whether the pass ran.
+    bool Run(HWND rebar);
+    // The next Run makes its pass whatever the bands.
+    void Forget() { m_after.clear(); }
+
+private:
+    static std::vector<long> State(HWND rebar);
+    std::vector<long> m_after;
+};
+
 // One band as a saved layout keeps it.
 struct BandLayout {
     UINT id = 0;

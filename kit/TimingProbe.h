@@ -55,5 +55,16 @@ inline constexpr char kProbeOpen[] = "open (store)";
 inline constexpr char kProbeReadTasks[] = "store: read the tasks of a batch";
 inline constexpr char kProbeWriteTasks[] = "store: write the tasks of a batch";
 inline constexpr char kProbeDeleteTasks[] = "store: delete the tasks of a batch";
+inline constexpr char kProbeOpenParse[] = "open: parse (store)";
+inline constexpr char kProbeOpenScan[] = "open: IDs and counters (store)";
+inline constexpr char kProbeFrameLanguage[] = "main window: language and report texts";
+inline constexpr char kProbeFrameXmlCheck[] = "main window: XML parser check";
+inline constexpr char kProbeFrameMenu[] = "main window: menu, command bar, accelerators";
+inline constexpr char kProbeFrameBars[] = "main window: toolbars, filter boxes, status bar";
+inline constexpr char kProbeFrameList[] = "main window: task list window";
+inline constexpr char kProbeFramePanes[] = "main window: panes and their views";
+inline constexpr char kProbeFrameTray[] = "main window: timers, tray icon, tray tip";
+inline constexpr char kProbeLayoutRestore[] = "layout restore (shows the window)";
+inline constexpr char kProbeRecentList[] = "recent files list";
 
 } // namespace kit

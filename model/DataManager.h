@@ -269,6 +269,9 @@ public:
     void DeleteReminder(int taskId);
     // Appends every stored reminder in document order; the vector is not cleared first.
     void GetReminders(std::vector<ReminderInfo>& reminders);
+    // Reads the stored reminders in document order, each handed to take, until take answers true; answers
+    // whether it did.
+    bool ReadRemindersUntil(const std::function<bool(const ReminderInfo&)>& take);
 
     // Appends the DATE of every child of HOLIDAYS (made when missing) in document order; the vector is not
     // cleared first.

@@ -195,10 +195,20 @@ void DataManager::DeleteReminder(int taskId)
 
 void DataManager::GetReminders(std::vector<ReminderInfo>& reminders)
 {
+    ReadRemindersUntil([&](const ReminderInfo& reminder) {
+        reminders.push_back(reminder);
+        return false;
+    });
+}
+
+bool DataManager::ReadRemindersUntil(const std::function<bool(const ReminderInfo&)>& take)
+{
     XmlNodeList elements = GetReminderSection().SelectNodes(L"REMINDER");
     for (long i = 0, n = elements.GetLength(); i < n; ++i) {
         ReminderInfo reminder;
         ReadReminder(elements.GetItem(i), reminder);
-        reminders.push_back(reminder);
+        if (take(reminder))
+            return true;
     }
+    return false;
 }

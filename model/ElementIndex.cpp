@@ -44,15 +44,27 @@ void ElementIndex::Build(const XmlNode& context)
     EString key;
     for (long i = 0; i < count; ++i) {
         XmlNode element = list.GetItem(i);
-        if (!ReadAttributeText(element, m_keyAttribute.c_str(), key))
-            continue;
-        auto found = m_entries.find(key);
-        if (found == m_entries.end())
-            m_entries.emplace(key, Entry{element, Unique});
-        else
-            found->second.state = Shared;
+        if (ReadAttributeText(element, m_keyAttribute.c_str(), key))
+            Remember(key, element);
     }
     m_built = true;
+}
+
+void ElementIndex::Seed(const std::vector<Holder>& holders)
+{
+    m_entries.clear();
+    for (const Holder& holder : holders)
+        Remember(holder.key, holder.element);
+    m_built = true;
+}
+
+void ElementIndex::Remember(const EString& key, const XmlNode& element)
+{
+    auto found = m_entries.find(key);
+    if (found == m_entries.end())
+        m_entries.emplace(key, Entry{element, Unique});
+    else
+        found->second.state = Shared;
 }
 
 bool ElementIndex::IsInScope(const XmlNode& element) const

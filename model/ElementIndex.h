@@ -21,6 +21,7 @@
 // given its key while it was out).
 #pragma once
 #include <unordered_map>
+#include <vector>
 #include "core/XmlNode.h"
 
 class ElementIndex {
@@ -39,6 +40,14 @@ public:
     void NoteKeyWritten(const XmlNode& element, const EString& key);
     // Forgets everything; the next look-up reads the scope again.
     void Clear();
+    // A holder of a key as a reading of the whole scope meets it.
+    struct Holder {
+        EString key;
+        XmlNode element;
+    };
+    // Takes, in place of its own reading, what another reading of the whole scope found: every element of
+    // this name in scope, in document order, with its key text (elements without the attribute left out).
+    void Seed(const std::vector<Holder>& holders);
 
     const EString& ElementName() const { return m_elementName; }
     const EString& KeyAttribute() const { return m_keyAttribute; }
@@ -59,6 +68,8 @@ private:
     };
 
     void Build(const XmlNode& context);
+    // One holder of the key met in document order: the first is its holder, a second makes the key shared.
+    void Remember(const EString& key, const XmlNode& element);
     bool IsCurrent(const XmlNode& element, const EString& key) const;
     bool IsInScope(const XmlNode& element) const;
     EString SearchPath(const EString& key) const;

@@ -125,6 +125,15 @@ constexpr size_t kCounterKindCount = sizeof(kCounterKinds) / sizeof(kCounterKind
 class CounterIdScan {
 public:
     MaxId found[kCounterKindCount];
+    // Where the elements of a kind are listed with their ID texts, for a look-up index (null: not listed).
+    std::vector<ElementIndex::Holder>* holders[kCounterKindCount] = {};
+
+    void ListHolders(const wchar_t* element, std::vector<ElementIndex::Holder>* list)
+    {
+        for (size_t kind = 0; kind < kCounterKindCount; ++kind)
+            if (wcscmp(kCounterKinds[kind].element, element) == 0)
+                holders[kind] = list;
+    }
 
     void Scan(const XmlDocument& document)
     {
@@ -135,6 +144,9 @@ public:
         // the elements that "//NAME" tests, in the same order. A slower reading, for rare documents.
         for (MaxId& kind : found)
             kind = MaxId();
+        for (std::vector<ElementIndex::Holder>* list : holders)
+            if (list)
+                list->clear();
         XmlNodeList elements = document.SelectNodes(L"//*");
         for (long i = 0, count = elements.GetLength(); i < count; ++i)
             Visit(elements.GetItem(i).Get());
@@ -205,6 +217,12 @@ private:
         Check(asElement->getAttribute(m_idName.Get(), id.Receive()));
         if (id.vt != VT_NULL)
             found[kind].Take(id);
+        if (holders[kind] && id.vt == VT_BSTR) {
+            EString key;
+            if (id.bstrVal)
+                key.assign(id.bstrVal, SysStringLen(id.bstrVal));
+            holders[kind]->push_back({std::move(key), XmlNode(element)});
+        }
     }
 
     Bstr m_idName{L"ID"};
@@ -260,11 +278,20 @@ void XmlDataElements::OnLoaded()
 {
     XmlDoc::OnLoaded();
     CounterIdScan scan;
+    // The reading of every ID is also the reading the look-ups of tasks, categories and people would make at
+    // their first use (the first task read by ID after a load would read the whole plan again).
+    std::vector<ElementIndex::Holder> tasks, categories, people;
+    scan.ListHolders(m_lookups->tasks.ElementName().c_str(), &tasks);
+    scan.ListHolders(m_lookups->categories.ElementName().c_str(), &categories);
+    scan.ListHolders(m_lookups->people.ElementName().c_str(), &people);
     scan.Scan(GetDocument(true));
     for (size_t kind = 0; kind < kCounterKindCount; ++kind)
         LogNotNumbers(kCounterKinds[kind].element, scan.found[kind]);
     for (size_t kind = 0; kind < kCounterKindCount; ++kind)
         kCounterKinds[kind].set(scan.found[kind].largest);
+    m_lookups->tasks.Seed(tasks);
+    m_lookups->categories.Seed(categories);
+    m_lookups->people.Seed(people);
 }
 
 int XmlDataElements::GetMaxId(const wchar_t* elementName)

@@ -3,7 +3,7 @@
 # runs the program's windows on each on a private display, and prints one table: each figure at each size (the
 # median of the runs) beside its goal at M, then where the time of the start and of "All Categories" went.
 #
-#   scripts/bench-windows.sh [-r runs] [M] [L]        (default: 3 runs, both sizes)
+#   scripts/bench-windows.sh [-r runs] [-s] [M] [L]   (default: 3 runs, both sizes; -s: only the start)
 #
 # Every run is a process of its own, so the start is a real start and the memory that of one run. The plans
 # and the raw output stay in build/bench-data.
@@ -11,12 +11,14 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 runs=3
+only=()
 sizes=()
 while [ $# -gt 0 ]; do
     case "$1" in
         -r) runs="$2"; shift 2 ;;
+        -s) only=(start); shift ;;
         S|M|L) sizes+=("$1"); shift ;;
-        *) echo "usage: $0 [-r runs] [S] [M] [L]" >&2; exit 2 ;;
+        *) echo "usage: $0 [-r runs] [-s] [S] [M] [L]" >&2; exit 2 ;;
     esac
 done
 [ ${#sizes[@]} -gt 0 ] || sizes=(M L)
@@ -46,7 +48,7 @@ for size in "${sizes[@]}"; do
     cat "$data/windows-generate-$size.txt"
     for run in $(seq 1 "$runs"); do
         out="$data/windows-run-$size-$run.txt"
-        timeout 1800 "$QV_ROOT/scripts/wine-exec-gui.sh" "$exe" run "$(qv_winpath "$plan")" >"$out" 2>&1 || \
+        timeout 1800 "$QV_ROOT/scripts/wine-exec-gui.sh" "$exe" run "$(qv_winpath "$plan")" ${only[@]+"${only[@]}"} >"$out" 2>&1 || \
             echo "run $run at $size ended with an error (see $out)"
         grep -v '^[@#]' "$out" || true
     done

@@ -13,6 +13,7 @@
 #include "features/CategoryPicker.h"
 #include "kit/ReBar.h"
 #include "kit/Resources.h"
+#include "kit/TimingProbe.h"
 #include "resources/resource.h"
 #include "shell/HandOver.h"
 #include "views/CBrowseForCategoryDialog.h"
@@ -189,21 +190,34 @@ LRESULT CMainFrame::OnCreate(kit::Msg& m)
 {
     Publish();
     SetQuitOnDestroy(1);
-    LoadLanguage();
-    EnsureMsxml();
-
-    HMENU menu = ::LoadMenuW(kit::ResourceInstance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
-    if (menu) {
-        HMENU file = ::GetSubMenu(menu, 0);
-        m_recentMenu = file ? ::GetSubMenu(file, kRecentMenuPosition) : nullptr;
-        Translator::TranslateMenu(menu);
-        m_commandBar.Attach(m_hWnd, menu);
-        m_commandBar.SetIcons(kMenuIcons, std::size(kMenuIcons));
+    {
+        kit::TimingProbe probe(kit::kProbeFrameLanguage);
+        LoadLanguage();
     }
-    LoadAcceleratorTable(IDR_MAINFRAME);
-
-    CreateBars();
-    static_cast<ICreatableWindow&>(m_taskList).Create(m_hWnd);
+    {
+        kit::TimingProbe probe(kit::kProbeFrameXmlCheck);
+        EnsureMsxml();
+    }
+    {
+        kit::TimingProbe probe(kit::kProbeFrameMenu);
+        HMENU menu = ::LoadMenuW(kit::ResourceInstance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+        if (menu) {
+            HMENU file = ::GetSubMenu(menu, 0);
+            m_recentMenu = file ? ::GetSubMenu(file, kRecentMenuPosition) : nullptr;
+            Translator::TranslateMenu(menu);
+            m_commandBar.Attach(m_hWnd, menu);
+            m_commandBar.SetIcons(kMenuIcons, std::size(kMenuIcons));
+        }
+        LoadAcceleratorTable(IDR_MAINFRAME);
+    }
+    {
+        kit::TimingProbe probe(kit::kProbeFrameBars);
+        CreateBars();
+    }
+    {
+        kit::TimingProbe probe(kit::kProbeFrameList);
+        static_cast<ICreatableWindow&>(m_taskList).Create(m_hWnd);
+    }
     m_hWndClient = m_taskList;
     m_taskList.SetCalendar(&m_calendar);
     UIAddToolBar(m_standardBar);
@@ -216,12 +230,16 @@ LRESULT CMainFrame::OnCreate(kit::Msg& m)
     }
 
     AddView(&m_taskList);
-    CreatePanes();
+    {
+        kit::TimingProbe probe(kit::kProbeFramePanes);
+        CreatePanes();
+    }
     AddView(&m_categoryTree);
     AddView(&m_dailyPlan);
     AddView(&m_calendar);
     AddView(&m_people);
 
+    kit::TimingProbe trayProbe(kit::kProbeFrameTray);
     ArmAutoSave();
     ShowClock();
     EString product;
@@ -347,8 +365,7 @@ LRESULT CMainFrame::OnSize(kit::Msg& m)
 
 LRESULT CMainFrame::OnRelayoutBands(kit::Msg&)
 {
-    if (m_hWndToolBar)
-        kit::rebar::MaximizeBands(m_hWndToolBar);
+    m_bandMaximizer.Run(m_hWndToolBar);
     return 0;
 }
 
@@ -425,9 +442,12 @@ void CMainFrame::ShowClock()
 
 LRESULT CMainFrame::OnRestoreLayout(kit::Msg&)
 {
-    RestoreLayout(HKEY_CURRENT_USER, m_document.GetRegistryKey(), SW_SHOWDEFAULT);
-    UpdateLayout();
-    kit::rebar::MaximizeBands(m_hWndToolBar);
+    {
+        kit::TimingProbe probe(kit::kProbeLayoutRestore);
+        RestoreLayout(HKEY_CURRENT_USER, m_document.GetRegistryKey(), SW_SHOWDEFAULT);
+        UpdateLayout();
+        m_bandMaximizer.Run(m_hWndToolBar);
+    }
     UpdateCommandUI(1);
     // The start-up open, posted after this message, runs while the tip is up.
     if (Options::GetShowTipOnSturtup())

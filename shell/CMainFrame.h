@@ -18,6 +18,7 @@
 #include "features/CategoryPicker.h"
 #include "kit/CommandBar.h"
 #include "kit/DockPane.h"
+#include "kit/ReBar.h"
 #include "kit/ToolBar.h"
 #include "resources/resource.h"
 #include "shell/CSdiFrame.h"
@@ -273,6 +274,8 @@ private:
     HWND m_statusFilterBox = nullptr;
     HWND m_deadlineFilterBox = nullptr;
     HWND m_priorityFilterBox = nullptr;
+    // Maximises the bands after a resize unless they stand as its last pass left them.
+    kit::rebar::BandMaximizer m_bandMaximizer;
 
     // The File menu's recent-documents sub-menu, handed to the document for the start-up open.
     HMENU m_recentMenu = nullptr;

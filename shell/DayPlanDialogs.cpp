@@ -19,9 +19,10 @@ DayPlanDialogs::DayPlanDialogs()
 
 void DayPlanDialogs::CreatePlanEntryDialog(HWND owner)
 {
-    if (!m_plan.m_hWnd)
-        m_plan.Create(owner);
-    m_plan.SetOwner(owner);
+    // Made when first shown: most runs never open it, and making its controls is a part of the start.
+    m_planOwner = owner;
+    if (m_plan.m_hWnd)
+        m_plan.SetOwner(owner);
 }
 
 void DayPlanDialogs::DestroyPlanEntryDialog()
@@ -32,6 +33,10 @@ void DayPlanDialogs::DestroyPlanEntryDialog()
 
 void DayPlanDialogs::ShowPlanEntryDialog()
 {
+    if (!m_plan.m_hWnd && m_planOwner && ::IsWindow(m_planOwner)) {
+        m_plan.Create(m_planOwner);
+        m_plan.SetOwner(m_planOwner);
+    }
     m_plan.SetTasks(planEntry.tasks);
     m_plan.SetEditing(planEntry.editing);
     m_plan.taskId = planEntry.taskId;

@@ -28,6 +28,8 @@ public:
 
 private:
     CPlanDialog m_plan;
+    // The window the plan-entry window is made for when it is first shown.
+    HWND m_planOwner = nullptr;
     // Made on the first announcement and kept for the rest of the run.
     TrayPopupWindow m_trayPopup;
 };

@@ -565,7 +565,15 @@ void CDailyPlanView::OnEdit()
     values.daily = entry.IsRecurring();
     values.completed = entry.IsCompleted();
     values.colour = static_cast<COLORREF>(entry.GetTask().GetColor());
+    ShowEntryWindow();
+}
+
+void CDailyPlanView::ShowEntryWindow()
+{
     m_windows->ShowPlanEntryDialog();
+    // The window may have been made just now: the document gives it its keys from then on.
+    if (CQuorvelantDoc* doc = GetDocument())
+        doc->SetPlanDialog(m_windows->GetPlanEntryDialogWindow(), m_windows->GetPlanEntryDialogFilter());
 }
 
 void CDailyPlanView::OnNewEntry()
@@ -594,7 +602,7 @@ void CDailyPlanView::OnNewEntry()
     values.fixedTime = 0;
     values.daily = 0;
     values.completed = 0;
-    m_windows->ShowPlanEntryDialog();
+    ShowEntryWindow();
 }
 
 LRESULT CDailyPlanView::OnPlanEntryAdded(kit::Msg&)

@@ -157,6 +157,8 @@ public:
     void OnDelete();
     void OnEdit();
     void OnNewEntry();
+    // Shows the plan-entry window with the values set for it.
+    void ShowEntryWindow();
     void OnMarkCompleted();
     void OnLocateCategory();
     void OnAdjustStartTime() { AdjustTime(true); }

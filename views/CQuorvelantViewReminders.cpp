@@ -25,10 +25,11 @@ void CQuorvelantView::CheckReminders()
 {
     kit::TimingProbe probe(kit::kProbeReminders);
     if (document) {
-        std::vector<ReminderInfo> reminders;
-        document->GetReminders(reminders);
-        for (const ReminderInfo& reminder : reminders)
+        // Once one reminder is up no other shows until it goes: the rest of the plan's reminders need no reading.
+        document->ReadRemindersUntil([this](const ReminderInfo& reminder) {
             FireReminder(reminder);
+            return m_reminderShown != 0;
+        });
     }
     if (m_hWnd)
         SetTimer(IDT_REMINDER_CHECK, kReminderCheckMs);
@@ -40,7 +41,7 @@ void CQuorvelantView::FireReminder(const ReminderInfo& reminder)
         return;
     // A reminder whose task cannot be read shows nothing and keeps no other reminder back.
     TaskCard task;
-    if (!document->GetTask(reminder.GetId(), task, 0))
+    if (!document->GetStoredTask(reminder.GetId(), task))
         return;
     if (!m_reminderDialog.m_hWnd) {
         if (!m_reminderDialog.Create(m_hWnd))

@@ -55,10 +55,12 @@ public:
     // Filled by the pane before ShowPlanEntryDialog, read by it after the window reported OK.
     PlanEntryDialogValues planEntry;
 
-    // Makes the modeless plan-entry window once, for the pane's window, which receives the window's OK.
+    // Prepares the modeless plan-entry window, made once for the pane's window, which receives the window's OK;
+    // it may be made only when it is first shown.
     virtual void CreatePlanEntryDialog(HWND /*owner*/) {}
     virtual void DestroyPlanEntryDialog() {}
-    // The window and the filter of its keys, for the document's routing of keyboard messages.
+    // The window (null while not made) and the filter of its keys, for the document's routing of keyboard
+    // messages.
     virtual HWND GetPlanEntryDialogWindow() const { return nullptr; }
     virtual kit::MessageFilter* GetPlanEntryDialogFilter() { return nullptr; }
     // Shows the window with the values of planEntry.

@@ -194,6 +194,29 @@ TEST(Observer, WorkAskedDuringOneChangeRunsOnceWhenItHasBeenToldEverywhere)
     EXPECT_EQ(log, (std::vector<std::string>{"plan -1", "plan -7", "plan refill", "plan -7", "plan refill"}));
 }
 
+// A load tells the views twice (-10, then 0), each time through a delivery of its own: inside one change, the work
+// both ask runs once, when the change ends, after everything the change did.
+TEST(Observer, WorkAskedByTheNotificationsOfOneChangeRunsOnceWhenTheChangeEnds)
+{
+    std::vector<std::string> log;
+    ISubjectImpl subject;
+    RefillingPane list("list", subject, log, {HintCategorySelected});
+    RefillingPane tree("tree", subject, log, {}, HintDocumentLoaded, HintCategorySelected);
+    subject.Attach(&list);
+    subject.Attach(&tree);
+    {
+        ISubjectImpl::OneChange change(subject);
+        subject.Notify(nullptr, HintDocumentLoaded);
+        log.push_back("between");
+        tree.OnUpdate(&subject, HintDocumentLoaded);
+        EXPECT_TRUE(subject.IsNotifying());
+        log.push_back("end");
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"list -10", "tree -10", "list -7", "between", "tree -10", "list -7",
+                                             "end", "list refill"}));
+    EXPECT_FALSE(subject.IsNotifying());
+}
+
 // The status bar's counts are asked for by the tree as it selects its category again, before the list has read the
 // rows they can come from: work asked to run after the change waits for every pane's work, the work that work
 // asks in turn included, and runs once however often it was asked.

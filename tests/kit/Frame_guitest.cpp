@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <memory>
+#include <vector>
 #include "kit/CommandBar.h"
 #include "kit/DockingFrame.h"
 #include "kit/MessageLoop.h"
@@ -380,6 +381,52 @@ TEST_F(FrameFixture, PromptsTooltipsStatesAcceleratorsAndMenuIcons)
     EXPECT_EQ(kit::rebar::FindBand(frame->m_hWndToolBar, frame->filterHolder), 2);
     EXPECT_EQ(kit::rebar::FindBand(frame->m_hWndToolBar, frame->client), -1);
     kit::rebar::MaximizeBands(frame->m_hWndToolBar);
+}
+
+// A pass over bands as the last pass left them is left out; anything that moves a band, or a wider bar, makes
+// it run again, and a pass left out leaves the bands exactly as a full pass would.
+TEST_F(FrameFixture, BandMaximizerSkipsOnlyPassesThatWouldMoveNothing)
+{
+    HWND rebar = frame->m_hWndToolBar;
+    auto widths = [&] {
+        std::vector<int> result;
+        for (const kit::rebar::BandLayout& band : kit::rebar::CaptureBands(rebar))
+            result.push_back(band.width);
+        return result;
+    };
+    kit::rebar::BandMaximizer maximizer;
+    EXPECT_TRUE(maximizer.Run(rebar)) << "the first pass runs";
+    std::vector<int> maximized = widths();
+    EXPECT_FALSE(maximizer.Run(rebar));
+    kit::rebar::MaximizeBands(rebar);
+    EXPECT_EQ(widths(), maximized) << "a full pass moves nothing either";
+
+    REBARBANDINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = RBBIM_SIZE;
+    info.cx = 40;
+    SendMessageW(rebar, RB_SETBANDINFOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_TRUE(maximizer.Run(rebar)) << "a band the user narrowed";
+    EXPECT_EQ(widths(), maximized);
+
+    kit::rebar::ShowBand(rebar, 1, false);
+    EXPECT_TRUE(maximizer.Run(rebar)) << "a band hidden";
+    kit::rebar::ShowBand(rebar, 1, true);
+    EXPECT_TRUE(maximizer.Run(rebar)) << "a band shown again";
+    EXPECT_EQ(widths(), maximized);
+
+    RECT bar{}, window{};
+    GetClientRect(rebar, &bar);
+    GetWindowRect(*frame, &window);
+    SetWindowPos(*frame, nullptr, 0, 0, window.right - window.left + 120, window.bottom - window.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    RECT wider{};
+    GetClientRect(rebar, &wider);
+    ASSERT_GT(wider.right, bar.right) << "the frame lays its bar out as wide as itself";
+    EXPECT_TRUE(maximizer.Run(rebar)) << "a wider bar";
+    EXPECT_FALSE(maximizer.Run(rebar));
+    maximizer.Forget();
+    EXPECT_TRUE(maximizer.Run(rebar));
 }
 
 TEST_F(FrameFixture, PanesDeleteThemselvesWithTheFrame)

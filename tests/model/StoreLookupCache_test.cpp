@@ -131,6 +131,29 @@ TEST(StoreLookupCache, RepeatedLookupsDoNotSearch)
     EXPECT_EQ(hits + 3 * 500, tasks->Hits());
 }
 
+// The reading of every ID after a load also fills the look-ups of tasks, categories and people: their first
+// look-ups search nothing, and every answer is still the plain search's, with duplicate IDs, an element without
+// an ID, a non-numeric ID and elements nested in one another.
+TEST(StoreLookupCache, TheLoadsIdReadingFillsTheLookups)
+{
+    DataManager store;
+    store.LoadXml(L"<ROOT><CATEGORY ID=\"1\"><TASK ID=\"5\" N=\"a\"/><CATEGORY ID=\"3\"><TASK ID=\"7\"/></CATEGORY>"
+                  L"</CATEGORY><CATEGORY ID=\"2\"><TASK ID=\"5\" N=\"b\"/><TASK N=\"no id\"/><TASK ID=\"x\"/>"
+                  L"</CATEGORY><PEOPLESECTION><PERSON ID=\"4\"><PERSON ID=\"8\"/></PERSON></PEOPLESECTION></ROOT>");
+    store.OnLoaded();
+    const ElementIndex* tasks = store.GetLookupIndex(L"TASK");
+    const ElementIndex* categories = store.GetLookupIndex(L"CATEGORY");
+    const ElementIndex* people = store.GetLookupIndex(L"PERSON");
+    ASSERT_TRUE(tasks && categories && people);
+    EXPECT_TRUE(store.FindTaskNode(7));
+    EXPECT_FALSE(store.FindTaskNode(9));
+    EXPECT_TRUE(store.FindCategoryNode(3));
+    EXPECT_TRUE(store.FindPersonNode(8));
+    EXPECT_EQ(0, tasks->Searches() + categories->Searches() + people->Searches());
+    EXPECT_EQ(L"a", store.ReadTextAttribute(store.FindTaskNode(5), L"N"));
+    ExpectAllAnswersRight(store, "after a load");
+}
+
 TEST(StoreLookupCache, IdsNothingHoldsAreAnsweredWithoutASearch)
 {
     // Most tasks have no rule and most dates no plan: those look-ups must not read the section each time. A key
