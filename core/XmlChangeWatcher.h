@@ -40,6 +40,43 @@ void WatchXmlChanges(const XmlDocument& document, XmlChangeWatcher* watcher);
 // Stops telling the watcher; nothing when it does not watch.
 void UnwatchXmlChanges(XmlChangeWatcher* watcher);
 
+// A watcher's watch of the document it answers for, ended with the watch itself so that a watcher that goes is
+// never told again.
+class XmlWatch {
+public:
+    explicit XmlWatch(XmlChangeWatcher* watcher) : m_watcher(watcher) {}
+    XmlWatch(const XmlWatch&) = delete;
+    XmlWatch& operator=(const XmlWatch&) = delete;
+    ~XmlWatch() { Stop(); }
+
+    // Watches the document unless it is the one already watched; true when the watch started anew, so that what
+    // the watcher heard before no longer counts.
+    bool Follow(const XmlDocument& document)
+    {
+        if (m_watching && m_document.Get() == document.Get())
+            return false;
+        WatchXmlChanges(document, m_watcher);
+        m_document = document;
+        m_watching = true;
+        return true;
+    }
+    // Ends the watch; true when there was one.
+    bool Stop()
+    {
+        if (!m_watching)
+            return false;
+        UnwatchXmlChanges(m_watcher);
+        m_watching = false;
+        m_document = XmlDocument();
+        return true;
+    }
+
+private:
+    XmlChangeWatcher* m_watcher;
+    bool m_watching = false;
+    XmlDocument m_document;
+};
+
 namespace xml_detail {
 // True when a watcher listens on this thread; the handles ask first, so changes cost nothing more without one
 // (not even finding the document a changed node belongs to).

@@ -31,11 +31,9 @@ std::optional<PlanChanges::Counts> PlanChanges::CountsFor(const XmlDocument& doc
         Stop();
         return std::nullopt;
     }
-    if (m_watched && m_watched.Get() == document.Get())
-        return m_counts;
     // Watching another document replaces the watch of the one before.
-    WatchXmlChanges(document, this);
-    m_watched = document;
+    if (!m_watch.Follow(document))
+        return m_counts;
     ++m_counts.any;
     CategoriesChanged();
     return std::nullopt;
@@ -43,10 +41,8 @@ std::optional<PlanChanges::Counts> PlanChanges::CountsFor(const XmlDocument& doc
 
 void PlanChanges::Stop()
 {
-    if (!m_watched)
+    if (!m_watch.Stop())
         return;
-    UnwatchXmlChanges(this);
-    m_watched = XmlDocument();
     ++m_counts.any;
     CategoriesChanged();
 }

@@ -45,6 +45,6 @@ private:
     // Counts a change that can alter the categories (OnXmlChange counts every change besides).
     void CategoriesChanged() { ++m_counts.categories; }
 
-    XmlDocument m_watched;
+    XmlWatch m_watch{this};
     Counts m_counts;
 };

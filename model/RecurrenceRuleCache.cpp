@@ -27,21 +27,14 @@ bool IsRuleElement(const XmlNode& element)
 
 RecurrenceRuleCache::RecurrenceRuleCache(DataManager& store) : m_store(store) {}
 
-RecurrenceRuleCache::~RecurrenceRuleCache()
-{
-    if (m_watching)
-        UnwatchXmlChanges(this);
-}
+RecurrenceRuleCache::~RecurrenceRuleCache() = default;
 
 void RecurrenceRuleCache::SetEnabled(bool enabled)
 {
     m_enabled = enabled;
     Forget();
-    if (!enabled && m_watching) {
-        UnwatchXmlChanges(this);
-        m_watching = false;
-        m_watched = XmlDocument();
-    }
+    if (!enabled)
+        m_watch.Stop();
 }
 
 void RecurrenceRuleCache::Forget()
@@ -58,13 +51,8 @@ void RecurrenceRuleCache::Forget()
 // for, and what it heard of another one does not count.
 void RecurrenceRuleCache::Watch()
 {
-    XmlDocument document = m_store.GetDocument(false);
-    if (m_watching && m_watched.Get() == document.Get())
-        return;
-    Forget();
-    WatchXmlChanges(document, this);
-    m_watched = document;
-    m_watching = true;
+    if (m_watch.Follow(m_store.GetDocument(false)))
+        Forget();
 }
 
 bool RecurrenceRuleCache::Update()

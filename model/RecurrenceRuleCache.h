@@ -87,8 +87,7 @@ private:
 
     DataManager& m_store;
     bool m_enabled = true;
-    bool m_watching = false;
-    XmlDocument m_watched;
+    XmlWatch m_watch{this};
 
     bool m_known = false;
     // Every rule can be told by its ID text, and there is one section: changes are followed rule by rule.

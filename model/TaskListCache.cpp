@@ -175,21 +175,14 @@ const PlanEntryTimes::Times& PlanEntryTimes::Of(const EString& startText, const 
 
 TaskListCache::TaskListCache(DataManager& store) : m_store(store) {}
 
-TaskListCache::~TaskListCache()
-{
-    if (m_watching)
-        UnwatchXmlChanges(this);
-}
+TaskListCache::~TaskListCache() = default;
 
 void TaskListCache::SetEnabled(bool enabled)
 {
     m_enabled = enabled;
     Forget();
-    if (!enabled && m_watching) {
-        UnwatchXmlChanges(this);
-        m_watching = false;
-        m_watched = XmlDocument();
-    }
+    if (!enabled)
+        m_watch.Stop();
 }
 
 void TaskListCache::Forget()
@@ -215,12 +208,7 @@ void TaskListCache::Forget()
 // everything, so nothing it heard of the old one matters.)
 void TaskListCache::Watch()
 {
-    XmlDocument document = m_store.GetDocument(false);
-    if (m_watching && m_watched.Get() == document.Get())
-        return;
-    WatchXmlChanges(document, this);
-    m_watched = document;
-    m_watching = true;
+    m_watch.Follow(m_store.GetDocument(false));
 }
 
 // ---- Tasks ---------------------------------------------------------------------------------------------------

@@ -137,9 +137,8 @@ private:
 
     DataManager& m_store;
     bool m_enabled = true;
-    bool m_watching = false;
-    // The document watched: the store's as it was at the last question.
-    XmlDocument m_watched;
+    // Watches the store's document as it was at the last question.
+    XmlWatch m_watch{this};
 
     State m_structure = State::Unknown;
     // Held by pointer: tasks that come and go move pointers, not cards, and a reading that fails half-way leaves
