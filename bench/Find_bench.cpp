@@ -20,6 +20,7 @@
 #include "document/CQuorvelantDoc.h"
 #include "document/IDocumentUI.h"
 #include "document/Observer.h"
+#include "kit/TimingProbe.h"
 #include "support/Bench.h"
 
 namespace {
@@ -49,6 +50,7 @@ public:
         if (hint != HintFindHit)
             return;
         double start = bench::Now();
+        m_inUpdate = true;
         ++hits;
         SearchResults& found = m_doc.GetSearchResults();
         if (found.GetFoundCategoryId() != m_doc.GetCurrentCategory()) {
@@ -59,14 +61,43 @@ public:
         if (found.IsTaskFound())
             tasks.push_back(found.GetFoundTaskId());
         m_doc.SetSelectedTasks(tasks);
+        m_inUpdate = false;
         viewSeconds += bench::Now() - start;
     }
+
+    // The summary the category change asks for is counted once the hit's notification is through, outside
+    // OnUpdate; it is the views' time too, so the status bar's probe adds it.
+    class SummaryTimer : public kit::ITimingSink {
+    public:
+        explicit SummaryTimer(SelectionFollower& follower) : m_follower(follower) {}
+        void Enter(const void* key, const char*) override
+        {
+            m_open.push_back(key);
+            if (key == kit::kProbeStatusBar && std::count(m_open.begin(), m_open.end(), key) == 1)
+                m_start = bench::Now();
+        }
+        void Leave() override
+        {
+            const void* key = m_open.back();
+            m_open.pop_back();
+            if (key == kit::kProbeStatusBar && std::count(m_open.begin(), m_open.end(), key) == 0 &&
+                !m_follower.m_inUpdate)
+                m_follower.viewSeconds += bench::Now() - m_start;
+        }
+
+    private:
+        SelectionFollower& m_follower;
+        std::vector<const void*> m_open;
+        double m_start = 0;
+    };
+
     int hits = 0;
     // The time the views take with the hit (the category's summary): not the search's.
     double viewSeconds = 0;
 
 private:
     CQuorvelantDoc& m_doc;
+    bool m_inUpdate = false;
 };
 
 struct Figures {
@@ -116,6 +147,8 @@ void Bench(int taskCount)
     doc.SetUserInterface(&quiet);
     SelectionFollower follower(doc);
     doc.Attach(&follower);
+    SelectionFollower::SummaryTimer summaries(follower);
+    kit::SetTimingSink(&summaries);
 
     auto fresh = [&] {
         DataManager& store = doc.GetDataManager();
@@ -235,6 +268,7 @@ void Bench(int taskCount)
                     kind.what, median, *std::max_element(afterEdit.begin(), afterEdit.end()) * 1000, kFindNextGoalMs,
                     verdict, doc.GetSearchResults().Orderings() - orderings, doc.GetSearchResults().PlanReads() - reads);
     }
+    kit::SetTimingSink(nullptr);
     doc.Detach(&follower);
 }
 
