@@ -50,21 +50,34 @@ void ElementIndex::Build(const XmlNode& context)
     m_built = true;
 }
 
-void ElementIndex::Seed(const std::vector<Holder>& holders)
+void ElementIndex::BeginSeed()
 {
+    // The bucket array stays: a plan read again, or one of about the same size, needs no rehashing.
+    m_built = false;
     m_entries.clear();
-    for (const Holder& holder : holders)
-        Remember(holder.key, holder.element);
+}
+
+void ElementIndex::SeedHolder(const wchar_t* key, size_t length, const XmlNode& element)
+{
+    auto placed = m_entries.try_emplace(std::wstring(key, length));
+    if (placed.second)
+        placed.first->second.element = element;
+    else
+        placed.first->second.state = Shared;
+}
+
+void ElementIndex::EndSeed()
+{
     m_built = true;
 }
 
 void ElementIndex::Remember(const EString& key, const XmlNode& element)
 {
-    auto found = m_entries.find(key);
-    if (found == m_entries.end())
-        m_entries.emplace(key, Entry{element, Unique});
+    auto placed = m_entries.try_emplace(key);
+    if (placed.second)
+        placed.first->second.element = element;
     else
-        found->second.state = Shared;
+        placed.first->second.state = Shared;
 }
 
 bool ElementIndex::IsInScope(const XmlNode& element) const

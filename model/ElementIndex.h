@@ -40,14 +40,15 @@ public:
     void NoteKeyWritten(const XmlNode& element, const EString& key);
     // Forgets everything; the next look-up reads the scope again.
     void Clear();
-    // A holder of a key as a reading of the whole scope meets it.
-    struct Holder {
-        EString key;
-        XmlNode element;
-    };
-    // Takes, in place of its own reading, what another reading of the whole scope found: every element of
-    // this name in scope, in document order, with its key text (elements without the attribute left out).
-    void Seed(const std::vector<Holder>& holders);
+    // Takes, in place of its own reading, what another reading of the whole scope finds: BeginSeed forgets
+    // everything, SeedHolder is then called for every element of this name in scope, in document order, with its
+    // key text (elements without the attribute left out), and EndSeed makes what was given the index's reading.
+    // A reading that stops before EndSeed (an error, or BeginSeed again to start over) leaves the index to read
+    // the scope itself at its next look-up. The holders go straight into the index, so a large plan's reading
+    // makes no copy of them.
+    void BeginSeed();
+    void SeedHolder(const wchar_t* key, size_t length, const XmlNode& element);
+    void EndSeed();
 
     const EString& ElementName() const { return m_elementName; }
     const EString& KeyAttribute() const { return m_keyAttribute; }

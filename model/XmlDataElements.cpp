@@ -125,34 +125,44 @@ constexpr size_t kCounterKindCount = sizeof(kCounterKinds) / sizeof(kCounterKind
 class CounterIdScan {
 public:
     MaxId found[kCounterKindCount];
-    // Where the elements of a kind are listed with their ID texts, for a look-up index (null: not listed).
-    std::vector<ElementIndex::Holder>* holders[kCounterKindCount] = {};
+    // The look-up index each kind's elements are given to as they are met (null: none).
+    ElementIndex* indexes[kCounterKindCount] = {};
 
-    void ListHolders(const wchar_t* element, std::vector<ElementIndex::Holder>* list)
+    void FillIndex(ElementIndex& index)
     {
         for (size_t kind = 0; kind < kCounterKindCount; ++kind)
-            if (wcscmp(kCounterKinds[kind].element, element) == 0)
-                holders[kind] = list;
+            if (index.ElementName() == kCounterKinds[kind].element)
+                indexes[kind] = &index;
     }
 
+    // Only a reading that reaches the end fills the indexes; one that fails leaves them to read for themselves.
     void Scan(const XmlDocument& document)
     {
-        if (WalkElements(document))
-            return;
-        // Elements inside an entity reference count as the parser's own search has it (on some parsers they
-        // do, on others not), and a step the parser does not take leaves the walk unsure: "//*" selects exactly
-        // the elements that "//NAME" tests, in the same order. A slower reading, for rare documents.
-        for (MaxId& kind : found)
-            kind = MaxId();
-        for (std::vector<ElementIndex::Holder>* list : holders)
-            if (list)
-                list->clear();
-        XmlNodeList elements = document.SelectNodes(L"//*");
-        for (long i = 0, count = elements.GetLength(); i < count; ++i)
-            Visit(elements.GetItem(i).Get());
+        BeginSeeds();
+        if (!WalkElements(document)) {
+            // Elements inside an entity reference count as the parser's own search has it (on some parsers they
+            // do, on others not), and a step the parser does not take leaves the walk unsure: "//*" selects
+            // exactly the elements that "//NAME" tests, in the same order. A slower reading, for rare documents.
+            for (MaxId& kind : found)
+                kind = MaxId();
+            BeginSeeds();
+            XmlNodeList elements = document.SelectNodes(L"//*");
+            for (long i = 0, count = elements.GetLength(); i < count; ++i)
+                Visit(elements.GetItem(i).Get());
+        }
+        for (ElementIndex* index : indexes)
+            if (index)
+                index->EndSeed();
     }
 
 private:
+    void BeginSeeds()
+    {
+        for (ElementIndex* index : indexes)
+            if (index)
+                index->BeginSeed();
+    }
+
     // Visits the document element and every element below it in document order (no other node at the top
     // holds elements); false, stopped, at an entity reference or a step the parser does not take.
     bool WalkElements(const XmlDocument& document)
@@ -217,12 +227,9 @@ private:
         Check(asElement->getAttribute(m_idName.Get(), id.Receive()));
         if (id.vt != VT_NULL)
             found[kind].Take(id);
-        if (holders[kind] && id.vt == VT_BSTR) {
-            EString key;
-            if (id.bstrVal)
-                key.assign(id.bstrVal, SysStringLen(id.bstrVal));
-            holders[kind]->push_back({std::move(key), XmlNode(element)});
-        }
+        if (indexes[kind] && id.vt == VT_BSTR)
+            indexes[kind]->SeedHolder(id.bstrVal ? id.bstrVal : L"", id.bstrVal ? SysStringLen(id.bstrVal) : 0,
+                                      XmlNode(element));
     }
 
     Bstr m_idName{L"ID"};
@@ -280,18 +287,14 @@ void XmlDataElements::OnLoaded()
     CounterIdScan scan;
     // The reading of every ID is also the reading the look-ups of tasks, categories and people would make at
     // their first use (the first task read by ID after a load would read the whole plan again).
-    std::vector<ElementIndex::Holder> tasks, categories, people;
-    scan.ListHolders(m_lookups->tasks.ElementName().c_str(), &tasks);
-    scan.ListHolders(m_lookups->categories.ElementName().c_str(), &categories);
-    scan.ListHolders(m_lookups->people.ElementName().c_str(), &people);
+    scan.FillIndex(m_lookups->tasks);
+    scan.FillIndex(m_lookups->categories);
+    scan.FillIndex(m_lookups->people);
     scan.Scan(GetDocument(true));
     for (size_t kind = 0; kind < kCounterKindCount; ++kind)
         LogNotNumbers(kCounterKinds[kind].element, scan.found[kind]);
     for (size_t kind = 0; kind < kCounterKindCount; ++kind)
         kCounterKinds[kind].set(scan.found[kind].largest);
-    m_lookups->tasks.Seed(tasks);
-    m_lookups->categories.Seed(categories);
-    m_lookups->people.Seed(people);
 }
 
 int XmlDataElements::GetMaxId(const wchar_t* elementName)

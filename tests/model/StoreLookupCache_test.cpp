@@ -133,25 +133,57 @@ TEST(StoreLookupCache, RepeatedLookupsDoNotSearch)
 
 // The reading of every ID after a load also fills the look-ups of tasks, categories and people: their first
 // look-ups search nothing, and every answer is still the plain search's, with duplicate IDs, an element without
-// an ID, a non-numeric ID and elements nested in one another.
+// an ID, a non-numeric ID and elements nested in one another; also when an entity reference met half-way makes
+// the reading start over in another way, and when a second reading follows the first. Every element carries an
+// N to tell the answers apart (the parser here cannot give the path of a node in a document with a DTD).
 TEST(StoreLookupCache, TheLoadsIdReadingFillsTheLookups)
 {
-    DataManager store;
-    store.LoadXml(L"<ROOT><CATEGORY ID=\"1\"><TASK ID=\"5\" N=\"a\"/><CATEGORY ID=\"3\"><TASK ID=\"7\"/></CATEGORY>"
-                  L"</CATEGORY><CATEGORY ID=\"2\"><TASK ID=\"5\" N=\"b\"/><TASK N=\"no id\"/><TASK ID=\"x\"/>"
-                  L"</CATEGORY><PEOPLESECTION><PERSON ID=\"4\"><PERSON ID=\"8\"/></PERSON></PEOPLESECTION></ROOT>");
-    store.OnLoaded();
-    const ElementIndex* tasks = store.GetLookupIndex(L"TASK");
-    const ElementIndex* categories = store.GetLookupIndex(L"CATEGORY");
-    const ElementIndex* people = store.GetLookupIndex(L"PERSON");
-    ASSERT_TRUE(tasks && categories && people);
-    EXPECT_TRUE(store.FindTaskNode(7));
-    EXPECT_FALSE(store.FindTaskNode(9));
-    EXPECT_TRUE(store.FindCategoryNode(3));
-    EXPECT_TRUE(store.FindPersonNode(8));
-    EXPECT_EQ(0, tasks->Searches() + categories->Searches() + people->Searches());
-    EXPECT_EQ(L"a", store.ReadTextAttribute(store.FindTaskNode(5), L"N"));
-    ExpectAllAnswersRight(store, "after a load");
+    struct Case {
+        const char* what;
+        const wchar_t* xml;
+        bool hasDtd;
+    };
+    const Case cases[] = {
+        {"nested, duplicate, missing and non-numeric IDs",
+         L"<ROOT><CATEGORY ID='1' N='c1'><TASK ID='5' N='a'/><CATEGORY ID='3' N='c3'><TASK ID='7' N='t7'/>"
+         L"</CATEGORY></CATEGORY><CATEGORY ID='2' N='c2'><TASK ID='5' N='b'/><TASK N='no id'/><TASK ID='x' N='x'/>"
+         L"</CATEGORY><PEOPLESECTION><PERSON ID='4' N='p4'><PERSON ID='8' N='p8'/></PERSON></PEOPLESECTION></ROOT>",
+         false},
+        {"an entity reference after the first elements",
+         L"<!DOCTYPE ROOT [<!ENTITY t \"<TASK ID='9' N='t9'/><PERSON ID='6' N='p6'/>\">]><ROOT>"
+         L"<CATEGORY ID='1' N='c1'><TASK ID='5' N='a'/></CATEGORY><PEOPLESECTION><PERSON ID='8' N='p8'/>"
+         L"</PEOPLESECTION>&t;<CATEGORY ID='3' N='c3'><TASK ID='5' N='b'/><TASK ID='7' N='t7'/></CATEGORY></ROOT>",
+         true},
+    };
+    auto named = [](DataManager& store, const XmlNode& node) {
+        return node ? store.ReadTextAttribute(node, L"N") : EString(L"(null)");
+    };
+    for (const Case& c : cases) {
+        DataManager store;
+        store.LoadXml(c.xml);
+        ASSERT_TRUE(store.GetDocument(false).GetDocumentElement()) << c.what;
+        for (int reading = 0; reading < 2; ++reading) {
+            store.OnLoaded();
+            const ElementIndex* tasks = store.GetLookupIndex(L"TASK");
+            const ElementIndex* categories = store.GetLookupIndex(L"CATEGORY");
+            const ElementIndex* people = store.GetLookupIndex(L"PERSON");
+            ASSERT_TRUE(tasks && categories && people);
+            long searches = tasks->Searches() + categories->Searches() + people->Searches();
+            EXPECT_EQ(L"t7", named(store, store.FindTaskNode(7))) << c.what;
+            EXPECT_EQ(L"(null)", named(store, store.FindTaskNode(99))) << c.what;
+            EXPECT_EQ(L"c3", named(store, store.FindCategoryNode(3))) << c.what;
+            EXPECT_EQ(L"p8", named(store, store.FindPersonNode(8))) << c.what;
+            EXPECT_EQ(searches, tasks->Searches() + categories->Searches() + people->Searches())
+                << c.what << ", reading " << reading;
+            EXPECT_EQ(L"a", named(store, store.FindTaskNode(5))) << c.what;
+            for (Kind kind : {kCategory, kTask, kPerson})
+                for (int id = 1; id <= 10; ++id)
+                    EXPECT_EQ(named(store, Search(store, kind, id)), named(store, Find(store, kind, id)))
+                        << c.what << ": " << kind << " " << id;
+            if (!c.hasDtd)
+                ExpectAllAnswersRight(store, c.what);
+        }
+    }
 }
 
 TEST(StoreLookupCache, IdsNothingHoldsAreAnsweredWithoutASearch)
