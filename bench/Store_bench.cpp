@@ -279,6 +279,17 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
             fresh.OnLoaded();
         });
     });
+    // The part of it that is the parser's own (reading the file and MSXML's parse into a new document): what is
+    // left of the open is the store's reading of every ID and the counters.
+    addDocument("open: the parse alone (MSXML)", 0, [](DataManager&, const PlanFacts& facts, int) {
+        DataManager fresh;
+        return Seconds([&] { fresh.Load(facts.path); });
+    });
+    addDocument("open: ID reading and counters after the parse", 0, [](DataManager&, const PlanFacts& facts, int) {
+        DataManager fresh;
+        fresh.Load(facts.path);
+        return Seconds([&] { fresh.OnLoaded(); });
+    });
     // Open while a plan of the same size is open (File > Open, a recent document).
     addDocument("open over an open plan", 0, [](DataManager& store, const PlanFacts& facts, int) {
         return Seconds([&] {
