@@ -254,6 +254,22 @@ private:
     void ClearRows();
     // Replaces the row's copy by the task (with the recurring flag) and redraws the row.
     void FillTaskRow(int row, const TaskCard& task, int recurring);
+    // The text of a cell of the task's row, as the list shows it.
+    static std::wstring CellText(const TaskCard& task, int column);
+    // The tasks of the rows on screen, from the top row; a refill compares what they show before and after, to
+    // draw again only the rows that changed.
+    struct ScreenRows {
+        int top = -1;
+        std::vector<TaskCard> rows;
+    };
+    // Whether the two tasks' rows show the same image and cells.
+    static bool ShowSame(const TaskCard& a, const TaskCard& b);
+    ScreenRows RowsOnScreen() const;
+    // Invalidates the rows on screen that show something else than before; all of them when the list scrolled
+    // or its end moved on screen.
+    void InvalidateChangedRows(const ScreenRows& before);
+    // Takes the states (selected, focused) from every row that has them.
+    void ClearRowStates(UINT states);
     // Adds the rows to the selection, the last one focused.
     void SelectRows(const std::vector<int>& rows);
     // FillTaskRow for each task that has a row, with the task's own rule flag; the list is redrawn once.
@@ -296,12 +312,24 @@ private:
     std::vector<size_t> m_order;
     // While the rows are rebuilt or reordered, the selection the view clears and moves is no change of it.
     bool m_filling = false;
+    // During a refill, which draws again only the rows that changed: the fill and the sort invalidate nothing.
+    bool m_redrawChangedRowsOnly = false;
     // A load emptied the rows and no refill followed yet.
     bool m_awaitingRefill = false;
     bool m_selectionPending = false;
-    // Task ID to row, made again when rows were added, removed or moved since.
+    // The column and direction m_order was sorted by; none once rows were read or rewritten since.
+    std::optional<std::pair<int, int>> m_sortedBy;
+    // Task ID to row, made again when rows were added, removed or moved since (after a few look-ups that walk
+    // the rows instead).
     std::unordered_map<int, int> m_rowOfTask;
     bool m_rowsChanged = true;
+    static constexpr int kWalksBeforeMap = 4;
+    int m_walksSinceChange = 0;
+    void RowsMoved()
+    {
+        m_rowsChanged = true;
+        m_walksSinceChange = 0;
+    }
     // What the rows were read for: the category, the filters, whether at every depth and with future tasks;
     // and the plan's change count just after (none: not known, or rows not read from the plan).
     struct RowsRead {
