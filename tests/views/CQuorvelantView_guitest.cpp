@@ -681,39 +681,33 @@ TEST_F(TaskList, AfterEachChangeTheRowsOnScreenAreTheListDrawnWhole)
         List().EnsureVisible(top);
         PumpPending();
     };
+    // Each case starts with the row at this index on top (-1: the end of the list shown).
     struct Case {
         const char* what;
+        int top;
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"a task added above every row", [&] { add(L"Task 1"); }},
-        {"a task added among the rows on screen", [&] { add(L"Task 12b"); }},
-        {"a task added below the screen", [&] { add(L"Task 88b"); }},
-        {"a task deleted on screen", [&] { deleteTask(13); }},
-        {"a task deleted below the screen", [&] { deleteTask(80); }},
-        {"a task on screen renamed", [&] { edit(15, [](TaskCard& t) { t.SetName(L"Task 15 renamed"); }); }},
-        {"a task on screen estimated again", [&] { edit(16, [](TaskCard& t) { t.SetEstimation(12.5); }); }},
-        {"a task on screen completed", [&] { edit(17, [](TaskCard& t) { t.SetStatus(TaskCard::Completed); }); }},
-        {"a task renamed so that it moves", [&] { edit(18, [](TaskCard& t) { t.SetName(L"Task 70b"); }); }},
-        {"a task added above the screen, scrolled down", [&] {
-             scrollTo(40);
-             add(L"Task 11b");
-         }},
-        {"a task deleted above the screen, scrolled down", [&] {
-             scrollTo(40);
-             deleteTask(20);
-         }},
-        {"a task deleted at the list's end on screen", [&] {
-             scrollTo(List().ItemCount() - 1);
-             deleteTask(89);
-         }},
-        {"a task added at the list's end on screen", [&] {
-             scrollTo(List().ItemCount() - 1);
-             add(L"Task 99");
-         }},
+        {"a task added above every row", 0, [&] { add(L"Task 1"); }},
+        {"a task added among the rows on screen", 0, [&] { add(L"Task 12b"); }},
+        {"a task added below the screen", 0, [&] { add(L"Task 88b"); }},
+        {"a task deleted on screen", 0, [&] { deleteTask(13); }},
+        {"a task deleted below the screen", 0, [&] { deleteTask(80); }},
+        {"a task on screen renamed", 0, [&] { edit(15, [](TaskCard& t) { t.SetName(L"Task 15 renamed"); }); }},
+        {"a task on screen estimated again", 0, [&] { edit(16, [](TaskCard& t) { t.SetEstimation(12.5); }); }},
+        {"a task on screen completed", 0, [&] { edit(19, [](TaskCard& t) { t.SetStatus(TaskCard::Completed); }); }},
+        {"a task on screen renamed so that it moves off it", 0,
+         [&] { edit(18, [](TaskCard& t) { t.SetName(L"Task 70b"); }); }},
+        {"a task added above the screen, scrolled down", 40, [&] { add(L"Task 11b"); }},
+        {"a task deleted above the screen, scrolled down", 40, [&] { deleteTask(20); }},
+        {"a task deleted at the list's end on screen", -1, [&] { deleteTask(89); }},
+        {"a task added at the list's end on screen", -1, [&] { add(L"Task 99"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // No selection the refill would scroll back to.
+        SelectTasks({});
+        scrollTo(c.top < 0 ? List().ItemCount() - 1 : c.top);
         c.change();
         PumpPending();
         testing_support::WindowImage asShown = testing_support::CaptureAsShown(List());
