@@ -11,6 +11,7 @@
 #include "kit/Resources.h"
 #include "kit/TimingProbe.h"
 #include "kit/Window.h"
+#include "model/DateHelpers.h"
 #include "model/IdList.h"
 #include "ui/CAtlDropSource.h"
 #include "ui/Clipboard.h"
@@ -232,12 +233,16 @@ void CQuorvelantView::Refill()
         // showed before (those above an added or deleted task, or all of them when it is off screen) are not
         // drawn again.
         ScreenRows before = RowsOnScreen();
+        bool longDates = m_longDates;
         m_redrawChangedRowsOnly = !drawOnce;
         FillList();
         SortTasks();
         m_redrawChangedRowsOnly = false;
         RestoreSelection();
-        if (!drawOnce)
+        // Another form of the deadlines changes every row.
+        if (m_longDates != longDates)
+            ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        else if (!drawOnce)
             InvalidateChangedRows(before);
     };
     // One change may come as several hints (a general change, then the category the tree selects again): the
@@ -294,6 +299,7 @@ void CQuorvelantView::FillList()
     FlushSelection();
     std::vector<TaskCard> tasks;
     m_rowsRead = RowsRead();
+    m_longDates = Options::GetIsLongDateFormat() != 0;
     if (document) {
         document->GetTasks(tasks, 1, 1);
         m_rowsRead.categoryId = document->GetCurrentCategory();
@@ -433,7 +439,7 @@ int CQuorvelantView::RowOfTask(int taskId)
     return found == m_rowOfTask.end() ? -1 : found->second;
 }
 
-std::wstring CQuorvelantView::CellText(const TaskCard& task, int column)
+std::wstring CQuorvelantView::CellText(const TaskCard& task, int column) const
 {
     switch (column) {
     case 0:
@@ -449,7 +455,7 @@ std::wstring CQuorvelantView::CellText(const TaskCard& task, int column)
     case 5:
         return task.GetImportanceText();
     case 6:
-        return task.GetDeadlineText();
+        return m_longDates ? FormatLocaleDate(task.GetDeadline(), true) : FormatShortDate(task.GetDeadline());
     case 7:
         return task.GetStatusText();
     case 8:

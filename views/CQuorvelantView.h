@@ -255,7 +255,7 @@ private:
     // Replaces the row's copy by the task (with the recurring flag) and redraws the row.
     void FillTaskRow(int row, const TaskCard& task, int recurring);
     // The text of a cell of the task's row, as the list shows it.
-    static std::wstring CellText(const TaskCard& task, int column);
+    std::wstring CellText(const TaskCard& task, int column) const;
     // The tasks of the rows on screen, from the top row; a refill compares what they show before and after, to
     // draw again only the rows that changed.
     struct ScreenRows {
@@ -314,6 +314,9 @@ private:
     bool m_filling = false;
     // During a refill, which draws again only the rows that changed: the fill and the sort invalidate nothing.
     bool m_redrawChangedRowsOnly = false;
+    // The deadlines' form (the option "IsLongDateFormat"), read once a refill rather than for every cell drawn:
+    // a setting read costs a tenth of a millisecond here. The options sheet notifies when it closes.
+    bool m_longDates = false;
     // A load emptied the rows and no refill followed yet.
     bool m_awaitingRefill = false;
     bool m_selectionPending = false;

@@ -15,6 +15,7 @@
 #include "features/ExternalTaskLoader.h"
 #include "kit/ListView.h"
 #include "model/Category.h"
+#include "model/DateHelpers.h"
 #include "model/IdList.h"
 #include "ui/CAtlDropSource.h"
 #include "ui/Clipboard.h"
@@ -702,6 +703,10 @@ TEST_F(TaskList, AfterEachChangeTheRowsOnScreenAreTheListDrawnWhole)
         {"a task deleted above the screen, scrolled down", 40, [&] { deleteTask(20); }},
         {"a task deleted at the list's end on screen", -1, [&] { deleteTask(89); }},
         {"a task added at the list's end on screen", -1, [&] { add(L"Task 99"); }},
+        {"the long form of dates chosen in the options", 0, [&] {
+             Options::SetIsLongDateFormat(1);
+             Doc().Notify(nullptr, HintTasksChanged);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -725,6 +730,9 @@ TEST_F(TaskList, AfterEachChangeTheRowsOnScreenAreTheListDrawnWhole)
             testing_support::SaveScreenshot(List(), L"stale");
     }
     EXPECT_EQ(List().ItemCount(), 80 + 5 - 4);
+    int row = View().RowOfTask(30);
+    EXPECT_EQ(List().ItemText(row, 6), FormatLocaleDate(Read(30).GetDeadline(), true));
+    Options::SetIsLongDateFormat(0);
     testing_support::SaveScreenshot(*frame);
 }
 
