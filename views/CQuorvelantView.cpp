@@ -107,6 +107,8 @@ LRESULT CQuorvelantView::OnDestroy(kit::Msg& m)
     m_rows.clear();
     m_order.clear();
     m_sortedBy.reset();
+    m_orderSortedBy.reset();
+    m_previousRows.reset();
     RowsMoved();
     m_filling = false;
     m.handled = false;
@@ -316,10 +318,21 @@ void CQuorvelantView::FillList()
     m_filling = true;
     ClearRowStates(LVIS_SELECTED | LVIS_FOCUSED);
     Send(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    m_previousRows.reset();
+    if (m_orderSortedBy) {
+        PreviousRows previous;
+        previous.sortedBy = *m_orderSortedBy;
+        previous.ids.reserve(m_rows.size());
+        for (const TaskCard& task : m_rows)
+            previous.ids.push_back(task.GetId());
+        previous.order = std::move(m_order);
+        m_previousRows = std::move(previous);
+    }
     m_rows = std::move(tasks);
     m_order.resize(m_rows.size());
     std::iota(m_order.begin(), m_order.end(), size_t{0});
     m_sortedBy.reset();
+    m_orderSortedBy.reset();
     if (list.ItemCount() != static_cast<int>(m_rows.size()))
         Send(LVM_SETITEMCOUNT, static_cast<WPARAM>(m_rows.size()), LVSICF_NOINVALIDATEALL);
     Send(LVM_SETSELECTIONMARK, 0, -1);
@@ -344,6 +357,8 @@ void CQuorvelantView::ClearRows()
     m_rows.clear();
     m_order.clear();
     m_sortedBy.reset();
+    m_orderSortedBy.reset();
+    m_previousRows.reset();
     m_filling = false;
     RowsMoved();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -550,8 +565,14 @@ void CQuorvelantView::SortTasks()
             std::vector<int> selected = SelectedTaskIds();
             const TaskCard* focusedTask = RowTask(list.FocusedItem().value_or(-1));
             int focused = focusedTask ? focusedTask->GetId() : 0;
-            m_order = SortedOrder(m_rows, m_sortColumn, m_sortDirection);
+            if (m_previousRows && m_previousRows->sortedBy == sortedBy)
+                m_order = SortedOrderFrom(m_rows, m_sortColumn, m_sortDirection, m_previousRows->ids,
+                                          m_previousRows->order);
+            else
+                m_order = SortedOrder(m_rows, m_sortColumn, m_sortDirection);
+            m_previousRows.reset();
             m_sortedBy = sortedBy;
+            m_orderSortedBy = sortedBy;
             RowsMoved();
             // Every row selected stays every row selected.
             bool allSelected = !selected.empty() && selected.size() == m_rows.size();

@@ -320,8 +320,19 @@ private:
     // A load emptied the rows and no refill followed yet.
     bool m_awaitingRefill = false;
     bool m_selectionPending = false;
-    // The column and direction m_order was sorted by; none once rows were read or rewritten since.
+    // The column and direction m_order was sorted by; none once rows were read or rewritten since. The second
+    // stays when rows are rewritten in place: the order was sorted by it, though a rewritten row may be out of
+    // it now.
     std::optional<std::pair<int, int>> m_sortedBy;
+    std::optional<std::pair<int, int>> m_orderSortedBy;
+    // The rows before a refill, for the sort that follows it: their tasks' IDs as read, their sorted order, and
+    // what they were sorted by. After a task came or went, the new order is found from it.
+    struct PreviousRows {
+        std::pair<int, int> sortedBy;
+        std::vector<int> ids;
+        std::vector<size_t> order;
+    };
+    std::optional<PreviousRows> m_previousRows;
     // Task ID to row, made again when rows were added, removed or moved since (after a few look-ups that walk
     // the rows instead).
     std::unordered_map<int, int> m_rowOfTask;
