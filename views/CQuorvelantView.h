@@ -5,8 +5,9 @@
 //
 // The list holds no rows of its own (an owner-data list view): the view keeps a copy of each row's task in row
 // order, tells the control how many rows there are, and answers the cells of the rows on screen when the control
-// asks for them. A refill of tens of thousands of tasks therefore costs the query and a sort, and the control
-// only the rows it paints. The control keeps the selection by row; the view moves it with the rows when they are
+// asks for them. A refill of tens of thousands of tasks therefore costs the query and a sort (after a task came
+// or went, the order before with that task put in or taken out), and the control only the rows on screen that
+// show something else than before. The control keeps the selection by row; the view moves it with the rows when they are
 // sorted. The selection is mirrored into the document once per burst of selection changes, before the next
 // command runs.
 //
