@@ -6,8 +6,9 @@
 // Needs a display; scripts/bench-windows.sh runs it on its own and prints the table with the goals.
 //
 //   Windows_bench.exe generate <tasks> <file>     writes a plan (bench/PlanGenerator.h)
-//   Windows_bench.exe run <file> [start]          one run on it: figures as "@" lines, the breakdown as "#" lines;
-//                                                 with "start", only the start
+//   Windows_bench.exe run <file> [start|edits]    one run on it: figures as "@" lines, the breakdown as "#" lines;
+//                                                 with "start", only the start; with "edits", the start, the root
+//                                                 and the single edits that change the row count (add, delete)
 //
 // The run keeps to its own settings (a sandboxed registry, so every option is at its default, with the tip of
 // the day off) and answers every question and dialog itself; it waits only on its own windows, each wait with a
@@ -204,7 +205,8 @@ public:
     ~Run();
 
     bool Start();
-    void Measure();
+    // onlyAddDelete: after the root, only adding and deleting one task.
+    void Measure(bool onlyAddDelete);
 
 private:
     CMainFrame& Frame() { return *m_frame; }
@@ -385,7 +387,7 @@ bool Run::Start()
     return true;
 }
 
-void Run::Measure()
+void Run::Measure(bool onlyAddDelete)
 {
     CQuorvelantDoc& doc = Doc();
     int allTasks = 0;
@@ -412,13 +414,25 @@ void Run::Measure()
     Figure("click on All Categories until all rows are painted", elapsed * 1000, 500);
     Figure("working set with the whole plan listed", bench::WorkingSet() / (1024.0 * 1024.0), 200, "MB");
 
+    int middle = List().ItemCount() / 2;
+    auto selectMiddle = [&] { SelectRows(middle, 1); };
+    auto addAndDelete = [&] {
+        Step("add a task (dialog OK)", 100, nullptr, [&] { Command(ID_TASK_ADD); });
+        m_ui.answer = IDYES;
+        Step("delete one task", 100, selectMiddle, [&] { Command(ID_TASK_DELETE); });
+        m_ui.answer = IDNO;
+    };
+    if (onlyAddDelete) {
+        addAndDelete();
+        return;
+    }
+
     // The calendar starts pinned away, so the steps above did not wait for it: docked, it shows the whole plan.
     Step("dock the deadlines calendar with the whole plan listed", 0, nullptr,
          [&] { Frame().PinDown(CMainFrame::kPaneCalendar); }, 1);
     Frame().PinUp(CMainFrame::kPaneCalendar);
     Settle();
 
-    int middle = List().ItemCount() / 2;
     Step("refill of every pane for the current category", 100, nullptr,
          [&] { doc.Notify(nullptr, HintCategorySelected); });
 
@@ -434,14 +448,10 @@ void Run::Measure()
         info.item.pszText = const_cast<wchar_t*>(name.c_str());
         SendMessageW(GetParent(List()), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
     });
-    auto selectMiddle = [&] { SelectRows(middle, 1); };
     Step("edit one task (dialog OK)", 100, selectMiddle, [&] { Command(ID_TASK_EDIT); });
     Step("priority of one task", 100, selectMiddle, [&] { Command(ID_TASK_PRIORITY_B); });
     Step("complete one task", 100, selectMiddle, [&] { Command(ID_TASK_COMPLETE); });
-    Step("add a task (dialog OK)", 100, nullptr, [&] { Command(ID_TASK_ADD); });
-    m_ui.answer = IDYES;
-    Step("delete one task", 100, selectMiddle, [&] { Command(ID_TASK_DELETE); });
-    m_ui.answer = IDNO;
+    addAndDelete();
 
     // Selection and order.
     Step("select all until the document has it", 0, nullptr, [&] {
@@ -487,7 +497,7 @@ int RunBenchmark(int argc, char** argv)
         return 0;
     }
     if (argc < 3 || std::string(argv[1]) != "run") {
-        std::printf("usage: Windows_bench.exe generate <tasks> <file> | run <file> [start]\n");
+        std::printf("usage: Windows_bench.exe generate <tasks> <file> | run <file> [start|edits]\n");
         return 2;
     }
     bench::Sandbox sandbox;
@@ -504,10 +514,10 @@ int RunBenchmark(int argc, char** argv)
     int result = 1;
     {
         Run run(full);
-        bool startOnly = argc >= 4 && std::string(argv[3]) == "start";
+        std::string only = argc >= 4 ? argv[3] : "";
         if (run.Start()) {
-            if (!startOnly)
-                run.Measure();
+            if (only != "start")
+                run.Measure(only == "edits");
             result = 0;
         }
     }

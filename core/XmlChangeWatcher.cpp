@@ -21,7 +21,17 @@ struct Watch {
     std::wstring mark;
 };
 
-thread_local std::vector<Watch> t_watches;
+// The watches of the calling thread, made with its first watch and gone with its last. Held through a plain
+// pointer: MinGW's runtime frees a thread's thread_local storage before it runs the destructors of the objects in
+// it, so a thread_local with a destructor crashes a thread that ends after touching it (one that parsed a file).
+thread_local std::vector<Watch>* t_watches = nullptr;
+
+std::vector<Watch>& Watches()
+{
+    if (!t_watches)
+        t_watches = new std::vector<Watch>();
+    return *t_watches;
+}
 LONG g_lastMark = 0;
 
 const wchar_t kMarkStart[] = L"xmlns:qvwatch";
@@ -83,12 +93,15 @@ void WatchXmlChanges(const XmlDocument& document, XmlChangeWatcher* watcher)
     watch.mark = kMarkStart + std::to_wstring(InterlockedIncrement(&g_lastMark)) + L"='urn:quorvelant:watch'";
     std::wstring namespaces = ReadNamespaces(document.Get());
     WriteNamespaces(document.Get(), namespaces.empty() ? watch.mark : namespaces + L" " + watch.mark);
-    t_watches.push_back(watch);
+    Watches().push_back(watch);
 }
 
 void UnwatchXmlChanges(XmlChangeWatcher* watcher)
 {
-    for (auto watch = t_watches.begin(); watch != t_watches.end();) {
+    if (!t_watches)
+        return;
+    std::vector<Watch>& watches = *t_watches;
+    for (auto watch = watches.begin(); watch != watches.end();) {
         if (watch->watcher != watcher) {
             ++watch;
             continue;
@@ -96,7 +109,11 @@ void UnwatchXmlChanges(XmlChangeWatcher* watcher)
         std::wstring namespaces = ReadNamespaces(watch->document.Get());
         if (namespaces.find(watch->mark) != std::wstring::npos)
             WriteNamespaces(watch->document.Get(), WithoutDeclaration(namespaces, watch->mark));
-        watch = t_watches.erase(watch);
+        watch = watches.erase(watch);
+    }
+    if (watches.empty()) {
+        delete t_watches;
+        t_watches = nullptr;
     }
 }
 
@@ -104,7 +121,7 @@ namespace xml_detail {
 
 bool AnyXmlWatcher()
 {
-    return !t_watches.empty();
+    return t_watches && !t_watches->empty();
 }
 
 std::wstring WithoutWatchMarks(const std::wstring& namespaces)
@@ -120,8 +137,9 @@ std::wstring WithoutWatchMarks(const std::wstring& namespaces)
 void NotifyXmlChange(XmlChangeWatcher::Change change, const XmlNode& node, const XmlNode& child,
                      const wchar_t* name, const wchar_t* oldValue)
 {
-    if (!node)
+    if (!node || !AnyXmlWatcher())
         return;
+    const std::vector<Watch>& watches = *t_watches;
     // A document may answer no owner: it is its own.
     ComPtr<IXMLDOMDocument> owner;
     if (FAILED(node->get_ownerDocument(owner.Receive())) || !owner)
@@ -131,7 +149,7 @@ void NotifyXmlChange(XmlChangeWatcher::Change change, const XmlNode& node, const
     // Those of this document, taken first: a watcher may stop watching (or another start) while it is told.
     std::vector<Watch> told;
     bool allKnown = true;
-    for (const Watch& watch : t_watches) {
+    for (const Watch& watch : watches) {
         if (watch.identity == identity)
             told.push_back(watch);
         else
@@ -140,16 +158,18 @@ void NotifyXmlChange(XmlChangeWatcher::Change change, const XmlNode& node, const
     if (!allKnown && owner) {
         std::wstring namespaces = ReadNamespaces(owner.As<IXMLDOMDocument2>(IID_IXMLDOMDocument2).Get());
         if (namespaces.find(kMarkStart) != std::wstring::npos) {
-            for (const Watch& watch : t_watches) {
+            for (const Watch& watch : watches) {
                 if (watch.identity != identity && namespaces.find(watch.mark) != std::wstring::npos)
                     told.push_back(watch);
             }
         }
     }
     for (const Watch& watch : told) {
-        bool stillWatching = std::any_of(t_watches.begin(), t_watches.end(), [&](const Watch& current) {
-            return current.watcher == watch.watcher && current.mark == watch.mark;
-        });
+        // A watcher told before may have ended the thread's last watch.
+        bool stillWatching =
+            t_watches && std::any_of(t_watches->begin(), t_watches->end(), [&](const Watch& current) {
+                return current.watcher == watch.watcher && current.mark == watch.mark;
+            });
         if (stillWatching)
             watch.watcher->OnXmlChange(change, node, child, name, oldValue);
     }

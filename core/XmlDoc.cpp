@@ -113,20 +113,25 @@ void XmlDoc::New()
 
 namespace {
 
-// A new document with the parser settings and selection properties of the current one: a holder may set its
-// document up (keeping white space, say) before it loads a file into it.
-XmlDocument NewDocumentLike(const XmlDocument& current)
+// The settings that change how a file parses; a holder may set its document up (keeping white space, say) before
+// it loads a file into it.
+const wchar_t* const kParseProperties[] = {L"ProhibitDTD"};
+
+using FlagGetter = HRESULT (STDMETHODCALLTYPE IXMLDOMDocument::*)(VARIANT_BOOL*);
+using FlagSetter = HRESULT (STDMETHODCALLTYPE IXMLDOMDocument::*)(VARIANT_BOOL);
+struct ParseFlag {
+    FlagGetter get;
+    FlagSetter set;
+};
+const ParseFlag kParseFlags[] = {
+    {&IXMLDOMDocument::get_preserveWhiteSpace, &IXMLDOMDocument::put_preserveWhiteSpace},
+    {&IXMLDOMDocument::get_validateOnParse, &IXMLDOMDocument::put_validateOnParse},
+    {&IXMLDOMDocument::get_resolveExternals, &IXMLDOMDocument::put_resolveExternals},
+};
+
+// Gives document the selection properties of current (and ProhibitDTD, which later loads into it heed).
+void CopySelectionProperties(const XmlDocument& current, const XmlDocument& document)
 {
-    XmlDocument document = CreateXmlDocument(false);
-    if (!current)
-        return document;
-    VARIANT_BOOL flag = VARIANT_FALSE;
-    if (SUCCEEDED(current->get_preserveWhiteSpace(&flag)))
-        Check(document->put_preserveWhiteSpace(flag));
-    if (SUCCEEDED(current->get_validateOnParse(&flag)))
-        Check(document->put_validateOnParse(flag));
-    if (SUCCEEDED(current->get_resolveExternals(&flag)))
-        Check(document->put_resolveExternals(flag));
     for (const wchar_t* name : {L"SelectionLanguage", L"SelectionNamespaces", L"ProhibitDTD"}) {
         Variant value;
         if (FAILED(current->getProperty(Bstr(name).Get(), value.Receive())))
@@ -136,6 +141,40 @@ XmlDocument NewDocumentLike(const XmlDocument& current)
             value = Variant(xml_detail::WithoutWatchMarks(value.bstrVal ? value.bstrVal : L""));
         document.SetProperty(name, value);
     }
+}
+
+// True when a file parses alike in both documents.
+bool SameParseSettings(const XmlDocument& one, const XmlDocument& other)
+{
+    for (const ParseFlag& flag : kParseFlags) {
+        VARIANT_BOOL a = VARIANT_FALSE, b = VARIANT_FALSE;
+        bool hasA = SUCCEEDED(((*one.Get()).*flag.get)(&a));
+        bool hasB = SUCCEEDED(((*other.Get()).*flag.get)(&b));
+        if (hasA != hasB || (hasA && a != b))
+            return false;
+    }
+    for (const wchar_t* name : kParseProperties) {
+        Variant a, b;
+        bool hasA = SUCCEEDED(one->getProperty(Bstr(name).Get(), a.Receive()));
+        bool hasB = SUCCEEDED(other->getProperty(Bstr(name).Get(), b.Receive()));
+        if (hasA != hasB || (hasA && VarCmp(&a, &b, LOCALE_INVARIANT, 0) != static_cast<HRESULT>(VARCMP_EQ)))
+            return false;
+    }
+    return true;
+}
+
+// A new document with the parser settings and selection properties of the current one.
+XmlDocument NewDocumentLike(const XmlDocument& current)
+{
+    XmlDocument document = CreateXmlDocument(false);
+    if (!current)
+        return document;
+    for (const ParseFlag& flag : kParseFlags) {
+        VARIANT_BOOL value = VARIANT_FALSE;
+        if (SUCCEEDED(((*current.Get()).*flag.get)(&value)))
+            Check(((*document.Get()).*flag.set)(value));
+    }
+    CopySelectionProperties(current, document);
     return document;
 }
 
@@ -158,6 +197,8 @@ void XmlDoc::Load(const EString& path)
 XmlDocument XmlDoc::ReadFile(const EString& path)
 {
     FileSystem::RemoveStaleTempFiles(path);
+    if (XmlDocument ready = TakeReadAhead(path))
+        return ready;
     EString reason;
     long line = 0;
     try {
@@ -176,6 +217,32 @@ XmlDocument XmlDoc::ReadFile(const EString& path)
     XmlLoadError error = DescribeLoadFailure(path, reason, line);
     LogMessage(L"%s\n", error.Description().c_str());
     throw error;
+}
+
+void XmlDoc::ReadAhead(const EString& path)
+{
+    m_readAhead.reset();
+    if (!path.IsEmpty())
+        m_readAhead = std::make_unique<XmlReadAhead>(path);
+}
+
+XmlDocument XmlDoc::TakeReadAhead(const EString& path)
+{
+    std::unique_ptr<XmlReadAhead> ahead = std::move(m_readAhead);
+    if (!ahead || ahead->Path() != path)
+        return XmlDocument();
+    try {
+        XmlDocument document = ahead->Take();
+        if (!document || !m_document)
+            return document;
+        if (!SameParseSettings(m_document, document))
+            return XmlDocument();
+        CopySelectionProperties(m_document, document);
+        return document;
+    } catch (const ComError&) {
+        // Read as ever.
+        return XmlDocument();
+    }
 }
 
 namespace {

@@ -1,7 +1,9 @@
 // The holder of one MSXML 4 DOM document: whole-document load, save and text, plus the small node helpers the
 // plan store calls for every record it touches. Failures are raised as ComError.
 #pragma once
+#include <memory>
 #include "core/XmlNode.h"
+#include "core/XmlReadAhead.h"
 
 class XmlDoc {
 public:
@@ -19,6 +21,11 @@ public:
     // Reads the file, as Load does, into a document of its own that the content does not become (SetDocument
     // makes it so); the holder's content is left as it is either way.
     virtual XmlDocument ReadFile(const EString& path);
+    // Starts reading the file on a thread of its own (XmlReadAhead): the next ReadFile or Load of exactly this
+    // path takes what it parsed, when it can, and otherwise reads the file as ever. Any ReadFile or Load ends the
+    // read-ahead, and so does DropReadAhead (which waits for the thread).
+    void ReadAhead(const EString& path);
+    void DropReadAhead() { m_readAhead.reset(); }
     // Writes the document to a temporary file beside the target, flushes it to the disk and then replaces the
     // target with it, so a failed save, or a power cut after it, leaves the previous file as it was. Stale
     // temporary files of interrupted saves are removed first. Does nothing when no document was ever made.
@@ -62,6 +69,13 @@ protected:
     virtual DWORD FlushToDisk(const EString& tempPath);
 
     XmlDocument m_document;
+
+private:
+    // The read-ahead's document when it is of the path and parses as a document made like the content would;
+    // null otherwise. Ends the read-ahead.
+    XmlDocument TakeReadAhead(const EString& path);
+
+    std::unique_ptr<XmlReadAhead> m_readAhead;
 };
 
 // Why a file did not load. The status is 0x80070002 whatever the cause (callers tell a failed load by it); the

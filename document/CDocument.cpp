@@ -235,6 +235,17 @@ void CDocument::WriteRecentList()
     m_recent.WriteToRegistry(GetRegistryKey());
 }
 
+EString CDocument::GetStartupReadPath() const
+{
+    if (!GetPathName().IsEmpty())
+        return GetPathName();
+    RecentDocumentList recent;
+    EString first;
+    if (recent.ReadFromRegistry(GetRegistryKey()) && recent.GetFromList(ID_FILE_MRU_FIRST, first))
+        return first;
+    return EString();
+}
+
 void CDocument::StartupOpen(HMENU recentMenu)
 {
     {

@@ -72,6 +72,8 @@ public:
 
     // The start-up open: the preset path, else the first recent document, else a new document.
     void StartupOpen(HMENU recentMenu);
+    // The file the start-up open reads first; empty when it opens none (a new document).
+    virtual EString GetStartupReadPath() const;
     // The save prompt of a close: false when the close must stop.
     bool QueryClose();
     // Opens the recent document of a command (ID_FILE_MRU_FIRST..ID_FILE_MRU_LAST), after the save prompt.

@@ -416,6 +416,24 @@ void CQuorvelantDoc::ChooseStartupDocument(const CommandLine& commandLine)
     SetPathName(m_recoveryDocument);
 }
 
+EString CQuorvelantDoc::GetStartupReadPath() const
+{
+    if (m_recoveryCopy.IsEmpty())
+        return CDocument::GetStartupReadPath();
+    const EString order[2] = {m_recoveryCopyFirst ? m_recoveryCopy : m_recoveryDocument,
+                              m_recoveryCopyFirst ? m_recoveryDocument : m_recoveryCopy};
+    for (const EString& candidate : order) {
+        if (FileSystem::Exists(candidate))
+            return candidate;
+    }
+    return EString();
+}
+
+void CQuorvelantDoc::ReadStartupPlanAhead()
+{
+    GetDataManager().ReadAhead(GetStartupReadPath());
+}
+
 int CQuorvelantDoc::RecoverFrom(const EString& copy, const EString& document)
 {
     // The copy's content belongs to the document it was made from: a later save must go there, never into

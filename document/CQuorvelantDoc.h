@@ -71,6 +71,10 @@ public:
     // else the file an interrupted run left in "RestorePath" (the autosave copy or its document, whichever
     // was written last; the other one is tried when it cannot be opened). Only the path is set here.
     void ChooseStartupDocument(const CommandLine& commandLine);
+    // The start-up open's first file: of an interrupted run's pair, the one tried first.
+    EString GetStartupReadPath() const override;
+    // Starts reading the start-up open's first file while the main window is made; the open takes what was read.
+    void ReadStartupPlanAhead();
 
     // Writes a copy to GetAutoSavePath() without touching the document's path, title or modified flag;
     // "RestorePath" names the copy once it is written.

@@ -118,4 +118,30 @@ private:
     Window m_window;
 };
 
+// NoRedrawScope for a large refill of a control that does much more when drawing is turned back on while it is
+// visible than while it is not (Wine's tree view lays every item out and draws it there): drawing is turned back
+// on while the window is marked hidden, as the system's own WM_SETREDRAW marks a window, then the mark goes and
+// the window is drawn once. What the control shows afterwards is the same.
+class QuietRedrawScope {
+public:
+    explicit QuietRedrawScope(HWND hwnd) : m_window(hwnd) { m_window.SetRedraw(false); }
+    ~QuietRedrawScope()
+    {
+        LONG_PTR style = ::GetWindowLongPtrW(m_window, GWL_STYLE);
+        bool visible = (style & WS_VISIBLE) != 0;
+        if (visible)
+            ::SetWindowLongPtrW(m_window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
+        m_window.SetRedraw(true);
+        // Read again: turning drawing on may have shown or hidden the scroll bars.
+        if (visible)
+            ::SetWindowLongPtrW(m_window, GWL_STYLE, ::GetWindowLongPtrW(m_window, GWL_STYLE) | WS_VISIBLE);
+        m_window.Invalidate();
+    }
+    QuietRedrawScope(const QuietRedrawScope&) = delete;
+    QuietRedrawScope& operator=(const QuietRedrawScope&) = delete;
+
+private:
+    Window m_window;
+};
+
 } // namespace kit

@@ -419,9 +419,11 @@ bool TaskListCache::ApplyTaskChanges()
         emitFollowers(task->GetId());
     }
     m_tasks.swap(tasks);
-    m_taskIndex.clear();
+    // The index is brought up to date where it stands: made anew it would take a node for every task.
+    for (int id : drop)
+        m_taskIndex.erase(id);
     for (size_t i = 0; i < m_tasks.size(); ++i)
-        m_taskIndex.emplace(m_tasks[i]->GetId(), i);
+        m_taskIndex.insert_or_assign(m_tasks[i]->GetId(), i);
     m_cameTasks.clear();
     m_wentTasks.clear();
     m_unsureWentTasks = 0;

@@ -3,7 +3,8 @@
 # runs the program's windows on each on a private display, and prints one table: each figure at each size (the
 # median of the runs) beside its goal at M, then where the time of the start and of "All Categories" went.
 #
-#   scripts/bench-windows.sh [-r runs] [-s] [M] [L]   (default: 3 runs, both sizes; -s: only the start)
+#   scripts/bench-windows.sh [-r runs] [-s|-e] [M] [L]   (default: 3 runs, both sizes; -s: only the start;
+#                                                         -e: the start, the root, adding and deleting one task)
 #
 # Every run is a process of its own, so the start is a real start and the memory that of one run. The plans
 # and the raw output stay in build/bench-data.
@@ -17,8 +18,9 @@ while [ $# -gt 0 ]; do
     case "$1" in
         -r) runs="$2"; shift 2 ;;
         -s) only=(start); shift ;;
+        -e) only=(edits); shift ;;
         S|M|L) sizes+=("$1"); shift ;;
-        *) echo "usage: $0 [-r runs] [-s] [S] [M] [L]" >&2; exit 2 ;;
+        *) echo "usage: $0 [-r runs] [-s|-e] [S] [M] [L]" >&2; exit 2 ;;
     esac
 done
 [ ${#sizes[@]} -gt 0 ] || sizes=(M L)
@@ -37,7 +39,8 @@ qv_start_wine
 
 data="$QV_BUILD_DIR/bench-data"
 mkdir -p "$data"
-exe="$QV_BUILD_DIR/bench/Windows_bench.exe"
+# QV_BENCH_EXE runs another build of the benchmark (an older build kept for a comparison on the same load).
+exe="${QV_BENCH_EXE:-$QV_BUILD_DIR/bench/Windows_bench.exe}"
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 
 for size in "${sizes[@]}"; do

@@ -173,6 +173,8 @@ void CMainFrame::OnHandlerError(const kit::HandlerError& report)
 
 HWND CMainFrame::CreateMainWindow()
 {
+    // The plan the start opens is read and parsed while the window is made; the start-up open takes it.
+    m_document.ReadStartupPlanAhead();
     // The first start, before any layout is stored: a good part of the screen, centred.
     RECT work{0, 0, 1024, 768};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -462,6 +464,8 @@ LRESULT CMainFrame::OnRestoreLayout(kit::Msg&)
 LRESULT CMainFrame::OnStartupOpen(kit::Msg& m)
 {
     m_document.StartupOpen(reinterpret_cast<HMENU>(m.wParam));
+    // A read-ahead the open did not take (it opened another file first) holds a whole plan for nothing.
+    m_document.GetDataManager().DropReadAhead();
     m_startupOpenDone = true;
     if (!m_handOvers.empty())
         Post(UM_OPEN_HANDED_OVER);

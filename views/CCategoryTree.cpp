@@ -161,7 +161,7 @@ void CCategoryTree::OnUpdate(ISubject* subject, int hint)
         CancelRename();
         {
             BoolSwitch rebuilding(&m_rebuilding);
-            kit::NoRedrawScope drawOnce(m_hWnd);
+            kit::QuietRedrawScope drawOnce(m_hWnd);
             FillTree();
             RestoreExpanded();
             SelectCategory(selected);

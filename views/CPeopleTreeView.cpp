@@ -60,7 +60,7 @@ void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
     case HintDocumentLoaded: {
         CancelRename();
         BoolSwitch rebuilding(&m_rebuilding);
-        kit::NoRedrawScope drawOnce(m_hWnd);
+        kit::QuietRedrawScope drawOnce(m_hWnd);
         int selected = document->GetSelectedPerson();
         FillTree(ReadPeople());
         RestoreExpanded();

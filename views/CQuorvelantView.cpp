@@ -11,6 +11,7 @@
 #include "kit/Resources.h"
 #include "kit/TimingProbe.h"
 #include "kit/Window.h"
+#include "model/DateHelpers.h"
 #include "model/IdList.h"
 #include "ui/CAtlDropSource.h"
 #include "ui/Clipboard.h"
@@ -105,7 +106,10 @@ LRESULT CQuorvelantView::OnDestroy(kit::Msg& m)
     Send(LVM_SETITEMCOUNT, 0, 0);
     m_rows.clear();
     m_order.clear();
-    m_rowsChanged = true;
+    m_sortedBy.reset();
+    m_orderSortedBy.reset();
+    m_previousRows.reset();
+    RowsMoved();
     m_filling = false;
     m.handled = false;
     return 0;
@@ -227,9 +231,21 @@ void CQuorvelantView::Refill()
         std::optional<kit::NoRedrawScope> drawOnce;
         if (m_hWnd && ManyRowsSelected())
             drawOnce.emplace(m_hWnd);
+        // Drawing a row costs about as much as reading it from the store here: the rows that show what they
+        // showed before (those above an added or deleted task, or all of them when it is off screen) are not
+        // drawn again.
+        ScreenRows before = RowsOnScreen();
+        bool longDates = m_longDates;
+        m_redrawChangedRowsOnly = !drawOnce;
         FillList();
         SortTasks();
+        m_redrawChangedRowsOnly = false;
         RestoreSelection();
+        // Another form of the deadlines changes every row.
+        if (m_longDates != longDates)
+            ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        else if (!drawOnce)
+            InvalidateChangedRows(before);
     };
     // One change may come as several hints (a general change, then the category the tree selects again): the
     // rows are made once, when all of them are told.
@@ -285,6 +301,7 @@ void CQuorvelantView::FillList()
     FlushSelection();
     std::vector<TaskCard> tasks;
     m_rowsRead = RowsRead();
+    m_longDates = Options::GetIsLongDateFormat() != 0;
     if (document) {
         document->GetTasks(tasks, 1, 1);
         m_rowsRead.categoryId = document->GetCurrentCategory();
@@ -299,17 +316,30 @@ void CQuorvelantView::FillList()
     // No row of the old list stays: the selection, the focus and the scroll position go, as they do when every
     // row is deleted. The count is set only when it changes: each setting lays the scroll bar out again.
     m_filling = true;
-    list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ClearRowStates(LVIS_SELECTED | LVIS_FOCUSED);
     Send(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    m_previousRows.reset();
+    if (m_orderSortedBy) {
+        PreviousRows previous;
+        previous.sortedBy = *m_orderSortedBy;
+        previous.ids.reserve(m_rows.size());
+        for (const TaskCard& task : m_rows)
+            previous.ids.push_back(task.GetId());
+        previous.order = std::move(m_order);
+        m_previousRows = std::move(previous);
+    }
     m_rows = std::move(tasks);
     m_order.resize(m_rows.size());
     std::iota(m_order.begin(), m_order.end(), size_t{0});
+    m_sortedBy.reset();
+    m_orderSortedBy.reset();
     if (list.ItemCount() != static_cast<int>(m_rows.size()))
-        Send(LVM_SETITEMCOUNT, static_cast<WPARAM>(m_rows.size()), 0);
+        Send(LVM_SETITEMCOUNT, static_cast<WPARAM>(m_rows.size()), LVSICF_NOINVALIDATEALL);
     Send(LVM_SETSELECTIONMARK, 0, -1);
     m_filling = false;
-    m_rowsChanged = true;
-    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    RowsMoved();
+    if (!m_redrawChangedRowsOnly)
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 void CQuorvelantView::ClearRows()
@@ -326,8 +356,11 @@ void CQuorvelantView::ClearRows()
     Send(LVM_SETITEMCOUNT, 0, 0);
     m_rows.clear();
     m_order.clear();
+    m_sortedBy.reset();
+    m_orderSortedBy.reset();
+    m_previousRows.reset();
     m_filling = false;
-    m_rowsChanged = true;
+    RowsMoved();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
@@ -346,8 +379,9 @@ void CQuorvelantView::FillTaskRow(int row, const TaskCard& task, int recurring)
     copy.SetHasRecurrence(recurring);
     TaskCard& shown = m_rows[m_order[static_cast<size_t>(row)]];
     if (copy.GetId() != shown.GetId())
-        m_rowsChanged = true;
+        RowsMoved();
     shown = copy;
+    m_sortedBy.reset();
     Send(LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
 }
 
@@ -358,6 +392,7 @@ void CQuorvelantView::FillTaskRows(const std::vector<TaskCard>& tasks)
         if (row >= 0)
             m_rows[m_order[static_cast<size_t>(row)]] = TaskCard(task);
     }
+    m_sortedBy.reset();
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
@@ -396,6 +431,18 @@ const TaskCard* CQuorvelantView::RowTask(int row) const
 
 int CQuorvelantView::RowOfTask(int taskId)
 {
+    if (m_rowsChanged && m_walksSinceChange < kWalksBeforeMap) {
+        // The first look-ups after the rows changed (putting back the selection of a row or two after a refill)
+        // walk the rows: a walk costs a tenth of making the map.
+        ++m_walksSinceChange;
+        for (size_t index = 0; index < m_rows.size(); ++index) {
+            if (m_rows[index].GetId() != taskId)
+                continue;
+            auto row = std::find(m_order.begin(), m_order.end(), index);
+            return row == m_order.end() ? -1 : static_cast<int>(row - m_order.begin());
+        }
+        return -1;
+    }
     if (m_rowsChanged) {
         m_rowOfTask.clear();
         m_rowOfTask.reserve(m_rows.size());
@@ -405,6 +452,78 @@ int CQuorvelantView::RowOfTask(int taskId)
     }
     auto found = m_rowOfTask.find(taskId);
     return found == m_rowOfTask.end() ? -1 : found->second;
+}
+
+std::wstring CQuorvelantView::CellText(const TaskCard& task, int column) const
+{
+    switch (column) {
+    case 0:
+        return task.GetName();
+    case 1:
+        return Locale::FormatNumber(task.GetEstimation());
+    case 2:
+        return Locale::FormatNumber(task.GetSpentHours());
+    case 3:
+        return Locale::FormatNumber(task.GetPlannedHours());
+    case 4:
+        return task.HasOriginalEstimation() ? Locale::FormatNumber(task.GetOriginalEstimation()) : EString();
+    case 5:
+        return task.GetImportanceText();
+    case 6:
+        return m_longDates ? FormatLocaleDate(task.GetDeadline(), true) : FormatShortDate(task.GetDeadline());
+    case 7:
+        return task.GetStatusText();
+    case 8:
+        return task.GetCategoryPath();
+    default:
+        return std::wstring();
+    }
+}
+
+CQuorvelantView::ScreenRows CQuorvelantView::RowsOnScreen() const
+{
+    ScreenRows screen;
+    if (!m_hWnd)
+        return screen;
+    screen.top = List().TopIndex();
+    // The rows wholly shown and the one cut at the bottom.
+    int shown = static_cast<int>(Send(LVM_GETCOUNTPERPAGE)) + 1;
+    for (int row = std::max(0, screen.top); row < screen.top + shown; ++row) {
+        const TaskCard* task = RowTask(row);
+        if (!task)
+            break;
+        screen.rows.push_back(*task);
+    }
+    return screen;
+}
+
+bool CQuorvelantView::ShowSame(const TaskCard& a, const TaskCard& b)
+{
+    // What CellText and the image are made of.
+    return a.GetStatusIcon(a.HasRecurrence()) == b.GetStatusIcon(b.HasRecurrence()) && a.GetName() == b.GetName() &&
+           a.GetEstimation() == b.GetEstimation() && a.GetSpentHours() == b.GetSpentHours() &&
+           a.GetPlannedHours() == b.GetPlannedHours() && a.HasOriginalEstimation() == b.HasOriginalEstimation() &&
+           (!a.HasOriginalEstimation() || a.GetOriginalEstimation() == b.GetOriginalEstimation()) &&
+           a.GetImportance() == b.GetImportance() && a.GetDeadline() == b.GetDeadline() &&
+           a.GetStatus() == b.GetStatus() && a.GetCategoryPath() == b.GetCategoryPath();
+}
+
+void CQuorvelantView::InvalidateChangedRows(const ScreenRows& before)
+{
+    if (!m_hWnd)
+        return;
+    ScreenRows after = RowsOnScreen();
+    // Scrolled, or the list's end on screen moved (rows came or went below the last one shown): all of it.
+    if (after.top != before.top || after.rows.size() != before.rows.size()) {
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        return;
+    }
+    for (size_t i = 0; i < after.rows.size(); ++i) {
+        if (ShowSame(after.rows[i], before.rows[i]))
+            continue;
+        int row = after.top + static_cast<int>(i);
+        Send(LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
+    }
 }
 
 LRESULT CQuorvelantView::OnGetDispInfo(kit::Msg& m)
@@ -418,40 +537,8 @@ LRESULT CQuorvelantView::OnGetDispInfo(kit::Msg& m)
     if (!(info->item.mask & LVIF_TEXT) || !info->item.pszText || info->item.cchTextMax <= 0)
         return 0;
     m_cellText.clear();
-    if (task) {
-        switch (info->item.iSubItem) {
-        case 0:
-            m_cellText = task->GetName();
-            break;
-        case 1:
-            m_cellText = Locale::FormatNumber(task->GetEstimation());
-            break;
-        case 2:
-            m_cellText = Locale::FormatNumber(task->GetSpentHours());
-            break;
-        case 3:
-            m_cellText = Locale::FormatNumber(task->GetPlannedHours());
-            break;
-        case 4:
-            if (task->HasOriginalEstimation())
-                m_cellText = Locale::FormatNumber(task->GetOriginalEstimation());
-            break;
-        case 5:
-            m_cellText = task->GetImportanceText();
-            break;
-        case 6:
-            m_cellText = task->GetDeadlineText();
-            break;
-        case 7:
-            m_cellText = task->GetStatusText();
-            break;
-        case 8:
-            m_cellText = task->GetCategoryPath();
-            break;
-        default:
-            break;
-        }
-    }
+    if (task)
+        m_cellText = CellText(*task, info->item.iSubItem);
     size_t room = static_cast<size_t>(info->item.cchTextMax) - 1;
     size_t count = std::min(room, m_cellText.size());
     m_cellText.copy(info->item.pszText, count);
@@ -468,37 +555,52 @@ void CQuorvelantView::SortTasks()
     kit::ListView list = List();
     {
         kit::TimingProbe probe(kit::kProbeListSort);
-        // The selection and the focus stay with their tasks. Moving them is no change of the selection: the
-        // document's list stays as it was.
-        std::vector<int> selected = SelectedTaskIds();
-        const TaskCard* focusedTask = RowTask(list.FocusedItem().value_or(-1));
-        int focused = focusedTask ? focusedTask->GetId() : 0;
-        m_order = SortedOrder(m_rows, m_sortColumn, m_sortDirection);
-        m_rowsChanged = true;
-        // Every row selected stays every row selected.
-        bool allSelected = !selected.empty() && selected.size() == m_rows.size();
-        if ((!selected.empty() && !allSelected) || focused) {
-            m_filling = true;
-            if (!allSelected) {
-                list.SetItemState(-1, 0, LVIS_SELECTED);
-                for (int id : selected)
-                    list.SetItemState(RowOfTask(id), LVIS_SELECTED, LVIS_SELECTED);
+        // Rows already in this order since they were read (adding a task sorts once in the refill, and again
+        // once the new row is selected) keep their order, selection, focus and place on screen: only the
+        // notification below is left to do.
+        std::pair<int, int> sortedBy(m_sortColumn, m_sortDirection);
+        if (m_sortedBy != sortedBy) {
+            // The selection and the focus stay with their tasks. Moving them is no change of the selection: the
+            // document's list stays as it was.
+            std::vector<int> selected = SelectedTaskIds();
+            const TaskCard* focusedTask = RowTask(list.FocusedItem().value_or(-1));
+            int focused = focusedTask ? focusedTask->GetId() : 0;
+            if (m_previousRows && m_previousRows->sortedBy == sortedBy)
+                m_order = SortedOrderFrom(m_rows, m_sortColumn, m_sortDirection, m_previousRows->ids,
+                                          m_previousRows->order);
+            else
+                m_order = SortedOrder(m_rows, m_sortColumn, m_sortDirection);
+            m_previousRows.reset();
+            m_sortedBy = sortedBy;
+            m_orderSortedBy = sortedBy;
+            RowsMoved();
+            // Every row selected stays every row selected.
+            bool allSelected = !selected.empty() && selected.size() == m_rows.size();
+            if ((!selected.empty() && !allSelected) || focused) {
+                m_filling = true;
+                if (!allSelected) {
+                    list.SetItemState(-1, 0, LVIS_SELECTED);
+                    for (int id : selected)
+                        list.SetItemState(RowOfTask(id), LVIS_SELECTED, LVIS_SELECTED);
+                }
+                if (int row = RowOfTask(focused); row >= 0) {
+                    // The focus scrolls to its row; the rows stay where they were on screen, only their order
+                    // changes.
+                    int top = list.TopIndex();
+                    list.SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+                    int moved = list.TopIndex() - top;
+                    RECT bounds{};
+                    bounds.left = LVIR_BOUNDS;
+                    if (moved != 0 && Send(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds)))
+                        Send(LVM_SCROLL, 0, static_cast<LPARAM>(-moved * (bounds.bottom - bounds.top)));
+                }
+                m_filling = false;
             }
-            if (int row = RowOfTask(focused); row >= 0) {
-                // The focus scrolls to its row; the rows stay where they were on screen, only their order changes.
-                int top = list.TopIndex();
-                list.SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
-                int moved = list.TopIndex() - top;
-                RECT bounds{};
-                bounds.left = LVIR_BOUNDS;
-                if (moved != 0 && Send(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds)))
-                    Send(LVM_SCROLL, 0, static_cast<LPARAM>(-moved * (bounds.bottom - bounds.top)));
-            }
-            m_filling = false;
+            if (!m_redrawChangedRowsOnly)
+                ::InvalidateRect(m_hWnd, nullptr, FALSE);
         }
         // The arrow always says how the rows are ordered, from the first fill on.
         list.SetSortIndicator(m_sortColumn, m_sortDirection == 1 ? kit::SortArrow::Up : kit::SortArrow::Down);
-        ::InvalidateRect(m_hWnd, nullptr, FALSE);
     }
     if (document)
         document->Notify(this, HintTaskOrderChanged);
@@ -522,7 +624,37 @@ LRESULT CQuorvelantView::OnColumnClick(kit::Msg& m)
 
 void CQuorvelantView::SelectRow(int row)
 {
-    ListHandler(m_hWnd).Select(row);
+    if (row < 0)
+        ClearRowStates(LVIS_SELECTED);
+    else
+        ListHandler(m_hWnd).Select(row);
+}
+
+void CQuorvelantView::ClearRowStates(UINT states)
+{
+    // The list clears a state from all rows at once by visiting every row (milliseconds for ten thousand rows
+    // here); the few rows that have it are found and cleared quicker.
+    constexpr int kFewRows = 32;
+    kit::ListView list = List();
+    int selected = list.SelectedCount();
+    if (!(states & LVIS_SELECTED) || selected > kFewRows) {
+        list.SetItemState(-1, 0, states);
+        return;
+    }
+    std::vector<int> rows;
+    rows.reserve(static_cast<size_t>(std::max(0, selected)) + 1);
+    for (std::optional<int> row = list.NextItem(-1, LVNI_SELECTED); row && rows.size() <= kFewRows;
+         row = list.NextItem(*row, LVNI_SELECTED))
+        rows.push_back(*row);
+    if (rows.size() > kFewRows) {
+        list.SetItemState(-1, 0, states);
+        return;
+    }
+    if (states & LVIS_FOCUSED)
+        if (std::optional<int> focused = list.FocusedItem())
+            rows.push_back(*focused);
+    for (int row : rows)
+        list.SetItemState(row, 0, states);
 }
 
 void CQuorvelantView::SelectTasks(const std::vector<int>& taskIds)
@@ -794,17 +926,22 @@ void CQuorvelantView::AddTask(const EString& name, const EString& description)
             else if (CCategoryTree* tree = CCategoryTree::GetInstance())
                 tree->SelectRootItem();
         }
-        if (!document->AddTask(task))
-            continue;
-        if (data.recurring) {
-            data.recurrence.SetId(task.GetId());
-            document->SetRecurrence(data.recurrence, 1);
-        } else {
-            document->Notify(nullptr, HintTasksChanged);
-        }
-        if (data.remind) {
-            data.reminder.SetId(task.GetId());
-            document->SetReminder(data.reminder);
+        {
+            // One change for the panes: the status bar counts the tasks once, from the rows the list reads
+            // again at its end, instead of from the store as soon as the task is added.
+            ISubjectImpl::OneChange change(*document);
+            if (!document->AddTask(task))
+                continue;
+            if (data.recurring) {
+                data.recurrence.SetId(task.GetId());
+                document->SetRecurrence(data.recurrence, 1);
+            } else {
+                document->Notify(nullptr, HintTasksChanged);
+            }
+            if (data.remind) {
+                data.reminder.SetId(task.GetId());
+                document->SetReminder(data.reminder);
+            }
         }
         int row = RowOfTask(task.GetId());
         SelectRow(-1);

@@ -5,8 +5,9 @@
 //
 // The list holds no rows of its own (an owner-data list view): the view keeps a copy of each row's task in row
 // order, tells the control how many rows there are, and answers the cells of the rows on screen when the control
-// asks for them. A refill of tens of thousands of tasks therefore costs the query and a sort, and the control
-// only the rows it paints. The control keeps the selection by row; the view moves it with the rows when they are
+// asks for them. A refill of tens of thousands of tasks therefore costs the query and a sort (after a task came
+// or went, the order before with that task put in or taken out), and the control only the rows on screen that
+// show something else than before. The control keeps the selection by row; the view moves it with the rows when they are
 // sorted. The selection is mirrored into the document once per burst of selection changes, before the next
 // command runs.
 //
@@ -254,6 +255,22 @@ private:
     void ClearRows();
     // Replaces the row's copy by the task (with the recurring flag) and redraws the row.
     void FillTaskRow(int row, const TaskCard& task, int recurring);
+    // The text of a cell of the task's row, as the list shows it.
+    std::wstring CellText(const TaskCard& task, int column) const;
+    // The tasks of the rows on screen, from the top row; a refill compares what they show before and after, to
+    // draw again only the rows that changed.
+    struct ScreenRows {
+        int top = -1;
+        std::vector<TaskCard> rows;
+    };
+    // Whether the two tasks' rows show the same image and cells.
+    static bool ShowSame(const TaskCard& a, const TaskCard& b);
+    ScreenRows RowsOnScreen() const;
+    // Invalidates the rows on screen that show something else than before; all of them when the list scrolled
+    // or its end moved on screen.
+    void InvalidateChangedRows(const ScreenRows& before);
+    // Takes the states (selected, focused) from every row that has them.
+    void ClearRowStates(UINT states);
     // Adds the rows to the selection, the last one focused.
     void SelectRows(const std::vector<int>& rows);
     // FillTaskRow for each task that has a row, with the task's own rule flag; the list is redrawn once.
@@ -296,12 +313,38 @@ private:
     std::vector<size_t> m_order;
     // While the rows are rebuilt or reordered, the selection the view clears and moves is no change of it.
     bool m_filling = false;
+    // During a refill, which draws again only the rows that changed: the fill and the sort invalidate nothing.
+    bool m_redrawChangedRowsOnly = false;
+    // The deadlines' form (the option "IsLongDateFormat"), read once a refill rather than for every cell drawn:
+    // a setting read costs a tenth of a millisecond here. The options sheet notifies when it closes.
+    bool m_longDates = false;
     // A load emptied the rows and no refill followed yet.
     bool m_awaitingRefill = false;
     bool m_selectionPending = false;
-    // Task ID to row, made again when rows were added, removed or moved since.
+    // The column and direction m_order was sorted by; none once rows were read or rewritten since. The second
+    // stays when rows are rewritten in place: the order was sorted by it, though a rewritten row may be out of
+    // it now.
+    std::optional<std::pair<int, int>> m_sortedBy;
+    std::optional<std::pair<int, int>> m_orderSortedBy;
+    // The rows before a refill, for the sort that follows it: their tasks' IDs as read, their sorted order, and
+    // what they were sorted by. After a task came or went, the new order is found from it.
+    struct PreviousRows {
+        std::pair<int, int> sortedBy;
+        std::vector<int> ids;
+        std::vector<size_t> order;
+    };
+    std::optional<PreviousRows> m_previousRows;
+    // Task ID to row, made again when rows were added, removed or moved since (after a few look-ups that walk
+    // the rows instead).
     std::unordered_map<int, int> m_rowOfTask;
     bool m_rowsChanged = true;
+    static constexpr int kWalksBeforeMap = 4;
+    int m_walksSinceChange = 0;
+    void RowsMoved()
+    {
+        m_rowsChanged = true;
+        m_walksSinceChange = 0;
+    }
     // What the rows were read for: the category, the filters, whether at every depth and with future tasks;
     // and the plan's change count just after (none: not known, or rows not read from the plan).
     struct RowsRead {

@@ -1,6 +1,7 @@
 #include "views/TaskSortPredicate.h"
 #include <windows.h>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -144,6 +145,69 @@ std::vector<size_t> SortedOrder(const std::vector<TaskCard>& tasks, int column, 
     int s = direction == 1 ? 1 : -1;
     std::sort(order.begin(), order.end(),
               [&](size_t a, size_t b) { return s * CompareKeys(keys[a], keys[b], column) < 0; });
+    return order;
+}
+
+std::vector<size_t> SortedOrderFrom(const std::vector<TaskCard>& tasks, int column, int direction,
+                                    const std::vector<int>& previousIds, const std::vector<size_t>& previousOrder)
+{
+    // More tasks come or gone than this, and they are all sorted.
+    const size_t kFewChanges = 16;
+    if (previousOrder.size() != previousIds.size() || previousIds.empty() ||
+        tasks.size() + kFewChanges < previousIds.size() || previousIds.size() + kFewChanges < tasks.size())
+        return SortedOrder(tasks, column, direction);
+    ForgetOldKeys();
+    std::vector<SortKey> keys;
+    keys.reserve(tasks.size());
+    for (const TaskCard& task : tasks) {
+        keys.push_back(MakeSortKey(task, column));
+        // A number that equals every other orders nothing the same way twice: only sorting gives sorting's order.
+        if (std::isnan(keys.back().number))
+            return SortedOrder(tasks, column, direction);
+    }
+    int s = direction == 1 ? 1 : -1;
+    auto before = [&](size_t a, size_t b) { return s * CompareKeys(keys[a], keys[b], column) < 0; };
+
+    // Where each task of before stands now: both lists come in the plan's order, so a walk through both finds
+    // the tasks that went and came.
+    const size_t kNone = static_cast<size_t>(-1);
+    std::vector<size_t> nowOf(previousIds.size(), kNone);
+    std::vector<bool> placed(tasks.size(), false);
+    size_t changes = 0;
+    for (size_t was = 0, now = 0; was < previousIds.size() && now < tasks.size();) {
+        if (previousIds[was] == tasks[now].GetId()) {
+            nowOf[was++] = now;
+            placed[now++] = true;
+        } else if (++changes > kFewChanges) {
+            return SortedOrder(tasks, column, direction);
+        } else if (was + 1 < previousIds.size() && previousIds[was + 1] == tasks[now].GetId()) {
+            ++was;  // the task before went
+        } else {
+            ++now;  // this one came
+        }
+    }
+    std::vector<size_t> order;
+    order.reserve(tasks.size());
+    for (size_t was : previousOrder) {
+        if (was >= nowOf.size())
+            return SortedOrder(tasks, column, direction);
+        if (nowOf[was] != kNone)
+            order.push_back(nowOf[was]);
+    }
+    for (size_t now = 0; now < tasks.size(); ++now) {
+        if (placed[now])
+            continue;
+        if (++changes > kFewChanges)
+            return SortedOrder(tasks, column, direction);
+        order.insert(std::upper_bound(order.begin(), order.end(), now, before), now);
+    }
+    // Two tasks are never equal (the ID decides last), so an order in which each task goes before the next one
+    // is the one sorting gives; any task whose keys changed since shows here, and they are all sorted.
+    if (order.size() != tasks.size())
+        return SortedOrder(tasks, column, direction);
+    for (size_t i = 1; i < order.size(); ++i)
+        if (!before(order[i - 1], order[i]))
+            return SortedOrder(tasks, column, direction);
     return order;
 }
 

@@ -31,6 +31,13 @@ void SortTasks(std::vector<TaskCard>& tasks, int column, int direction);
 // The same order as the positions of the tasks, first first; the tasks stay where they are.
 std::vector<size_t> SortedOrder(const std::vector<TaskCard>& tasks, int column, int direction);
 
+// SortedOrder again after a few tasks came or went (a task added or deleted, the list read again): the tasks'
+// order is found from the order they had before, given as the IDs of the tasks then, in the order they were
+// given then, and the sorted positions of those. Any other change (a task's keys, the tasks' order among
+// themselves, many tasks) sorts them all; the order is SortedOrder's either way.
+std::vector<size_t> SortedOrderFrom(const std::vector<TaskCard>& tasks, int column, int direction,
+                                    const std::vector<int>& previousIds, const std::vector<size_t>& previousOrder);
+
 // The comparison of two rows' copies for LVM_SORTITEMS: 0 when either is missing or both are the same task,
 // else -1 when a goes first and 1 when b does.
 int CompareTaskCopies(const TaskCard* a, const TaskCard* b, int column, int direction);

@@ -225,3 +225,72 @@ TEST_F(TreeViewTest, CheckBoxesAndImages)
     EXPECT_EQ(tree.ItemImage(withImage), std::make_optional(std::make_pair(4, 4))) << "the selected image too";
     EXPECT_EQ(tree.ItemImage(nullptr), std::nullopt);
 }
+
+namespace {
+
+// A tree of many items (so that it scrolls), filled and given a selection with drawing off.
+template <class Scope>
+void FillQuietly(kit::TreeView tree)
+{
+    Scope drawOnce(tree);
+    for (int group = 0; group < 40; ++group) {
+        HTREEITEM parent = tree.InsertItem(TVI_ROOT, (L"Group " + std::to_wstring(group)).c_str(), group);
+        HTREEITEM last = nullptr;
+        for (int i = 0; i < 12; ++i)
+            last = tree.InsertItem(parent, (L"Item " + std::to_wstring(group) + L"." + std::to_wstring(i)).c_str(),
+                                   group * 100 + i);
+        if (group % 3 == 0)
+            tree.Expand(parent);
+        if (group == 6)
+            tree.Select(last);
+    }
+}
+
+} // namespace
+
+// Turned back on while marked hidden, drawing leaves the tree as a plain turning on does: shown (or still hidden),
+// with the same scroll bars, first item and selection, and drawn alike.
+TEST(QuietRedrawScope, LeavesATreeAsNoRedrawScopeDoes)
+{
+    HostWindow host{L"Quiet redraw", RECT{40, 40, 700, 420}};
+    const DWORD style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+    kit::TreeView plain(host.AddControl(WC_TREEVIEWW, style, RECT{10, 10, 310, 330}, 201));
+    kit::TreeView quiet(host.AddControl(WC_TREEVIEWW, style, RECT{330, 10, 630, 330}, 202));
+    kit::TreeView hidden(host.AddControl(WC_TREEVIEWW, style, RECT{10, 10, 310, 330}, 203));
+    ASSERT_TRUE(plain.IsWindow() && quiet.IsWindow() && hidden.IsWindow());
+    ShowWindow(hidden, SW_HIDE);
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return plain.IsVisible() && quiet.IsVisible(); }));
+
+    FillQuietly<kit::NoRedrawScope>(plain);
+    FillQuietly<kit::QuietRedrawScope>(quiet);
+    FillQuietly<kit::QuietRedrawScope>(hidden);
+    testing_support::PumpFor(100);
+
+    EXPECT_TRUE(quiet.IsVisible());
+    EXPECT_FALSE(IsWindowVisible(hidden));
+    const LONG_PTR kept = WS_VISIBLE | WS_VSCROLL | WS_HSCROLL;
+    EXPECT_EQ(GetWindowLongPtrW(quiet, GWL_STYLE) & kept, GetWindowLongPtrW(plain, GWL_STYLE) & kept);
+    EXPECT_TRUE(GetWindowLongPtrW(quiet, GWL_STYLE) & WS_VSCROLL) << "the tree is taller than its window";
+    for (int bar : {SB_VERT, SB_HORZ}) {
+        SCROLLINFO a{sizeof a, SIF_ALL}, b{sizeof b, SIF_ALL};
+        GetScrollInfo(plain, bar, &a);
+        GetScrollInfo(quiet, bar, &b);
+        EXPECT_EQ(std::vector<int>({a.nMin, a.nMax, static_cast<int>(a.nPage), a.nPos}),
+                  std::vector<int>({b.nMin, b.nMax, static_cast<int>(b.nPage), b.nPos}))
+            << (bar == SB_VERT ? "vertical" : "horizontal");
+    }
+    EXPECT_EQ(quiet.ItemText(quiet.Selection()), L"Item 6.11");
+    EXPECT_EQ(quiet.ItemText(quiet.Selection()), plain.ItemText(plain.Selection()));
+    auto firstShown = [](kit::TreeView tree) {
+        return tree.ItemText(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0)));
+    };
+    EXPECT_EQ(firstShown(quiet), firstShown(plain));
+
+    testing_support::WindowImage a = testing_support::RenderWindow(plain);
+    testing_support::WindowImage b = testing_support::RenderWindow(quiet);
+    ASSERT_FALSE(a.Empty());
+    EXPECT_EQ(a.Width(), b.Width());
+    EXPECT_EQ(a.Height(), b.Height());
+    EXPECT_TRUE(a.Pixels() == b.Pixels()) << "both trees are drawn alike";
+    testing_support::SaveScreenshot(host);
+}

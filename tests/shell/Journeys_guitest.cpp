@@ -174,6 +174,63 @@ TEST_F(Journey, AddingATaskShowsItAtOnce)
     Screenshot(L"added");
 }
 
+// Tasks added and deleted one after another, at every place of the list's order, in "All Categories" and in a
+// category: after each step every pane shows the plan as saved (the rows, the status bar's count and sum).
+TEST_F(Journey, TasksAddedAndDeletedAnywhereShowInEveryPane)
+{
+    Start(Fixture());
+    auto add = [&](const wchar_t* name) {
+        ModalDriver dialog([&](HWND task) {
+            SetWindowTextW(GetDlgItem(task, IDC_TASK_NAME), name);
+            SetWindowTextW(GetDlgItem(task, IDC_TASK_ESTIMATION), L"2.5");
+            PressButton(task, IDOK);
+        });
+        // In the list (in the tree the key adds a category).
+        SetFocus(TaskList());
+        Key('I', {VK_CONTROL});
+        EXPECT_TRUE(dialog.AllRan());
+    };
+    auto deleteRow = [&](size_t index) {
+        std::vector<int> rows = RowIds();
+        ASSERT_LT(index, rows.size());
+        ClickRow(rows[index]);
+        ModalDriver question([](HWND box) { PressButton(box, IDYES); });
+        Key(VK_DELETE);
+        EXPECT_EQ(question.StepsRun(), 1);
+        EXPECT_EQ(Frame().GetTaskList().RowOfTask(rows[index]), -1);
+    };
+    struct Step {
+        const char* what;
+        int category;
+        std::function<void()> act;
+        int rowsMore;
+    };
+    const Step steps[] = {
+        {"added first at the root", 0, [&] { add(L"Aardvark"); }, 1},
+        {"added last at the root", 0, [&] { add(L"Zebra crossing"); }, 1},
+        {"added in the middle at the root", 0, [&] { add(L"Mend the gate"); }, 1},
+        {"the first row deleted at the root", 0, [&] { deleteRow(0); }, -1},
+        {"the last row deleted at the root", 0, [&] { deleteRow(RowIds().size() - 1); }, -1},
+        {"a middle row deleted at the root", 0, [&] { deleteRow(RowIds().size() / 2); }, -1},
+        {"added first in a category", kWork, [&] { add(L"Aardvark"); }, 1},
+        {"added last in a category", kWork, [&] { add(L"Zebra crossing"); }, 1},
+        {"the first row deleted in a category", kWork, [&] { deleteRow(0); }, -1},
+        {"the last row deleted in a category", kWork, [&] { deleteRow(RowIds().size() - 1); }, -1},
+        {"added again at the root", 0, [&] { add(L"Buy nails"); }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ClickCategory(step.category);
+        size_t rows = RowIds().size();
+        step.act();
+        EXPECT_EQ(RowIds().size(), rows + static_cast<size_t>(step.rowsMore));
+        ExpectPanesShowTheSavedPlan(step.what);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    Screenshot(L"added-and-deleted");
+}
+
 // Enter on a row: the task dialog; a new name and estimation. The row, the daily plan's entry of the task and the
 // calendar's box show them.
 TEST_F(Journey, EditingATaskShowsItEverywhere)

@@ -15,6 +15,7 @@
 #include "features/ExternalTaskLoader.h"
 #include "kit/ListView.h"
 #include "model/Category.h"
+#include "model/DateHelpers.h"
 #include "model/IdList.h"
 #include "ui/CAtlDropSource.h"
 #include "ui/Clipboard.h"
@@ -631,6 +632,108 @@ TEST_F(TaskList, AGeneralChangeFromAnotherViewReachesTheListThroughTheCategorySe
     Doc().UpdateTask(task);
     Doc().Notify(&other, HintRefreshAll);
     EXPECT_EQ(List().ItemText(View().RowOfTask(1), 0), L"Renamed again");
+}
+
+// A refill draws again only the rows on screen that show something else than before. Whatever the change, the
+// list as it stands on screen afterwards is the list drawn whole: no row keeps what it showed before.
+TEST_F(TaskList, AfterEachChangeTheRowsOnScreenAreTheListDrawnWhole)
+{
+    // Eighty tasks "Task 10" to "Task 89" in one category, more than the list shows at once.
+    std::wstring path = testing_support::MakeTempFolder(L"tasklist-redraw") + L"\\Redraw.qrv";
+    {
+        std::string xml = "<ROOT>\n<CATEGORY ID=\"1\" NAME=\"Work\" STATUS=\"0\">\n";
+        for (int i = 10; i < 90; ++i)
+            xml += "<TASK ID=\"" + std::to_string(i) + "\" NAME=\"Task " + std::to_string(i) + "\" STATUS=\"" +
+                   std::to_string(i % 3) + "\" IMPORTANCE=\"1\" DEADLINE=\"2024-03-10\" ESTIMATION=\"" +
+                   std::to_string(i % 7) + "\"><DESCRIPTION/></TASK>\n";
+        xml += "</CATEGORY>\n<DESCRIPTION></DESCRIPTION>\n</ROOT>\n";
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, xml.data(), static_cast<DWORD>(xml.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    Open(path, 0);
+    ASSERT_EQ(List().ItemCount(), 80);
+    int shown = static_cast<int>(SendMessageW(List(), LVM_GETCOUNTPERPAGE, 0, 0));
+    ASSERT_GT(shown, 4);
+    ASSERT_LT(shown, 70) << "the list must scroll for the cases below";
+
+    auto add = [&](const wchar_t* name) {
+        dialogs.task = [name](TaskDialogData& data) {
+            data.name = name;
+            return true;
+        };
+        View().AddTask(L"", L"");
+        dialogs.task = nullptr;
+    };
+    auto deleteTask = [&](int id) {
+        SelectTasks({id});
+        View().DeleteSelectedTasks();
+    };
+    auto edit = [&](int id, const std::function<void(TaskCard&)>& change) {
+        TaskCard task = Read(id);
+        change(task);
+        Doc().UpdateTask(task);
+        Doc().Notify(nullptr, HintRefreshAll);
+    };
+    auto scrollTo = [&](int top) {
+        List().EnsureVisible(List().ItemCount() - 1);
+        List().EnsureVisible(top);
+        PumpPending();
+    };
+    // Each case starts with the row at this index on top (-1: the end of the list shown).
+    struct Case {
+        const char* what;
+        int top;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a task added above every row", 0, [&] { add(L"Task 1"); }},
+        {"a task added among the rows on screen", 0, [&] { add(L"Task 12b"); }},
+        {"a task added below the screen", 0, [&] { add(L"Task 88b"); }},
+        {"a task deleted on screen", 0, [&] { deleteTask(13); }},
+        {"a task deleted below the screen", 0, [&] { deleteTask(80); }},
+        {"a task on screen renamed", 0, [&] { edit(15, [](TaskCard& t) { t.SetName(L"Task 15 renamed"); }); }},
+        {"a task on screen estimated again", 0, [&] { edit(16, [](TaskCard& t) { t.SetEstimation(12.5); }); }},
+        {"a task on screen completed", 0, [&] { edit(19, [](TaskCard& t) { t.SetStatus(TaskCard::Completed); }); }},
+        {"a task on screen renamed so that it moves off it", 0,
+         [&] { edit(18, [](TaskCard& t) { t.SetName(L"Task 70b"); }); }},
+        {"a task added above the screen, scrolled down", 40, [&] { add(L"Task 11b"); }},
+        {"a task deleted above the screen, scrolled down", 40, [&] { deleteTask(20); }},
+        {"a task deleted at the list's end on screen", -1, [&] { deleteTask(89); }},
+        {"a task added at the list's end on screen", -1, [&] { add(L"Task 99"); }},
+        {"the long form of dates chosen in the options", 0, [&] {
+             Options::SetIsLongDateFormat(1);
+             Doc().Notify(nullptr, HintTasksChanged);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // No selection the refill would scroll back to.
+        SelectTasks({});
+        scrollTo(c.top < 0 ? List().ItemCount() - 1 : c.top);
+        c.change();
+        PumpPending();
+        testing_support::WindowImage asShown = testing_support::CaptureAsShown(List());
+        ASSERT_FALSE(asShown.Empty());
+        ::InvalidateRect(List(), nullptr, TRUE);
+        ::UpdateWindow(List());
+        testing_support::WindowImage whole = testing_support::CaptureAsShown(List());
+        ASSERT_EQ(asShown.Width(), whole.Width());
+        ASSERT_EQ(asShown.Height(), whole.Height());
+        size_t differing = 0;
+        for (size_t i = 0; i < whole.Pixels().size(); ++i)
+            differing += asShown.Pixels()[i] != whole.Pixels()[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "pixels that still show the list before the change";
+        if (differing)
+            testing_support::SaveScreenshot(List(), L"stale");
+    }
+    EXPECT_EQ(List().ItemCount(), 80 + 5 - 4);
+    int row = View().RowOfTask(30);
+    EXPECT_EQ(List().ItemText(row, 6), FormatLocaleDate(Read(30).GetDeadline(), true));
+    Options::SetIsLongDateFormat(0);
+    testing_support::SaveScreenshot(*frame);
 }
 
 TEST_F(TaskList, SelectAllOnTenThousandRowsSettlesOnce)

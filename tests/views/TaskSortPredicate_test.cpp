@@ -1,6 +1,9 @@
 // The task list's row order and the deadlines calendar's feed, which must agree with it position for position.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <random>
+#include <functional>
+#include <cmath>
 #include <string>
 #include <vector>
 #include "support/Locales.h"
@@ -159,6 +162,102 @@ void ExpectKeyedSortMatchesThePredicate()
 TEST(TaskSortPredicate, TheKeyedSortGivesThePredicatesOrder)
 {
     ExpectKeyedSortMatchesThePredicate();
+}
+
+// After tasks came or went, the order found from the previous one is the order sorting gives, whatever else
+// changed meanwhile (then it sorts them all).
+TEST(TaskSortPredicate, TheOrderFoundFromThePreviousOneIsTheSortedOrder)
+{
+    const wchar_t* names[] = {L"alpha", L"Alpha", L"beta", L"co-op", L"coop", L"delta", L"", L"zeta", L"\u00C9clair"};
+    std::mt19937 random(48);
+    int nextId = 1;
+    auto make = [&](int id) {
+        TaskCard task = Task(id, names[random() % (sizeof names / sizeof *names)]);
+        task.SetEstimation(random() % 3);
+        task.SetSpentHours(random() % 2 * 0.5);
+        task.SetPlannedHours(random() % 4);
+        task.SetOriginalEstimation(random() % 3 == 0 ? TaskCard::NoEstimation() : 1);
+        task.SetImportance(random() % 4);
+        task.SetDeadline(45000 + random() % 3);
+        task.SetStatus(random() % 3);
+        task.SetCategoryPath(names[random() % (sizeof names / sizeof *names)]);
+        return task;
+    };
+    std::vector<TaskCard> base;
+    for (int i = 0; i < 120; ++i)
+        base.push_back(make(nextId++));
+    struct Change {
+        const char* what;
+        std::function<void(std::vector<TaskCard>&)> apply;
+    };
+    auto addAt = [&](size_t at) {
+        return [&, at](std::vector<TaskCard>& tasks) { tasks.insert(tasks.begin() + static_cast<long>(std::min(at, tasks.size())), make(nextId++)); };
+    };
+    auto removeAt = [](size_t at) {
+        return [at](std::vector<TaskCard>& tasks) { tasks.erase(tasks.begin() + static_cast<long>(std::min(at, tasks.size() - 1))); };
+    };
+    const Change changes[] = {
+        {"nothing", [](std::vector<TaskCard>&) {}},
+        {"one added first", addAt(0)},
+        {"one added in the middle", addAt(60)},
+        {"one added last", addAt(1000)},
+        {"the first deleted", removeAt(0)},
+        {"one in the middle deleted", removeAt(60)},
+        {"the last deleted", removeAt(1000)},
+        {"three added and three deleted", [&](std::vector<TaskCard>& tasks) {
+             for (size_t at : {5u, 50u, 100u}) {
+                 tasks.erase(tasks.begin() + static_cast<long>(at));
+                 tasks.insert(tasks.begin() + static_cast<long>(at + 3), make(nextId++));
+             }
+         }},
+        {"one renamed", [](std::vector<TaskCard>& tasks) { tasks[30].SetName(L"\u00C4rger"); }},
+        {"each column's value of one changed", [](std::vector<TaskCard>& tasks) {
+             TaskCard& task = tasks[31];
+             task.SetEstimation(7);
+             task.SetSpentHours(9);
+             task.SetPlannedHours(0.25);
+             task.SetOriginalEstimation(8);
+             task.SetImportance(3 - task.GetImportance());
+             task.SetDeadline(44000);
+             task.SetStatus(2 - task.GetStatus());
+             task.SetCategoryPath(L"moved/away");
+         }},
+        {"two swapped in the plan's order", [](std::vector<TaskCard>& tasks) { std::swap(tasks[10], tasks[90]); }},
+        {"one added and one renamed", [&](std::vector<TaskCard>& tasks) {
+             tasks.insert(tasks.begin() + 7, make(nextId++));
+             tasks[70].SetName(L"");
+         }},
+        {"forty added", [&](std::vector<TaskCard>& tasks) {
+             for (int i = 0; i < 40; ++i)
+                 tasks.insert(tasks.begin() + static_cast<long>(random() % tasks.size()), make(nextId++));
+         }},
+        {"forty deleted", [&](std::vector<TaskCard>& tasks) { tasks.erase(tasks.begin() + 20, tasks.begin() + 60); }},
+        {"a second task with an ID already there", [&](std::vector<TaskCard>& tasks) {
+             TaskCard twin = tasks[40];
+             tasks.insert(tasks.begin() + 41, twin);
+         }},
+        {"an estimation that is no number", [](std::vector<TaskCard>& tasks) {
+             tasks[12].SetEstimation(std::nan(""));
+         }},
+        {"all deleted", [](std::vector<TaskCard>& tasks) { tasks.clear(); }},
+    };
+    for (int column = 0; column <= 9; ++column) {
+        for (int direction : {1, 0}) {
+            std::vector<size_t> previousOrder = SortedOrder(base, column, direction);
+            for (const Change& change : changes) {
+                SCOPED_TRACE(testing::Message() << change.what << ", column " << column << ", direction " << direction);
+                std::vector<TaskCard> now = base;
+                change.apply(now);
+                EXPECT_EQ(SortedOrderFrom(now, column, direction, Ids(base), previousOrder),
+                          SortedOrder(now, column, direction));
+            }
+            // From an empty list, and with an order that does not fit the IDs given.
+            EXPECT_EQ(SortedOrderFrom(base, column, direction, {}, {}), SortedOrder(base, column, direction));
+            std::vector<size_t> shortOrder(previousOrder.begin(), previousOrder.end() - 1);
+            EXPECT_EQ(SortedOrderFrom(base, column, direction, Ids(base), shortOrder),
+                      SortedOrder(base, column, direction));
+        }
+    }
 }
 
 class TaskSortPredicate_deDE : public testing_support::GermanLocaleTest {
