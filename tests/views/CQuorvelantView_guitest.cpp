@@ -647,11 +647,7 @@ TEST_F(TaskList, AfterEachChangeTheRowsOnScreenAreTheListDrawnWhole)
                    std::to_string(i % 3) + "\" IMPORTANCE=\"1\" DEADLINE=\"2024-03-10\" ESTIMATION=\"" +
                    std::to_string(i % 7) + "\"><DESCRIPTION/></TASK>\n";
         xml += "</CATEGORY>\n<DESCRIPTION></DESCRIPTION>\n</ROOT>\n";
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(file, xml.data(), static_cast<DWORD>(xml.size()), &written, nullptr);
-        CloseHandle(file);
+        testing_support::WriteFileBytes(path, xml);
     }
     Open(path, 0);
     ASSERT_EQ(List().ItemCount(), 80);
@@ -745,11 +741,7 @@ TEST_F(TaskList, SelectAllOnTenThousandRowsSettlesOnce)
             xml += "<TASK ID=\"" + std::to_string(i) + "\" NAME=\"Task " + std::to_string(i) +
                    "\" STATUS=\"0\" IMPORTANCE=\"1\" DEADLINE=\"2024-03-10\" ESTIMATION=\"1.0\"><DESCRIPTION/></TASK>\n";
         xml += "<DESCRIPTION></DESCRIPTION>\n</ROOT>\n";
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(file, xml.data(), static_cast<DWORD>(xml.size()), &written, nullptr);
-        CloseHandle(file);
+        testing_support::WriteFileBytes(path, xml);
     }
     DWORD start = GetTickCount();
     Open(path, 0);
