@@ -59,11 +59,7 @@ void ElementIndex::BeginSeed()
 
 void ElementIndex::SeedHolder(const wchar_t* key, size_t length, const XmlNode& element)
 {
-    auto placed = m_entries.try_emplace(std::wstring(key, length));
-    if (placed.second)
-        placed.first->second.element = element;
-    else
-        placed.first->second.state = Shared;
+    Remember(std::wstring(key, length), element);
 }
 
 void ElementIndex::EndSeed()
@@ -71,7 +67,7 @@ void ElementIndex::EndSeed()
     m_built = true;
 }
 
-void ElementIndex::Remember(const EString& key, const XmlNode& element)
+void ElementIndex::Remember(const std::wstring& key, const XmlNode& element)
 {
     auto placed = m_entries.try_emplace(key);
     if (placed.second)

@@ -70,7 +70,7 @@ private:
 
     void Build(const XmlNode& context);
     // One holder of the key met in document order: the first is its holder, a second makes the key shared.
-    void Remember(const EString& key, const XmlNode& element);
+    void Remember(const std::wstring& key, const XmlNode& element);
     bool IsCurrent(const XmlNode& element, const EString& key) const;
     bool IsInScope(const XmlNode& element) const;
     EString SearchPath(const EString& key) const;
