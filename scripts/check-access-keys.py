@@ -180,9 +180,25 @@ def check(root):
     return errors, checked
 
 
+# How texts mark their access keys, checked before the resources so that a fault of the reading cannot pass for
+# clean menus.
+MARKER_CASES = [
+    ("E&xit", ["x"]),
+    ("&Open...\tCtrl+O", ["o"]),
+    ("Save && Ne&w", ["w"]),
+    ("R&&D", []),
+    ("Status filter", []),
+    ("&Find && &Replace", ["f", "r"]),
+    ("Trailing &", []),
+]
+
+
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ROOT)
-    errors, checked = check(root)
+    errors = ["access_keys(%r) gives %r, not %r" % (text, access_keys(text), wanted)
+              for text, wanted in MARKER_CASES if access_keys(text) != wanted]
+    found, checked = check(root)
+    errors += found
     for error in errors:
         print(error)
     print("%d menus and dialogs checked, %d problems" % (checked, len(errors)))

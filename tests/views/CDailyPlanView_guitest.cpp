@@ -739,8 +739,8 @@ TEST_F(DailyPlan, TheContextMenuOpensAtThePointerOrBelowTheSelection)
                                  ID_DAY_PREVIOUS, ID_DAY_TODAY, ID_DAY_NEXT, 0, ID_DAY_RESCHEDULE_TOMORROW,
                                  ID_DAY_RECURRING_TASKS, ID_DAY_HOLIDAY, 0, ID_DAY_SHOW_LIST, ID_DAY_SHOW_GRID}));
     const wchar_t* keys[] = {L"Add", L"Edit", L"Delete", L"", L"Complete", L"AdjustStartTime", L"AdjustStopTime", L"",
-                             L"LocateSchedule", L"LocateCategory", L"", L"PreviousDay", L"Today", L"NextDay", L"",
-                             L"RescheduleTomorrow", L"RecurringTasks", L"Holiday", L"", L"DayAsList", L"DayAsGrid"};
+                             L"LocateSchedule", L"PlanLocateCategory", L"", L"PreviousDay", L"Today", L"NextDay", L"",
+                             L"RescheduleTomorrow", L"RecurringTasks", L"PlanHoliday", L"", L"DayAsList", L"DayAsGrid"};
     ASSERT_EQ(tracked[0].menuTexts.size(), std::size(keys));
     for (size_t i = 0; i < std::size(keys); ++i) {
         if (!*keys[i])
