@@ -104,6 +104,12 @@ EString Translated(const wchar_t* key)
     return text.IsEmpty() ? EString(key) : text;
 }
 
+// A rebar band's title: the key's text without shortcut, access-key marks or trailing dots.
+EString BandTitle(const wchar_t* key)
+{
+    return Translator::WindowTextOf(Translated(key), true);
+}
+
 // A string resource used as a key, translated.
 EString TranslatedString(UINT id)
 {
@@ -288,11 +294,12 @@ void CMainFrame::CreateBars()
     kit::rebar::AddBand(m_hWndToolBar, m_viewBar, nullptr, false);
     kit::rebar::AddBand(m_hWndToolBar, m_searchBar, nullptr, false);
     kit::rebar::AddBand(m_hWndToolBar, m_itemBar, nullptr, false);
-    kit::rebar::AddBand(m_hWndToolBar, m_moodHolder, Translated(UI_KEY(L"Mood")).c_str(), false);
-    kit::rebar::AddBand(m_hWndToolBar, m_statusFilterHolder, Translated(UI_KEY(L"StatusFilter")).c_str(), true);
-    kit::rebar::AddBand(m_hWndToolBar, m_deadlineFilterHolder, Translated(UI_KEY(L"DateFilter")).c_str(), false);
-    kit::rebar::AddBand(m_hWndToolBar, m_priorityFilterHolder, Translated(UI_KEY(L"PriorityFilter")).c_str(),
-                        false);
+    // The deadline and priority bands share their keys with the View menu's items, whose texts carry access
+    // keys; a band's title takes no keys, so it shows the text as a title bar would.
+    kit::rebar::AddBand(m_hWndToolBar, m_moodHolder, BandTitle(UI_KEY(L"Mood")).c_str(), false);
+    kit::rebar::AddBand(m_hWndToolBar, m_statusFilterHolder, BandTitle(UI_KEY(L"StatusFilter")).c_str(), true);
+    kit::rebar::AddBand(m_hWndToolBar, m_deadlineFilterHolder, BandTitle(UI_KEY(L"DateFilter")).c_str(), false);
+    kit::rebar::AddBand(m_hWndToolBar, m_priorityFilterHolder, BandTitle(UI_KEY(L"PriorityFilter")).c_str(), false);
 
     m_statusBar.Create(m_hWnd, TranslatedString(IDS_IDLE_MESSAGE).c_str());
     EString summaryWidth, clockWidth;
