@@ -188,7 +188,14 @@ EString RecentDocumentList::MakeMenuText(int number, const EString& path)
             shown = compact;
     }
     shown.Replace(L"&", L"&&");
+    // The number is the entry's access key. Only ten keys are free (1 to 9, then 0 for the tenth): "&10" would
+    // answer to 1 like the first entry, so the entries after the tenth show their number without a key.
     EString text;
-    text.Format(L"&%i %s", number, shown.c_str());
+    if (number < 10)
+        text.Format(L"&%i %s", number, shown.c_str());
+    else if (number == 10)
+        text.Format(L"1&0 %s", shown.c_str());
+    else
+        text.Format(L"%i %s", number, shown.c_str());
     return text;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "resources/resource.h"
@@ -191,6 +192,32 @@ TEST_F(RecentList, MenuShowsNumberedEntriesOrADisabledEmptyMarker)
     list.RemoveFromList(ID_FILE_MRU_FIRST);
     EXPECT_EQ(MenuTexts(recent), (std::vector<std::wstring>{L"(empty)"}));
     DestroyMenu(bar);
+}
+
+// The number before each entry is its access key: from the tenth on, no entry may take a key an earlier one has
+// ("&10" would answer to 1, as "&1" does).
+TEST_F(RecentList, EveryEntryOfAFullListHasItsOwnAccessKeyOrNone)
+{
+    const struct {
+        int number;
+        const wchar_t* start;
+    } cases[] = {{1, L"&1 "}, {9, L"&9 "}, {10, L"1&0 "}, {11, L"11 "}, {16, L"16 "}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RecentDocumentList::MakeMenuText(c.number, L"C:\\a.qrv"), EString(c.start) + L"C:\\a.qrv")
+            << c.number;
+
+    std::vector<wchar_t> keys;
+    for (int number = 1; number <= RecentDocumentList::kMaxMaxEntries; ++number) {
+        EString text = RecentDocumentList::MakeMenuText(number, L"C:\\x&y.qrv");
+        size_t mark = text.find(L'&');
+        if (mark != EString::npos && text[mark + 1] != L'&')
+            keys.push_back(text[mark + 1]);
+    }
+    std::vector<wchar_t> distinct(keys);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct.size(), keys.size());
+    EXPECT_EQ(keys.size(), 10u);
 }
 
 TEST_F(RecentList, LongPathsAreShortenedInTheMenuOnly)
