@@ -9,7 +9,8 @@ source "$(dirname "$0")/common.sh"
 mkdir -p "$QV_BUILD_DIR"
 "$QV_ROOT/scripts/wine-prefix.sh" &
 prefix_pid=$!
-qv_build --target Quorvelant program_data
+# The program's target brings its data and its help file beside it.
+qv_build --target Quorvelant
 wait $prefix_pid
 exe="$QV_BUILD_DIR/Quorvelant.exe"
 

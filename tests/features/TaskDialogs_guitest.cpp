@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 #include "core/DateTime.h"
@@ -19,6 +20,7 @@
 #include "kit/DateTimePicker.h"
 #include "model/DateHelpers.h"
 #include "resources/resource.h"
+#include "support/HelpPages.h"
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
@@ -183,6 +185,55 @@ TEST_F(TaskDialogs, TheEstimationShowsWhatItHoldsAndTheArrowsStepByHalfAnHour)
     EXPECT_EQ(afterStep, L"2");
     EXPECT_EQ(afterStepBelow, L"0") << "no step below 0";
     EXPECT_DOUBLE_EQ(dialog.estimation, 3.5);
+}
+
+// The help of the task window and of the recurrence window says what a number out of its range does: it stays in
+// its field as typed, and OK names the field and its range. Both are held against the dialogs: the field after
+// leaving it, and the box OK shows, quoted on the page.
+TEST_F(TaskDialogs, ARefusedNumberDoesWhatTheHelpPagesSay)
+{
+    struct Case {
+        const wchar_t* page;
+        int field;
+        const wchar_t* typed;
+        std::function<bool()> run;   // opens the dialog (the driver below does the rest); true when accepted
+    };
+    CTaskDialog task(1);
+    task.name = L"Estimate me";
+    task.estimation = 2;
+    RecurrenceInfo rule;
+    rule.SetOccurrencesNumber(12);
+    const Case cases[] = {
+        {L"task-dialog.htm", IDC_TASK_ESTIMATION, L"1500", [&] { return task.DoModal(nullptr) == IDOK; }},
+        {L"recurrence-dialog.htm", IDC_RECUR_OCCURRENCES, L"2500", [&] { return EditRecurrence(rule, nullptr) != 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const std::wstring page = testing_support::HelpPageText(c.page);
+        ASSERT_FALSE(page.empty()) << "the help's pages are beside the tests";
+        std::wstring afterLeaving, said;
+        ModalDriver driver([&](HWND d) {
+            TypeAndLeave(d, c.field, c.typed);
+            afterLeaving = WindowText(Item(d, c.field));
+            PressButton(d, IDOK);
+            ASSERT_TRUE(testing_support::PumpUntil([&] { return !said.empty() && !testing_support::FindOpenDialog(d); }));
+            PressButton(d, IDCANCEL);
+        });
+        driver.Then([&](HWND box) {
+            said = testing_support::MessageBoxText(box);
+            PressButton(box, IDOK);
+        });
+        EXPECT_FALSE(c.run()) << "cancelled after the refusal";
+        EXPECT_TRUE(driver.AllRan());
+        EXPECT_EQ(afterLeaving, c.typed);
+        EXPECT_NE(page.find(L"as you typed it"), std::wstring::npos) << "the page says the field keeps what was typed";
+        ASSERT_FALSE(said.empty());
+        EXPECT_NE(page.find(said), std::wstring::npos) << "the page quotes what OK says: " << said;
+        for (const wchar_t* stale : {L"value kept", L"earlier value"})
+            EXPECT_EQ(page.find(stale), std::wstring::npos) << stale;
+    }
+    EXPECT_DOUBLE_EQ(task.estimation, 2);
+    EXPECT_EQ(rule.GetOccurrencesNumber(), 12);
 }
 
 // A control's rectangle in the dialog's client coordinates.
