@@ -51,7 +51,8 @@ for size in "${sizes[@]}"; do
     cat "$data/windows-generate-$size.txt"
     for run in $(seq 1 "$runs"); do
         out="$data/windows-run-$size-$run.txt"
-        timeout 1800 "$QV_ROOT/scripts/wine-exec-gui.sh" "$exe" run "$(qv_winpath "$plan")" ${only[@]+"${only[@]}"} >"$out" 2>&1 || \
+        # The benchmark tells the launch command's share of the start from this moment.
+        QV_LAUNCH_TIME=$(date +%s.%N) timeout 1800 "$QV_ROOT/scripts/wine-exec-gui.sh" "$exe" run "$(qv_winpath "$plan")" ${only[@]+"${only[@]}"} >"$out" 2>&1 || \
             echo "run $run at $size ended with an error (see $out)"
         grep -v '^[@#]' "$out" || true
     done
