@@ -233,8 +233,9 @@ const char* MessageKind(const MSG& msg)
 constexpr double kQuietSeconds = 0.5;
 // The outside watch: an answer that takes longer than this means the window thread was busy; the step is over
 // once the main window's pixels and the answers have been steady for kStableSeconds.
-constexpr double kAnswerSeconds = 0.05;
+constexpr double kAnswerSeconds = 0.1;
 constexpr double kStableSeconds = 1.0;
+constexpr double kGrabSeconds = 0.025;
 
 // What a user sees of a step, watched from a thread of its own as another process would: it posts the click,
 // then reads the main window's pixels from the screen (from the display, not from the window's own drawing)
@@ -346,15 +347,22 @@ private:
             PostMessageW(m_clickWindow, WM_LBUTTONUP, 0, at);
         }
         bool rows = false, changed = !m_changes;
+        double grabbed = bench::Now();
         while (bench::Now() < deadline && !m_stop.load()) {
-            double grabbed = bench::Now();
-            std::vector<uint32_t> pixels = Grab(frame);
-            if (pixels != last) {
-                m_lastChange = grabbed;
-                last = std::move(pixels);
+            // Each reading of the screen keeps the display server busy, and the window thread waits for it too
+            // where it talks to the display: a reading every kGrabSeconds, the answers in between.
+            if (bench::Now() - grabbed >= kGrabSeconds) {
+                double previous = grabbed;
+                grabbed = bench::Now();
+                std::vector<uint32_t> pixels = Grab(frame);
+                if (pixels != last) {
+                    // Somewhere between the two readings.
+                    m_lastChange = (previous + grabbed) / 2;
+                    last = std::move(pixels);
+                }
+                if (!changed && last != before)
+                    changed = true;
             }
-            if (!changed && last != before)
-                changed = true;
             double sent = bench::Now();
             DWORD_PTR answer = 0;
             SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
@@ -376,7 +384,7 @@ private:
                     break;
                 }
             }
-            Sleep(1);
+            Sleep(4);
         }
         std::vector<uint32_t> colours(last);
         std::sort(colours.begin(), colours.end());
@@ -418,9 +426,12 @@ private:
 
     // The pane a window to be painted belongs to, for the breakdown.
     const char* PaintLabel(HWND window);
+    // The program's clocks, which tick whatever the user does (the status bar's time, the reminders check,
+    // the daily plan's current entry, the autosave): their ticks are no step's work.
+    bool Ticking(const MSG& msg);
     // Dispatches every waiting message (paints included) as the program's loop does, then runs the idle work
-    // when a message asked for it or idle is true. Answers how many messages were work (not the caret's blink
-    // nor a mouse move that does not move), -1 on WM_QUIT or past the deadline.
+    // when a message asked for it or idle is true. Answers how many messages were work (not the caret's blink,
+    // a mouse move that does not move nor a tick of the program's clocks), -1 on WM_QUIT or past the deadline.
     int Drain(double deadline, bool idle);
     // Runs the loop until nothing is waiting (paints included) and the idle work is done. False when that
     // takes longer than the time-out.
@@ -499,7 +510,7 @@ int Run::Drain(double deadline, bool idle)
             return -1;
         if (m_loop.IsIdleMessage(msg)) {
             idle = true;
-            ++work;
+            work += Ticking(msg) ? 0 : 1;
         } else if (msg.message == WM_PAINT) {
             ++work;
         }
@@ -522,6 +533,17 @@ int Run::Drain(double deadline, bool idle)
         }
     }
     return work;
+}
+
+bool Run::Ticking(const MSG& msg)
+{
+    if (msg.message != WM_TIMER)
+        return false;
+    if (msg.hwnd == Frame().m_hWnd)
+        return msg.wParam == IDT_CLOCK || msg.wParam == IDT_AUTOSAVE;
+    if (msg.hwnd == View().m_hWnd)
+        return msg.wParam == IDT_REMINDER_CHECK;
+    return msg.wParam == IDT_CURRENT_ENTRY;
 }
 
 bool Run::Settle()
