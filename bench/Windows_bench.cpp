@@ -261,7 +261,7 @@ public:
         m_clickWindow = window;
         m_clickAt = at;
     }
-    // The rows the list must hold; with changes, its pixels must differ from those before the click.
+    // The rows the list must hold; with changes, the window's pixels must differ from those before the click.
     void Expect(int rows, bool changes)
     {
         m_rows = rows;
@@ -289,11 +289,13 @@ public:
     // When the click was posted (0 before it), when the step ended as seen from outside (0: not seen in time).
     double ClickTime() const { return m_clickTime.load(); }
     double EndTime() const { return m_end; }
-    // When the list first held its rows, its pixels last changed, the thread last kept an answer waiting.
+    // When the list first held its rows, the window's pixels last changed, the thread last kept an answer
+    // waiting (0: never).
     double RowsTime() const { return m_rowsAt; }
     double PixelsTime() const { return m_lastChange; }
     double BusyTime() const { return m_lastBusy; }
-    // Distinct colours the list showed at the end: a list read back as one colour was not read from the screen.
+    // Distinct colours the window showed at the end: a window read back as one colour was not read from the
+    // screen.
     int Colours() const { return m_colours; }
 
 private:
@@ -726,6 +728,10 @@ void Run::Measure(bool onlyAddDelete)
     // "All Categories": a click on the tree's root, posted by the outside watch, which times it as the user
     // sees it while the benchmark's clock runs on this thread.
     kit::TreeView tree(Frame().GetCategoryTree().m_hWnd);
+    // The tree shows the remembered category, which in a large plan is far below the root: the user scrolls
+    // up to it first.
+    tree.EnsureVisible(tree.Root());
+    Settle();
     std::optional<RECT> rootRect = tree.ItemRect(tree.Root(), true);
     if (!rootRect) {
         std::printf("the tree shows no root\n");
