@@ -1,9 +1,13 @@
 // The program's windows on a generated plan, as the user meets them: the real main frame with every real pane,
 // started on the plan until the remembered category's rows are painted, "All Categories" clicked until all rows
 // are painted, each kind of edit until the list is painted again, batch edits of 1,000 selected tasks, and the
-// memory with the whole plan listed. For the start and for the root it also says where the time went: each
-// pane's reload, the list control, the store's task query, the status bar, the reminders check, painting.
-// Needs a display; scripts/bench-windows.sh runs it on its own and prints the table with the goals.
+// memory with the whole plan listed. Every step ends where the user's wait ends: the rows painted and the
+// program answering again, with no message (paint, timer, posted work) left for it for half a second. The start
+// and the click on "All Categories" are also timed from outside the window thread, from the screen's pixels and
+// the window's answers, as a check on that clock. For the start and for the root it also says where the time
+// went: each pane's reload, the list control, the store's task query, the status bar, the reminders check,
+// painting, and what ran after the rows were painted. Needs a display; scripts/bench-windows.sh runs it on its
+// own and prints the table with the goals.
 //
 //   Windows_bench.exe generate <tasks> <file>     writes a plan (bench/PlanGenerator.h)
 //   Windows_bench.exe run <file> [start|edits]    one run on it: figures as "@" lines, the breakdown as "#" lines;
@@ -16,12 +20,15 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include "bench/PlanGenerator.h"
@@ -97,12 +104,12 @@ public:
 
     void Enter(const void* key, const char* name) override
     {
-        std::string label;
+        std::string label = m_phase;
         if (name) {
-            label = name;
+            label += name;
         } else {
             auto known = m_names.find(key);
-            label = known != m_names.end() ? known->second : "another observer";
+            label += known != m_names.end() ? known->second : "another observer";
         }
         m_stack.push_back({label, bench::Now(), 0});
     }
@@ -118,18 +125,26 @@ public:
             m_stack.back().nested += spent;
     }
 
-    void Start()
+    // start: when the step began, when not now (a click posted by the outside watch).
+    void Start(double start = 0)
     {
         m_self.clear();
         m_order.clear();
         m_stack.clear();
-        m_start = bench::Now();
+        m_phase.clear();
+        m_start = start > 0 ? start : bench::Now();
         kit::SetTimingSink(this);
     }
-    // Prints the pieces of the step in the order they first came, and what no probe covered.
-    void Finish(const char* step)
+    // A piece no probe covers, timed by the benchmark itself.
+    void Piece(const char* label, double seconds) { Add(label, seconds); }
+    // The pieces that come from now on are told apart by this prefix.
+    void Phase(const char* prefix) { m_phase = prefix; }
+    bool Running() const { return kit::GetTimingSink() == this; }
+    // Prints the pieces of the step in the order they first came, and what no probe covered. end: when the step
+    // ended, when not now.
+    void Finish(const char* step, double end = 0)
     {
-        double total = bench::Now() - m_start;
+        double total = (end > 0 ? end : bench::Now()) - m_start;
         kit::SetTimingSink(nullptr);
         double covered = 0;
         for (const std::string& label : m_order) {
@@ -158,6 +173,7 @@ private:
     std::vector<Open> m_stack;
     std::map<std::string, double> m_self;
     std::vector<std::string> m_order;
+    std::string m_phase;
     double m_start = 0;
 };
 
@@ -170,9 +186,11 @@ const char kPaintStatus[] = "painting: status bar";
 const char kPaintOther[] = "painting: the other windows";
 const char kIdle[] = "command states (idle)";
 const char kFrameCreation[] = "main window creation";
-const char kPostedTimer[] = "messages: timers (outside the probes)";
 const char kPostedInput[] = "messages: mouse and keys";
 const char kPostedOther[] = "messages: the system's (outside the probes)";
+const char kAfterPainted[] = "after the rows were painted: ";
+const char kWaiting[] = "after the rows were painted: waiting for the next message (the program idle)";
+const char kWaitingBefore[] = "waiting for the next message before the rows were painted";
 
 // Where the time of a message taken from the queue goes when no probe inside it takes it; the program's own
 // messages by number and window class.
@@ -192,12 +210,206 @@ const char* MessageKind(const MSG& msg)
         }
         return label.c_str();
     }
-    if (message == WM_TIMER)
-        return kPostedTimer;
+    if (message == WM_TIMER) {
+        static std::map<std::pair<WPARAM, std::wstring>, std::string> labels;
+        wchar_t windowClass[64] = L"";
+        GetClassNameW(msg.hwnd, windowClass, 64);
+        std::string& label = labels[{msg.wParam, windowClass}];
+        if (label.empty()) {
+            char text[160];
+            std::snprintf(text, sizeof text, "messages: timer %u to %ls", static_cast<unsigned>(msg.wParam),
+                          windowClass);
+            label = text;
+        }
+        return label.c_str();
+    }
     if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST))
         return kPostedInput;
     return kPostedOther;
 }
+
+// How long the program must stay without work before a step counts as over: a timer or a posted message the
+// step set going still belongs to it, as it keeps the user waiting.
+constexpr double kQuietSeconds = 0.5;
+// The outside watch: an answer that takes longer than this means the window thread was busy; the step is over
+// once the main window's pixels and the answers have been steady for kStableSeconds.
+constexpr double kAnswerSeconds = 0.1;
+constexpr double kStableSeconds = 1.0;
+constexpr double kGrabSeconds = 0.025;
+
+// What a user sees of a step, watched from a thread of its own as another process would: it posts the click,
+// then reads the main window's pixels from the screen (from the display, not from the window's own drawing)
+// and sends the main window WM_NULL with a time-out, over and over. The step ended when the list held its rows,
+// the pixels last changed or the window thread last kept an answer waiting, whichever came last.
+class OutsideWatch {
+public:
+    ~OutsideWatch()
+    {
+        Stop();
+        Join();
+    }
+
+    // The windows to watch; for the start they come once the main window exists (until then the watch waits).
+    void SetWindows(HWND frame, HWND list)
+    {
+        m_list.store(list);
+        m_frame.store(frame);
+    }
+    // Clicked (posted button down and up at a client point) once the pixels before it are read.
+    void SetClick(HWND window, POINT at)
+    {
+        m_clickWindow = window;
+        m_clickAt = at;
+    }
+    // The rows the list must hold; with changes, the window's pixels must differ from those before the click.
+    void Expect(int rows, bool changes)
+    {
+        m_rows = rows;
+        m_changes = changes;
+    }
+
+    void Begin()
+    {
+        m_thread = CreateThread(nullptr, 0, [](void* self) -> DWORD {
+            static_cast<OutsideWatch*>(self)->Watch();
+            return 0;
+        }, this, 0, nullptr);
+    }
+    bool Done() const { return m_done.load(); }
+    // Ends the watch without an end (the step failed).
+    void Stop() { m_stop.store(true); }
+    void Join()
+    {
+        if (m_thread) {
+            WaitForSingleObject(m_thread, INFINITE);
+            CloseHandle(m_thread);
+            m_thread = nullptr;
+        }
+    }
+    // When the click was posted (0 before it), when the step ended as seen from outside (0: not seen in time).
+    double ClickTime() const { return m_clickTime.load(); }
+    double EndTime() const { return m_end; }
+    // When the list first held its rows, the window's pixels last changed, the thread last kept an answer
+    // waiting (0: never).
+    double RowsTime() const { return m_rowsAt; }
+    double PixelsTime() const { return m_lastChange; }
+    double BusyTime() const { return m_lastBusy; }
+    // Distinct colours the window showed at the end: a window read back as one colour was not read from the
+    // screen.
+    int Colours() const { return m_colours; }
+
+private:
+    // The main window's pixels on the screen now; empty when they cannot be read.
+    std::vector<uint32_t> Grab(HWND frame)
+    {
+        RECT rect{};
+        if (!GetWindowRect(frame, &rect))
+            return {};
+        int width = rect.right - rect.left, height = rect.bottom - rect.top;
+        if (width <= 0 || height <= 0)
+            return {};
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        std::vector<uint32_t> pixels;
+        if (bitmap) {
+            HGDIOBJ old = SelectObject(memory, bitmap);
+            if (BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY)) {
+                GdiFlush();
+                const uint32_t* first = static_cast<const uint32_t*>(bits);
+                pixels.assign(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
+            }
+            SelectObject(memory, old);
+            DeleteObject(bitmap);
+        }
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return pixels;
+    }
+
+    void Watch()
+    {
+        double deadline = bench::Now() + kStepTimeoutSeconds;
+        while ((!m_frame.load() || !m_list.load()) && bench::Now() < deadline && !m_stop.load())
+            Sleep(1);
+        HWND frame = m_frame.load(), list = m_list.load();
+        std::vector<uint32_t> before = Grab(frame), last = before;
+        if (m_clickWindow) {
+            LPARAM at = MAKELPARAM(m_clickAt.x, m_clickAt.y);
+            m_clickTime.store(bench::Now());
+            PostMessageW(m_clickWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            PostMessageW(m_clickWindow, WM_LBUTTONUP, 0, at);
+        }
+        bool rows = false, changed = !m_changes;
+        double grabbed = bench::Now();
+        while (bench::Now() < deadline && !m_stop.load()) {
+            // Each reading of the screen keeps the display server busy, and the window thread waits for it too
+            // where it talks to the display: a reading every kGrabSeconds, the answers in between.
+            if (bench::Now() - grabbed >= kGrabSeconds) {
+                double previous = grabbed;
+                grabbed = bench::Now();
+                std::vector<uint32_t> pixels = Grab(frame);
+                if (pixels != last) {
+                    // Somewhere between the two readings.
+                    m_lastChange = (previous + grabbed) / 2;
+                    last = std::move(pixels);
+                }
+                if (!changed && last != before)
+                    changed = true;
+            }
+            double sent = bench::Now();
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+            double answered = bench::Now();
+            if (answered - sent > kAnswerSeconds)
+                m_lastBusy = answered;
+            if (!rows) {
+                DWORD_PTR count = 0;
+                if (SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 60000, &count) &&
+                    static_cast<int>(count) >= m_rows) {
+                    rows = true;
+                    m_rowsAt = bench::Now();
+                }
+            }
+            if (rows && changed) {
+                double end = std::max({m_rowsAt, m_lastChange, m_lastBusy});
+                if (bench::Now() - end >= kStableSeconds) {
+                    m_end = end;
+                    break;
+                }
+            }
+            Sleep(4);
+        }
+        std::vector<uint32_t> colours(last);
+        std::sort(colours.begin(), colours.end());
+        m_colours = static_cast<int>(std::unique(colours.begin(), colours.end()) - colours.begin());
+        m_done.store(true);
+    }
+
+    std::atomic<HWND> m_frame{nullptr};
+    std::atomic<HWND> m_list{nullptr};
+    HWND m_clickWindow = nullptr;
+    POINT m_clickAt{0, 0};
+    int m_rows = 1;
+    bool m_changes = false;
+    HANDLE m_thread = nullptr;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_stop{false};
+    std::atomic<double> m_clickTime{0};
+    double m_end = 0;
+    double m_rowsAt = 0;
+    double m_lastChange = 0;
+    double m_lastBusy = 0;
+    int m_colours = 0;
+};
 
 class Run {
 public:
@@ -216,11 +428,24 @@ private:
 
     // The pane a window to be painted belongs to, for the breakdown.
     const char* PaintLabel(HWND window);
-    // Runs the loop as the program does until nothing is waiting (paints included) and the idle work is done.
-    // False when that takes longer than the time-out.
+    // The program's clocks, which tick whatever the user does (the status bar's time, the reminders check,
+    // the daily plan's current entry, the autosave): their ticks are no step's work.
+    bool Ticking(const MSG& msg);
+    // Dispatches every waiting message (paints included) as the program's loop does, then runs the idle work
+    // when a message asked for it or idle is true. Answers how many messages were work (not the caret's blink,
+    // a mouse move that does not move nor a tick of the program's clocks), -1 on WM_QUIT or past the deadline.
+    int Drain(double deadline, bool idle);
+    // Runs the loop until nothing is waiting (paints included) and the idle work is done. False when that
+    // takes longer than the time-out.
     bool Settle();
-    // Runs the loop until the condition holds, then settles; false on the time-out.
-    bool PumpUntil(const std::function<bool()>& done);
+    // Runs the loop until shown holds (when given), nothing is waiting and then no message has come for
+    // kQuietSeconds: the end of a step as the user sees it, with the rows painted and the program answering
+    // again, timers and posted messages the step set going included. onQuiet hears of that end at once; the
+    // loop goes on until also until holds (the outside watch is done). Answers the end, when the program's
+    // last work ended (0 on the time-out); painted: when the queue was first empty with shown holding.
+    double SettleQuiet(const std::function<bool()>& shown, double* painted = nullptr,
+                       const std::function<bool()>& until = nullptr,
+                       const std::function<void(double)>& onQuiet = nullptr);
     void Command(UINT id) { SendMessageW(View(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     void SelectRows(int first, int count);
     // Times the action until the windows are painted again (after prepare, untimed, each time) and prints the
@@ -228,6 +453,8 @@ private:
     void Step(const char* name, double goal, const std::function<void()>& prepare,
               const std::function<void()>& action, int repetitions = 3);
     static void Figure(const char* name, double value, double goal, const char* unit = "ms");
+    // Prints the outside watch's end of a step as a figure, with what it saw and how far it is from inside.
+    static void Outside(const char* name, const OutsideWatch& watch, double start, double inside);
 
     std::wstring m_path;
     kit::MessageLoop m_loop;
@@ -276,16 +503,20 @@ const char* Run::PaintLabel(HWND window)
     return kPaintOther;
 }
 
-bool Run::Settle()
+int Run::Drain(double deadline, bool idle)
 {
-    double deadline = bench::Now() + kStepTimeoutSeconds;
+    int work = 0;
     MSG msg;
-    for (;;) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                return false;
-            if (m_loop.PreTranslate(&msg))
-                continue;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            return -1;
+        if (m_loop.IsIdleMessage(msg)) {
+            idle = true;
+            work += Ticking(msg) ? 0 : 1;
+        } else if (msg.message == WM_PAINT) {
+            ++work;
+        }
+        if (!m_loop.PreTranslate(&msg)) {
             TranslateMessage(&msg);
             if (msg.message == WM_PAINT) {
                 kit::TimingProbe probe(msg.hwnd == View().m_hWnd ? kPaintList : PaintLabel(msg.hwnd));
@@ -294,29 +525,90 @@ bool Run::Settle()
                 kit::TimingProbe probe(MessageKind(msg));
                 DispatchMessageW(&msg);
             }
-            if (bench::Now() > deadline)
-                return false;
         }
-        {
-            kit::TimingProbe probe(kIdle);
-            while (m_loop.RunIdle() && bench::Now() < deadline) {
-            }
+        if (bench::Now() > deadline)
+            return -1;
+    }
+    if (idle) {
+        kit::TimingProbe probe(kIdle);
+        while (m_loop.RunIdle() && bench::Now() < deadline) {
         }
+    }
+    return work;
+}
+
+bool Run::Ticking(const MSG& msg)
+{
+    if (msg.message != WM_TIMER)
+        return false;
+    if (msg.hwnd == Frame().m_hWnd)
+        return msg.wParam == IDT_CLOCK || msg.wParam == IDT_AUTOSAVE;
+    if (msg.hwnd == View().m_hWnd)
+        return msg.wParam == IDT_REMINDER_CHECK;
+    return msg.wParam == IDT_CURRENT_ENTRY;
+}
+
+bool Run::Settle()
+{
+    double deadline = bench::Now() + kStepTimeoutSeconds;
+    MSG msg;
+    for (;;) {
+        if (Drain(deadline, true) < 0)
+            return false;
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE))
             return true;
-        if (bench::Now() > deadline)
-            return false;
     }
 }
 
-bool Run::PumpUntil(const std::function<bool()>& done)
+double Run::SettleQuiet(const std::function<bool()>& shown, double* painted, const std::function<bool()>& until,
+                        const std::function<void(double)>& onQuiet)
 {
     double deadline = bench::Now() + kStepTimeoutSeconds;
-    while (!done()) {
-        if (bench::Now() > deadline || !m_loop.PumpOnce(100))
-            return false;
+    double lastWork = bench::Now();
+    double end = 0;
+    bool idle = true;
+    bool wasPainted = false;
+    // The time spent waiting since the last work: part of the step when more work follows, not when the
+    // program stays quiet.
+    double waited = 0;
+    MSG msg;
+    for (;;) {
+        int work = Drain(deadline, idle);
+        if (work < 0)
+            return 0;
+        if (work > 0 || idle) {
+            lastWork = bench::Now();
+            if (waited > 0 && m_breakdown.Running())
+                m_breakdown.Piece(wasPainted ? kWaiting : kWaitingBefore, waited);
+            waited = 0;
+        }
+        idle = false;
+        if (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            continue;
+        bool rows = !shown || shown();
+        if (!end && rows) {
+            if (!wasPainted) {
+                wasPainted = true;
+                if (painted)
+                    *painted = lastWork;
+                m_breakdown.Phase(kAfterPainted);
+            }
+            if (bench::Now() - lastWork >= kQuietSeconds) {
+                end = lastWork;
+                if (onQuiet)
+                    onQuiet(end);
+            }
+        }
+        if (end && (!until || until()))
+            return end;
+        double wait = end || !rows ? 0.01 : std::max(0.0, lastWork + kQuietSeconds - bench::Now());
+        double waitStart = bench::Now();
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(wait * 1000) + 1, QS_ALLINPUT,
+                                    MWMO_INPUTAVAILABLE);
+        waited += bench::Now() - waitStart;
+        if (bench::Now() > deadline)
+            return 0;
     }
-    return Settle();
 }
 
 void Run::SelectRows(int first, int count)
@@ -342,19 +634,44 @@ void Run::Step(const char* name, double goal, const std::function<void()>& prepa
             m_breakdown.Start();
         double start = bench::Now();
         action();
-        Settle();
-        samples.push_back(bench::Now() - start);
-        if (explain)
-            m_breakdown.Finish(name);
+        double end = SettleQuiet(nullptr, nullptr, nullptr, [&](double at) {
+            if (explain)
+                m_breakdown.Finish(name, at);
+        });
+        samples.push_back((end > 0 ? end : bench::Now()) - start);
     }
     Figure(name, bench::Median(samples) * 1000, goal);
+}
+
+void Run::Outside(const char* name, const OutsideWatch& watch, double start, double inside)
+{
+    if (!watch.EndTime()) {
+        std::printf("   %s: the outside watch saw no end within %g s\n", name, kStepTimeoutSeconds);
+        return;
+    }
+    double outside = watch.EndTime() - start;
+    std::printf("   outside: rows listed at %.0f ms, the window's pixels last changed at %.0f ms, the last answer "
+                "kept waiting came at %.0f ms (%d colours on screen); %+.0f ms against the benchmark's clock\n",
+                (watch.RowsTime() - start) * 1000, watch.PixelsTime() > 0 ? (watch.PixelsTime() - start) * 1000 : 0,
+                watch.BusyTime() > 0 ? (watch.BusyTime() - start) * 1000 : 0, watch.Colours(),
+                (outside - inside) * 1000);
+    Figure(name, outside * 1000, 0);
 }
 
 bool Run::Start()
 {
     Options::SetShowTipOnSturtup(0);
+    // The user's clock starts with the process; the part before its first instruction is the system's.
+    double entry = bench::EntryTime();
+    double creationToEntry = bench::CreationToEntry(), launchToCreation = bench::LaunchToCreation();
+    // The pointer rests away from the window, where no tip answers it.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    OutsideWatch watch;
+    watch.Expect(1, false);
+    watch.Begin();
     double start = bench::Now();
-    m_breakdown.Start();
+    m_breakdown.Start(entry);
+    m_breakdown.Piece("before the main window: the process's own set-up", start - entry);
     {
         kit::TimingProbe probe(kFrameCreation);
         m_frame = std::make_unique<CMainFrame>();
@@ -369,21 +686,32 @@ bool Run::Start()
             return false;
         }
     }
+    watch.SetWindows(Frame().m_hWnd, View().m_hWnd);
     m_breakdown.Name(static_cast<IObserver*>(&View()), "task list");
     m_breakdown.Name(static_cast<IObserver*>(&Frame().GetCategoryTree()), "category tree");
     m_breakdown.Name(static_cast<IObserver*>(&Frame().GetDailyPlan()), "daily plan");
     m_breakdown.Name(static_cast<IObserver*>(&Frame().GetCalendar()), "deadlines calendar");
     m_breakdown.Name(static_cast<IObserver*>(&Frame().GetPeople()), "people");
     View().SetDialogs(&m_dialogs);
-    bool shown = PumpUntil([&] { return Doc().GetPathName() == m_path.c_str() && List().ItemCount() > 0; });
-    double elapsed = bench::Now() - start;
-    m_breakdown.Finish("start");
-    if (!shown) {
+    double painted = 0;
+    double end = SettleQuiet([&] { return Doc().GetPathName() == m_path.c_str() && List().ItemCount() > 0; },
+                             &painted, [&] { return watch.Done(); },
+                             [&](double at) { m_breakdown.Finish("start", at); });
+    watch.Join();
+    if (!end) {
+        if (m_breakdown.Running())
+            m_breakdown.Finish("start");
         std::printf("the plan did not show within %g s\n", kStepTimeoutSeconds);
         return false;
     }
     std::printf("   %d rows of the remembered category\n", List().ItemCount());
-    Figure("start until the remembered category is painted", elapsed * 1000, 1500);
+    if (launchToCreation >= 0)
+        Figure("start: the launch command until the process exists", launchToCreation * 1000, 0);
+    if (creationToEntry >= 0)
+        Figure("start: the process's creation until its first instruction", creationToEntry * 1000, 0);
+    Figure("start until the rows are painted (first instruction to empty queue)", (painted - entry) * 1000, 0);
+    Figure("start until the rows are painted and the program idle", (end - entry) * 1000, 1500);
+    Outside("start as seen from outside (from the first instruction)", watch, entry, end - entry);
     return true;
 }
 
@@ -397,21 +725,50 @@ void Run::Measure(bool onlyAddDelete)
         allTasks = static_cast<int>(tasks.size());
     }
 
-    // "All Categories": the tree's root, selected as a click selects it.
+    // "All Categories": a click on the tree's root, posted by the outside watch, which times it as the user
+    // sees it while the benchmark's clock runs on this thread.
     kit::TreeView tree(Frame().GetCategoryTree().m_hWnd);
-    double start = bench::Now();
-    m_breakdown.Start();
-    tree.Select(tree.Root());
-    bool shown = PumpUntil([&] { return List().ItemCount() == allTasks; });
-    double elapsed = bench::Now() - start;
-    m_breakdown.Finish("root");
-    if (!shown) {
+    // The tree shows the remembered category, which in a large plan is far below the root: the user scrolls
+    // up to it first.
+    tree.EnsureVisible(tree.Root());
+    Settle();
+    std::optional<RECT> rootRect = tree.ItemRect(tree.Root(), true);
+    if (!rootRect) {
+        std::printf("the tree shows no root\n");
+        return;
+    }
+    OutsideWatch watch;
+    watch.SetWindows(Frame().m_hWnd, View().m_hWnd);
+    POINT at{(rootRect->left + rootRect->right) / 2, (rootRect->top + rootRect->bottom) / 2};
+    watch.SetClick(tree, at);
+    watch.Expect(allTasks, true);
+    // The pointer goes where the user's would be when the button goes down.
+    POINT screenAt = at;
+    ClientToScreen(tree, &screenAt);
+    SetCursorPos(screenAt.x, screenAt.y);
+    SettleQuiet(nullptr);
+    watch.Begin();
+    while (!watch.ClickTime() && !watch.Done()) {
+        Drain(bench::Now() + kStepTimeoutSeconds, false);
+        MsgWaitForMultipleObjectsEx(0, nullptr, 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    double start = watch.ClickTime();
+    m_breakdown.Start(start);
+    double painted = 0;
+    double end = SettleQuiet([&] { return List().ItemCount() == allTasks; }, &painted, [&] { return watch.Done(); },
+                             [&](double at) { m_breakdown.Finish("root", at); });
+    watch.Join();
+    if (!end) {
+        if (m_breakdown.Running())
+            m_breakdown.Finish("root");
         std::printf("the whole plan was not listed within %g s (%d of %d rows)\n", kStepTimeoutSeconds,
                     List().ItemCount(), allTasks);
         return;
     }
     std::printf("   %d rows of the whole plan\n", List().ItemCount());
-    Figure("click on All Categories until all rows are painted", elapsed * 1000, 500);
+    Figure("click on All Categories until all rows are painted (empty queue)", (painted - start) * 1000, 0);
+    Figure("click on All Categories until all rows are painted and the program idle", (end - start) * 1000, 500);
+    Outside("click on All Categories as seen from outside", watch, start, end - start);
     Figure("working set with the whole plan listed", bench::WorkingSet() / (1024.0 * 1024.0), 200, "MB");
 
     int middle = List().ItemCount() / 2;

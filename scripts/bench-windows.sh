@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the window benchmark, generates plans of 10,000 and 50,000 tasks (M, L; the same as scripts/bench.sh),
 # runs the program's windows on each on a private display, and prints one table: each figure at each size (the
-# median of the runs) beside its goal at M, then where the time of the start and of "All Categories" went.
+# median of the runs) beside its goal at M, then where the time of the start and of "All Categories" went. A step
+# ends when the program is idle again; the start and "All Categories" are also timed from outside the window
+# thread (the screen's pixels and WM_NULL answers).
 #
 #   scripts/bench-windows.sh [-r runs] [-s|-e] [M] [L]   (default: 3 runs, both sizes; -s: only the start;
 #                                                         -e: the start, the root, adding and deleting one task)
@@ -51,7 +53,8 @@ for size in "${sizes[@]}"; do
     cat "$data/windows-generate-$size.txt"
     for run in $(seq 1 "$runs"); do
         out="$data/windows-run-$size-$run.txt"
-        timeout 1800 "$QV_ROOT/scripts/wine-exec-gui.sh" "$exe" run "$(qv_winpath "$plan")" ${only[@]+"${only[@]}"} >"$out" 2>&1 || \
+        # The benchmark tells the launch command's share of the start from this moment.
+        QV_LAUNCH_TIME=$(date +%s.%N) timeout 1800 "$QV_ROOT/scripts/wine-exec-gui.sh" "$exe" run "$(qv_winpath "$plan")" ${only[@]+"${only[@]}"} >"$out" 2>&1 || \
             echo "run $run at $size ended with an error (see $out)"
         grep -v '^[@#]' "$out" || true
     done
@@ -141,6 +144,7 @@ for step in steps:
         parts = sorted((v, p) for v, p in parts if v >= total / share)[::-1]
         print("%s, %s: %s ms = %s" % (step, size, cell(total), ", ".join("%s %s" % (p, cell(v)) for v, p in parts)))
 print("\nMedians of separate runs; the machine may be busy with other work. \"root\" is the click on"
-      "\n\"All Categories\" until every row is painted, the other steps are the figures of their names;"
-      "\na piece's time leaves out the pieces inside it.")
+      "\n\"All Categories\" until every row is painted and the program is idle, the other steps are the"
+      "\nfigures of their names; a piece's time leaves out the pieces inside it, and \"after the rows were"
+      "\npainted\" is the work after the queue was first empty.")
 EOF

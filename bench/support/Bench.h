@@ -28,6 +28,15 @@ void Measure(const char* label, long calls, Body body)
 // benchmark's figures steady on a machine that is busy with other work.
 double Median(std::vector<double> samples);
 
+// When the process's first instruction ran (a static initializer of the benchmark's entry), on Now()'s clock.
+double EntryTime();
+// Seconds from the process's creation, as the system recorded it, to its first instruction: the loader's and the
+// system libraries' share of a start. Negative when the system cannot tell.
+double CreationToEntry();
+// Seconds from the launch the running script recorded (QV_LAUNCH_TIME, seconds since 1970 as `date +%s.%N` gives
+// them) to the process's creation: the share of the command that starts the process. Negative when unknown.
+double LaunchToCreation();
+
 // The process's working set now, in bytes (0 when the system cannot tell).
 double WorkingSet();
 // The largest working set the process has had so far, in bytes (0 when the system cannot tell).

@@ -3,6 +3,7 @@
 #include <psapi.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include "kit/ComError.h"
 #include "support/Bench.h"
 
@@ -38,6 +39,38 @@ double Median(std::vector<double> samples)
 
 namespace {
 
+// Seconds since 1970 of a system time.
+double UnixSeconds(const FILETIME& time)
+{
+    ULARGE_INTEGER value;
+    value.LowPart = time.dwLowDateTime;
+    value.HighPart = time.dwHighDateTime;
+    constexpr unsigned long long kFrom1601To1970 = 116444736000000000ULL;
+    return static_cast<double>(static_cast<long long>(value.QuadPart - kFrom1601To1970)) / 1e7;
+}
+
+double SystemNow()
+{
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return UnixSeconds(now);
+}
+
+// Taken before anything else of the benchmark runs: the earliest initializer of the process's own code.
+struct Entry {
+    double counter = Now();
+    double system = SystemNow();
+};
+__attribute__((init_priority(101))) const Entry g_entry;
+
+double CreationSeconds()
+{
+    FILETIME creation, exit, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user))
+        return -1;
+    return UnixSeconds(creation);
+}
+
 PROCESS_MEMORY_COUNTERS MemoryCounters()
 {
     PROCESS_MEMORY_COUNTERS counters = {};
@@ -48,6 +81,26 @@ PROCESS_MEMORY_COUNTERS MemoryCounters()
 }
 
 } // namespace
+
+double EntryTime()
+{
+    return g_entry.counter;
+}
+
+double CreationToEntry()
+{
+    double creation = CreationSeconds();
+    return creation > 0 ? g_entry.system - creation : -1;
+}
+
+double LaunchToCreation()
+{
+    const char* launch = std::getenv("QV_LAUNCH_TIME");
+    double creation = CreationSeconds();
+    if (!launch || !*launch || creation <= 0)
+        return -1;
+    return creation - std::atof(launch);
+}
 
 double WorkingSet()
 {
