@@ -98,6 +98,9 @@ public:
 };
 
 // Where the time of a measured step went: the time inside each probe less the probes nested in it, by label.
+// The pieces of work a step's timeline shows: the larger ones.
+constexpr double kTimelineSeconds = 0.01;
+
 class Breakdown : public kit::ITimingSink {
 public:
     void Name(const void* key, const char* label) { m_names[key] = label; }
@@ -119,8 +122,11 @@ public:
             return;
         Open open = m_stack.back();
         m_stack.pop_back();
-        double spent = bench::Now() - open.start;
+        double now = bench::Now();
+        double spent = now - open.start;
         Add(open.label, spent - open.nested);
+        if (m_stack.empty())
+            m_timeline.push_back({open.label, open.start, now});
         if (!m_stack.empty())
             m_stack.back().nested += spent;
     }
@@ -132,11 +138,14 @@ public:
         m_order.clear();
         m_stack.clear();
         m_phase.clear();
+        m_timeline.clear();
         m_start = start > 0 ? start : bench::Now();
         kit::SetTimingSink(this);
     }
     // A piece no probe covers, timed by the benchmark itself.
     void Piece(const char* label, double seconds) { Add(label, seconds); }
+    // Whether Finish also prints when each larger piece ran.
+    void WithTimeline(bool on) { m_withTimeline = on; }
     // The pieces that come from now on are told apart by this prefix.
     void Phase(const char* prefix) { m_phase = prefix; }
     bool Running() const { return kit::GetTimingSink() == this; }
@@ -152,6 +161,14 @@ public:
             std::printf("#\t%s\t%s\t%.1f\n", step, label.c_str(), m_self[label] * 1000);
         }
         std::printf("#\t%s\tframe, messages and the rest\t%.1f\n", step, (total - covered) * 1000);
+        if (m_withTimeline) {
+            // When the larger pieces of work ran, to set beside what the outside watch saw on the screen.
+            for (const Span& span : m_timeline) {
+                if (span.end - span.start >= kTimelineSeconds)
+                    std::printf("   %s: %6.0f to %6.0f ms  %s\n", step, (span.start - m_start) * 1000,
+                                (span.end - m_start) * 1000, span.label.c_str());
+            }
+        }
         std::printf("#\t%s\ttotal\t%.1f\n", step, total * 1000);
         std::fflush(stdout);
     }
@@ -169,12 +186,19 @@ private:
         m_self[label] += seconds;
     }
 
+    struct Span {
+        std::string label;
+        double start;
+        double end;
+    };
     std::map<const void*, std::string> m_names;
     std::vector<Open> m_stack;
+    std::vector<Span> m_timeline;
     std::map<std::string, double> m_self;
     std::vector<std::string> m_order;
     std::string m_phase;
     double m_start = 0;
+    bool m_withTimeline = false;
 };
 
 const char kPaintList[] = "painting: task list";
@@ -236,6 +260,7 @@ constexpr double kQuietSeconds = 0.5;
 constexpr double kAnswerSeconds = 0.1;
 constexpr double kStableSeconds = 1.0;
 constexpr double kGrabSeconds = 0.025;
+constexpr int kGrabLines = 24;
 
 // What a user sees of a step, watched from a thread of its own as another process would: it posts the click,
 // then reads the main window's pixels from the screen (from the display, not from the window's own drawing)
@@ -299,19 +324,23 @@ public:
     int Colours() const { return m_colours; }
 
 private:
-    // The main window's pixels on the screen now; empty when they cannot be read.
+    // Lines of the main window's pixels on the screen now (kGrabLines lines, two pixels high, spread over its
+    // height, and the status bar's); empty when they cannot be read. Reading the whole window each time kept
+    // the window thread waiting in its paints while the display sent the picture (60-170 ms at 10,000 tasks);
+    // the lines cross every pane, the list's rows and the status bar, at a hundredth of the cost.
     std::vector<uint32_t> Grab(HWND frame)
     {
         RECT rect{};
         if (!GetWindowRect(frame, &rect))
             return {};
         int width = rect.right - rect.left, height = rect.bottom - rect.top;
-        if (width <= 0 || height <= 0)
+        if (width <= 0 || height <= 8)
             return {};
+        constexpr int kLineHeight = 2;
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
         info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biHeight = -kLineHeight * (kGrabLines + 1);
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
@@ -322,10 +351,17 @@ private:
         std::vector<uint32_t> pixels;
         if (bitmap) {
             HGDIOBJ old = SelectObject(memory, bitmap);
-            if (BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY)) {
+            bool read = true;
+            for (int line = 0; line <= kGrabLines && read; ++line) {
+                // The last line runs through the status bar.
+                int y = line < kGrabLines ? height * (line + 1) / (kGrabLines + 1) : height - 10;
+                read = BitBlt(memory, 0, line * kLineHeight, width, kLineHeight, screen, rect.left, rect.top + y,
+                              SRCCOPY) != FALSE;
+            }
+            if (read) {
                 GdiFlush();
                 const uint32_t* first = static_cast<const uint32_t*>(bits);
-                pixels.assign(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
+                pixels.assign(first, first + static_cast<size_t>(width) * kLineHeight * (kGrabLines + 1));
             }
             SelectObject(memory, old);
             DeleteObject(bitmap);
@@ -500,7 +536,15 @@ const char* Run::PaintLabel(HWND window)
     GetClassNameW(window, name, 64);
     if (std::wstring(name) == STATUSCLASSNAMEW)
         return kPaintStatus;
-    return kPaintOther;
+    // The rest by window class: the toolbars, the panes' frames and captions, the main window.
+    static std::map<std::wstring, std::string> labels;
+    std::string& label = labels[name];
+    if (label.empty()) {
+        char text[120];
+        std::snprintf(text, sizeof text, "%s: %ls", kPaintOther, name);
+        label = text;
+    }
+    return label.c_str();
 }
 
 int Run::Drain(double deadline, bool idle)
@@ -754,9 +798,11 @@ void Run::Measure(bool onlyAddDelete)
     }
     double start = watch.ClickTime();
     m_breakdown.Start(start);
+    m_breakdown.WithTimeline(true);
     double painted = 0;
     double end = SettleQuiet([&] { return List().ItemCount() == allTasks; }, &painted, [&] { return watch.Done(); },
                              [&](double at) { m_breakdown.Finish("root", at); });
+    m_breakdown.WithTimeline(false);
     watch.Join();
     if (!end) {
         if (m_breakdown.Running())
