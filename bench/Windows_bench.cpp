@@ -465,7 +465,8 @@ private:
     // The pane a window to be painted belongs to, for the breakdown.
     const char* PaintLabel(HWND window);
     // The program's clocks, which tick whatever the user does (the status bar's time, the reminders check,
-    // the daily plan's current entry, the autosave): their ticks are no step's work.
+    // the daily plan's current entry, the autosave, the calendar control's look at the date): their ticks are
+    // no step's work.
     bool Ticking(const MSG& msg);
     // Dispatches every waiting message (paints included) as the program's loop does, then runs the idle work
     // when a message asked for it or idle is true. Answers how many messages were work (not the caret's blink,
@@ -589,6 +590,11 @@ bool Run::Ticking(const MSG& msg)
         return msg.wParam == IDT_CLOCK || msg.wParam == IDT_AUTOSAVE;
     if (msg.hwnd == View().m_hWnd)
         return msg.wParam == IDT_REMINDER_CHECK;
+    // The calendar control's own: it looks whether today changed.
+    wchar_t windowClass[32] = L"";
+    GetClassNameW(msg.hwnd, windowClass, 32);
+    if (std::wstring(windowClass) == MONTHCAL_CLASSW)
+        return true;
     return msg.wParam == IDT_CURRENT_ENTRY;
 }
 
