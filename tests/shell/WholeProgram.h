@@ -143,7 +143,12 @@ protected:
     // name, and the part below the rows is the window colour, not the frame's grey. Saves the picture when not.
     void ExpectTaskListPainted(const std::string& step);
 
-    // Saves the plan as the user does, reads the file back with the store and expects every pane to show it.
+    // The main window's title for the open plan: its path (or "Untitled"), the change mark when it has changes.
+    std::wstring TitleFor(bool modified);
+    // The title as it stands now (no message is run first) agrees with the plan's change flag.
+    void ExpectTitleShowsTheChangeFlag(const std::string& step);
+    // Saves the plan as the user does, reads the file back with the store and expects every pane to show it; the
+    // title first shows whether the plan has changes, and has no mark after the save.
     void ExpectPanesShowTheSavedPlan(const std::string& step);
     void Screenshot(const std::wstring& suffix);
 
