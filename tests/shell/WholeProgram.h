@@ -6,7 +6,8 @@
 // file is read back with the store, and the task list (rows, cells, images), the category tree (items and
 // selection), the people pane, the daily plan (the grid's items or the list's rows), the deadlines calendar (its
 // range, tasks and boxes) and the status bar's summary are each compared with what the saved plan gives under the
-// category, filters, sort and days the panes show.
+// category, filters, sort and days the panes show. Before the save the title must already show whether the plan
+// has changes (its change mark comes with the change, not later), and after it the mark is gone.
 //
 //     class Journey : public whole_program::WholeProgram {};
 //     TEST_F(Journey, DeletingATaskTakesItsRowAway)
