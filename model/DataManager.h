@@ -301,10 +301,12 @@ public:
     int HasOpenTasks(int categoryId);
     // The number of tasks at any depth below the category that pass the filter, future tasks included.
     int CountTasks(int categoryId, const FilterInfo& filter);
-    // The sum of the estimations of the tasks CountTasks counts, in hours. Estimations are stored with one
-    // decimal and summed in tenths, so 2.1 + 2.2 + 2.7 is 7 exactly.
-    double GetTotalEstimation(int categoryId, const FilterInfo& filter);
-    // CountTasks and GetTotalEstimation at once, reading the tasks once.
+    // The sum of the estimations of the tasks CountTasks counts, rounded up to whole hours (1.2 + 2.3 gives 4).
+    // Estimations are stored with one decimal and summed in tenths before the rounding, so 2.1 + 2.2 + 2.7 is 7,
+    // not 8.
+    int GetTotalEstimation(int categoryId, const FilterInfo& filter);
+    // CountTasks and the sum of the estimations at once, reading the tasks once; the sum as it is, in tenths of
+    // an hour (the status bar shows them), not rounded up as GetTotalEstimation rounds it.
     void SummariseTasks(int categoryId, const FilterInfo& filter, int& count, double& estimation);
     // GetTask with the spent and planned hours filled. E_POINTER when the task is not there.
     void GetTaskWithHours(int taskId, TaskCard& task);

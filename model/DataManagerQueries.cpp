@@ -187,11 +187,12 @@ int DataManager::CountTasks(int categoryId, const FilterInfo& filter)
     return static_cast<int>(tasks.size());
 }
 
-double DataManager::GetTotalEstimation(int categoryId, const FilterInfo& filter)
+int DataManager::GetTotalEstimation(int categoryId, const FilterInfo& filter)
 {
     std::vector<TaskCard> tasks;
     CollectTasks(categoryId, tasks, filter, 1, 1);
-    return SumEstimations(tasks);
+    // The sum in tenths is exact, so a whole sum stays as it is and only a real part of an hour rounds up.
+    return static_cast<int>(std::ceil(SumEstimations(tasks)));
 }
 
 void DataManager::SummariseTasks(int categoryId, const FilterInfo& filter, int& count, double& estimation)

@@ -506,7 +506,10 @@ void CCategoryTree::OnEditCategory()
         return;
     m_manager.Forget();
     kit::TreeView(m_hWnd).SetItemText(item, category.GetName());
-    document->Notify(this, HintRefreshAll);
+    // The tree hears of the change too (no sender): its rebuild tells the task list, whose rows show the name in
+    // every task below the category, and hides a category the status filter no longer shows; the other panes
+    // follow as for any general change.
+    document->Notify(nullptr, HintRefreshAll);
 }
 
 void CCategoryTree::OnDeleteCategory()

@@ -6,6 +6,8 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 #include "core/Options.h"
 #include "kit/ComError.h"
 #include "model/DataManager.h"
@@ -129,26 +131,28 @@ TEST_F(StoreQueries, FiltersCountsAndEstimationSums)
     struct Case {
         int category, status, date, priority;
         const wchar_t* ids;
-        // The hours as they are, not rounded up to whole ones.
+        // The summary's hours as they are (tenths), and the total estimation: those rounded up to whole hours.
         double total;
+        int wholeHours;
     } cases[] = {
-        {0, F::AllStatuses, F::Today, F::AllPriorities, L"11", 2.1},
-        {0, F::AllStatuses, F::Overdue, F::AllPriorities, L"21 42", 4.5},
-        {0, F::AllStatuses, F::TodayAndOverdue, F::AllPriorities, L"11 21 42", 6.6},
-        {0, F::AllStatuses, F::Next7Days, F::AllPriorities, L"11 12 41", 3.3},
-        {0, F::ToDo, F::Next7Days, F::AllPriorities, L"11 41", 3.3},
-        {0, F::AllStatuses, F::AllDates, F::APriority, L"11", 2.1},
-        {0, F::AllStatuses, F::AllDates, F::ABPriorities, L"11 21 41 51", 6.5},
-        {0, F::AllStatuses, F::AllDates, F::ABCPriorities, L"11 21 12 41 42 51", 8.8},
-        {0, F::NewOnly, F::AllDates, F::AllPriorities, L"11 22 41", 6.0},
-        {0, F::InProgressOnly, F::AllDates, F::ABPriorities, L"21", 2.2},
+        {0, F::AllStatuses, F::Today, F::AllPriorities, L"11", 2.1, 3},
+        {0, F::AllStatuses, F::Overdue, F::AllPriorities, L"21 42", 4.5, 5},
+        {0, F::AllStatuses, F::TodayAndOverdue, F::AllPriorities, L"11 21 42", 6.6, 7},
+        {0, F::AllStatuses, F::Next7Days, F::AllPriorities, L"11 12 41", 3.3, 4},
+        {0, F::ToDo, F::Next7Days, F::AllPriorities, L"11 41", 3.3, 4},
+        {0, F::AllStatuses, F::AllDates, F::APriority, L"11", 2.1, 3},
+        {0, F::AllStatuses, F::AllDates, F::ABPriorities, L"11 21 41 51", 6.5, 7},
+        {0, F::AllStatuses, F::AllDates, F::ABCPriorities, L"11 21 12 41 42 51", 8.8, 9},
+        {0, F::NewOnly, F::AllDates, F::AllPriorities, L"11 22 41", 6.0, 6},
+        {0, F::InProgressOnly, F::AllDates, F::ABPriorities, L"21", 2.2, 3},
         // While a category is shown the date and priority filters let every task through. 2.1 + 2.2 + 2.7 is
-        // exactly 7, though the sum of the three doubles is a hair above it.
-        {1, F::AllStatuses, F::Today, F::APriority, L"11 21 22 12", 7.0},
-        {2, F::AllStatuses, F::AllDates, F::AllPriorities, L"21 22", 4.9},
-        {4, F::AllStatuses, F::AllDates, F::AllPriorities, L"41 42", 3.5},
-        {5, F::AllStatuses, F::AllDates, F::AllPriorities, L"51", 1.0},
-        {6, F::AllStatuses, F::AllDates, F::AllPriorities, L"", 0.0},
+        // exactly 7, though the sum of the three doubles is a hair above it: 7 whole hours, not 8.
+        {1, F::AllStatuses, F::Today, F::APriority, L"11 21 22 12", 7.0, 7},
+        {2, F::AllStatuses, F::AllDates, F::AllPriorities, L"21 22", 4.9, 5},
+        // 1.2 + 2.3 rounds up to 4.
+        {4, F::AllStatuses, F::AllDates, F::AllPriorities, L"41 42", 3.5, 4},
+        {5, F::AllStatuses, F::AllDates, F::AllPriorities, L"51", 1.0, 1},
+        {6, F::AllStatuses, F::AllDates, F::AllPriorities, L"", 0.0, 0},
     };
     for (const Case& c : cases) {
         FilterInfo filter(c.status, c.date, c.priority, c.category);
@@ -159,7 +163,7 @@ TEST_F(StoreQueries, FiltersCountsAndEstimationSums)
               << c.priority;
         EXPECT_EQ(c.ids, Ids(tasks)) << label.str();
         EXPECT_EQ(static_cast<int>(tasks.size()), store.CountTasks(c.category, filter)) << label.str();
-        EXPECT_DOUBLE_EQ(c.total, store.GetTotalEstimation(c.category, filter)) << label.str();
+        EXPECT_EQ(c.wholeHours, store.GetTotalEstimation(c.category, filter)) << label.str();
         int count = -1;
         double total = -1;
         store.SummariseTasks(c.category, filter, count, total);
@@ -167,7 +171,53 @@ TEST_F(StoreQueries, FiltersCountsAndEstimationSums)
         EXPECT_DOUBLE_EQ(c.total, total) << label.str();
     }
     ASSERT_GT(2.1 + 2.2 + 2.7, 7.0);
-    EXPECT_EQ(7.0, store.GetTotalEstimation(1, FilterInfo(F::ToDo, 0, 0, 1)));
+    EXPECT_EQ(7, store.GetTotalEstimation(1, FilterInfo(F::ToDo, 0, 0, 1)));
+    int count = -1;
+    double total = -1;
+    store.SummariseTasks(1, FilterInfo(F::ToDo, 0, 0, 1), count, total);
+    EXPECT_DOUBLE_EQ(7.0, total);
+}
+
+// The total estimation is whole hours, rounded up; only a real part of an hour rounds, so sums that come out
+// whole in tenths stay, whatever the doubles of the estimations add up to.
+TEST_F(StoreQueries, TheTotalEstimationRoundsTheSumUpToWholeHours)
+{
+    struct Case {
+        std::vector<const wchar_t*> estimations;
+        int wholeHours;
+        double tenths;
+    } cases[] = {
+        {{L"1.2", L"2.3"}, 4, 3.5},
+        {{L"2.1", L"2.2", L"2.7"}, 7, 7.0},
+        {{L"0.1", L"0.2"}, 1, 0.3},
+        {{L"0.1", L"0.2", L"0.7"}, 1, 1.0},
+        {{L"3", L"5"}, 8, 8.0},
+        {{L"0.5"}, 1, 0.5},
+        {{L"0"}, 0, 0.0},
+        {{}, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        std::wstring xml = L"<ROOT><CATEGORY ID=\"1\" NAME=\"Sums\" STATUS=\"0\"><DESCRIPTION/>";
+        int id = 10;
+        std::wstring label;
+        for (const wchar_t* estimation : c.estimations) {
+            xml += TaskXml(++id, 0, 0, estimation, Today());
+            label += std::wstring(label.empty() ? L"" : L" + ") + estimation;
+        }
+        xml += L"</CATEGORY></ROOT>";
+        DataManager sums;
+        sums.LoadXml(xml);
+        sums.OnLoaded();
+        for (int category : {0, 1}) {
+            FilterInfo filter(FilterInfo::AllStatuses, FilterInfo::AllDates, FilterInfo::AllPriorities, category);
+            EXPECT_EQ(c.wholeHours, sums.GetTotalEstimation(category, filter)) << label << L" in " << category;
+            int count = -1;
+            double total = -1;
+            sums.SummariseTasks(category, filter, count, total);
+            EXPECT_EQ(static_cast<int>(c.estimations.size()), count) << label;
+            EXPECT_DOUBLE_EQ(c.tenths, total) << label << L": the summary keeps the tenths";
+        }
+    }
 }
 
 TEST_F(StoreQueries, SpentAndPlannedHoursAroundTheStartOfAnEntry)

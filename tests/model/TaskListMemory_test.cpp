@@ -135,6 +135,13 @@ struct Plan {
                                            List(store, inCategory, 1, category, 1)));
         }
         EXPECT_EQ(Reference().GetTotalEstimation(0, FilterInfo()), store.GetTotalEstimation(0, FilterInfo()));
+        // The summary's sum keeps its tenths, which the whole hours above round away.
+        int referenceCount = -1, count = -2;
+        double referenceSum = -1, sum = -2;
+        Reference().SummariseTasks(0, FilterInfo(), referenceCount, referenceSum);
+        store.SummariseTasks(0, FilterInfo(), count, sum);
+        EXPECT_EQ(referenceCount, count);
+        EXPECT_DOUBLE_EQ(referenceSum, sum);
     }
 
     std::vector<int> TaskIds()

@@ -10,12 +10,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include <dlgs.h>
 #include "core/Clock.h"
 #include "core/DateTime.h"
 #include "core/Options.h"
 #include "core/Resource.h"
+#include "document/Observer.h"
 #include "features/ExternalTaskLoader.h"
 #include "kit/ListView.h"
 #include "kit/TreeView.h"
@@ -512,6 +514,97 @@ TEST_F(Journey, CategoriesDeletedOrRenamedInTheTreeShowInTheTaskList)
     EXPECT_EQ(Cell(kFence, 8), L"House");
     ExpectPanesShowTheSavedPlan("Home renamed");
     Screenshot(L"categories");
+}
+
+// Categories renamed through their dialog (Edit in the tree's context menu), with "All Categories" showing every
+// task and then with the renamed category itself shown: every row below the category shows the new name in its
+// Category column at once, a sub-category's rows the new path, and the title shows the change mark as soon as
+// the dialog's change is made, before any other message runs.
+TEST_F(Journey, CategoriesRenamedThroughTheirDialogShowTheNewNameInEveryPane)
+{
+    std::wstring plan = Fixture();
+    Start(plan);
+    struct Step {
+        const char* what;
+        int shown;
+        int renamed;
+        const wchar_t* oldName;
+        const wchar_t* newName;
+        std::vector<std::pair<int, const wchar_t*>> cells;
+    };
+    const Step steps[] = {
+        {"Home renamed, All Categories shown", 0, kHome, L"Home", L"House", {{kFence, L"House"}}},
+        {"Work renamed, All Categories shown", 0, kWork, L"Work", L"Office",
+         {{kReport, L"Office"}, {kSupplier, L"Office"}, {kDesign, L"Office/Web"}, {kForms, L"Office/Web"}}},
+        {"Web renamed while shown", kWeb, kWeb, L"Web", L"Site", {{kDesign, L"Office/Site"}, {kForms, L"Office/Site"}}},
+        {"Office renamed while shown", kWork, kWork, L"Office", L"Bureau",
+         {{kReport, L"Bureau"}, {kDesign, L"Bureau/Site"}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ClickCategory(step.shown);
+        // The menu's right click comes as a user's would, not within the double-click time of this click: the
+        // tree control takes such a pair on one item for the start of a rename in place.
+        PumpFor(GetDoubleClickTime() + 100);
+        ExpectPanesShowTheSavedPlan("before");
+        ASSERT_FALSE(Doc().IsModified());
+        // The title as it stands when the dialog's change has just been made: the tree tells the views of it
+        // with no message run in between.
+        std::wstring titleAtTheChange;
+        struct TitleAtChange : IObserver {
+            std::function<void()> seen;
+            void OnUpdate(ISubject*, int) override { seen(); }
+        } watch;
+        watch.seen = [&] {
+            if (titleAtTheChange.empty() && Doc().IsModified())
+                titleAtTheChange = testing_support::WindowText(Frame());
+        };
+        Doc().Attach(&watch);
+        {
+            ModalDriver dialog([&](HWND category) {
+                EXPECT_EQ(Item(category, IDC_CATEGORY_NAME), step.oldName);
+                SetWindowTextW(GetDlgItem(category, IDC_CATEGORY_NAME), step.newName);
+                PressButton(category, IDOK);
+            });
+            ChooseFromContextMenu(Tree(), CategoryPoint(step.renamed), ID_TASK_EDIT);
+            EXPECT_TRUE(dialog.AllRan());
+        }
+        Doc().Detach(&watch);
+        EXPECT_EQ(titleAtTheChange, TitleFor(true)) << "the change mark as the change is made";
+        EXPECT_EQ(testing_support::WindowText(Frame()), TitleFor(true));
+        for (const auto& [task, category] : step.cells)
+            EXPECT_EQ(Cell(task, CQuorvelantView::kColumnCount - 1), category) << "task " << task;
+        ExpectPanesShowTheSavedPlan(std::string(step.what));
+    }
+    EXPECT_EQ(testing_support::WindowText(Frame()), plan + L" - Quorvelant");
+    Screenshot(L"categories-renamed-by-dialog");
+}
+
+// A category whose tasks are all done, completed through its dialog while the to-do filter shows open categories
+// only: it leaves the tree at once, as when completed by its command, and the other panes follow.
+TEST_F(Journey, ACategoryCompletedThroughItsDialogLeavesTheTreeTheFilterHidesItFrom)
+{
+    Start(Fixture(L"JourneyPlan.qrv", nullptr, [](std::string& plan) {
+        std::string fence = "<TASK ID=\"15\" NAME=\"Fix the fence\" STATUS=\"0\"";
+        size_t at = plan.find(fence);
+        ASSERT_NE(at, std::string::npos);
+        plan.replace(at, fence.size(), "<TASK ID=\"15\" NAME=\"Fix the fence\" STATUS=\"2\"");
+    }));
+    ChooseFilter(IDC_STATUS_FILTER, 1);
+    ASSERT_TRUE(TreeHolds(kHome));
+    ExpectPanesShowTheSavedPlan("to-do filter");
+    {
+        ModalDriver dialog([&](HWND category) {
+            HWND completed = GetDlgItem(category, IDC_CATEGORY_COMPLETED);
+            EXPECT_TRUE(IsWindowEnabled(completed)) << "no task of the category is open";
+            SendMessageW(completed, BM_SETCHECK, BST_CHECKED, 0);
+            PressButton(category, IDOK);
+        });
+        ChooseFromContextMenu(Tree(), CategoryPoint(kHome), ID_TASK_EDIT);
+        EXPECT_TRUE(dialog.AllRan());
+    }
+    EXPECT_FALSE(TreeHolds(kHome)) << "a completed category is hidden from the to-do filter";
+    ExpectPanesShowTheSavedPlan("Home completed through its dialog");
 }
 
 // ---- Changes from the daily plan and the clock --------------------------------------------------------------

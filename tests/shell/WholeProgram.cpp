@@ -735,15 +735,30 @@ void WholeProgram::ExpectTaskListPainted(const std::string& step)
     }
 }
 
+std::wstring WholeProgram::TitleFor(bool modified)
+{
+    std::wstring path = Doc().GetPathName().c_str();
+    return (path.empty() ? std::wstring(L"Untitled") : path) + (modified ? L"*" : L"") + L" - Quorvelant";
+}
+
+void WholeProgram::ExpectTitleShowsTheChangeFlag(const std::string& step)
+{
+    EXPECT_EQ(testing_support::WindowText(*m_frame), TitleFor(Doc().IsModified() != 0))
+        << step << ": the title shows whether the plan has changes, as soon as it has them";
+}
+
 void WholeProgram::ExpectPanesShowTheSavedPlan(const std::string& step)
 {
     SCOPED_TRACE(step);
+    // Read before the save clears the flag, right after the step's messages ran.
+    ExpectTitleShowsTheChangeFlag(step);
     {
         // A save that fails shows a box: the driver ends it and fails the test rather than wait for ever.
         testing_support::ModalDriver noBox;
         Command(ID_FILE_SAVE);
     }
     ASSERT_FALSE(Doc().IsModified()) << "the plan was saved";
+    ExpectTitleShowsTheChangeFlag("saved");
     ShownState state = ReadShownState(*m_frame);
     PaneSnapshot shown = TakeSnapshot(*m_frame);
     PaneSnapshot expected = ExpectedFromPlan(Doc().GetPathName().c_str(), state);

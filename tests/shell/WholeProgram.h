@@ -6,7 +6,8 @@
 // file is read back with the store, and the task list (rows, cells, images), the category tree (items and
 // selection), the people pane, the daily plan (the grid's items or the list's rows), the deadlines calendar (its
 // range, tasks and boxes) and the status bar's summary are each compared with what the saved plan gives under the
-// category, filters, sort and days the panes show.
+// category, filters, sort and days the panes show. Before the save the title must already show whether the plan
+// has changes (its change mark comes with the change, not later), and after it the mark is gone.
 //
 //     class Journey : public whole_program::WholeProgram {};
 //     TEST_F(Journey, DeletingATaskTakesItsRowAway)
@@ -143,7 +144,12 @@ protected:
     // name, and the part below the rows is the window colour, not the frame's grey. Saves the picture when not.
     void ExpectTaskListPainted(const std::string& step);
 
-    // Saves the plan as the user does, reads the file back with the store and expects every pane to show it.
+    // The main window's title for the open plan: its path (or "Untitled"), the change mark when it has changes.
+    std::wstring TitleFor(bool modified);
+    // The title as it stands now (no message is run first) agrees with the plan's change flag.
+    void ExpectTitleShowsTheChangeFlag(const std::string& step);
+    // Saves the plan as the user does, reads the file back with the store and expects every pane to show it; the
+    // title first shows whether the plan has changes, and has no mark after the save.
     void ExpectPanesShowTheSavedPlan(const std::string& step);
     void Screenshot(const std::wstring& suffix);
 
