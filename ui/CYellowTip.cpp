@@ -1,10 +1,16 @@
 #include "ui/CYellowTip.h"
 
 #include <commctrl.h>
+#include <algorithm>
+#include <cwctype>
 #include "kit/PrivateMessages.h"
 #include "ui/WindowState.h"
 
 namespace {
+
+// How the tip's text is laid out: wrapped between words (and inside a word wider than the tip), an ampersand
+// shown as it stands.
+constexpr UINT kTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
 
 // The header of a list view owner; null for any other owner.
 HWND ListHeaderOf(HWND owner)
@@ -33,8 +39,15 @@ HWND CYellowTip::Create(HWND ownerWindow)
 {
     if (!ownerWindow)
         return nullptr;
+    // The tip stands over its owner's rows: the pointer's moves and clicks must go through it to the row beneath.
+    // A transparent layered window is passed over by the system's hit test for every thread and on every
+    // platform; HTTRANSPARENT (OnHitTest) alone is honoured only by some of them for a top-level window.
     HWND tip = kit::WindowImpl<CYellowTip>::Create(ownerWindow, RECT{0, 0, 0, 0}, L"Description",
-                                                     WS_POPUP | WS_CLIPSIBLINGS);
+                                                     WS_POPUP | WS_CLIPSIBLINGS,
+                                                     WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE);
+    // Wholly opaque: a layered window is shown only once it has its attributes.
+    if (tip)
+        ::SetLayeredWindowAttributes(tip, 0, 255, LWA_ALPHA);
     owner = ownerWindow;
     return tip;
 }
@@ -128,17 +141,87 @@ void CYellowTip::Popup()
     ::UpdateWindow(m_hWnd);
 }
 
-SIZE CYellowTip::CalcTextSize() const
+RECT CYellowTip::WorkArea() const
 {
+    HMONITOR monitor = nullptr;
+    if (anchor.x != LONG_MIN && anchor.y != LONG_MIN) {
+        POINT at = anchor;
+        if (owner && !screenCoordinates)
+            ::ClientToScreen(owner, &at);
+        monitor = ::MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST);
+    } else {
+        monitor = ::MonitorFromWindow(owner ? owner : ::GetDesktopWindow(), MONITOR_DEFAULTTONEAREST);
+    }
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (monitor && ::GetMonitorInfoW(monitor, &info))
+        return info.rcWork;
     RECT desktop{};
     ::GetClientRect(::GetDesktopWindow(), &desktop);
-    RECT rect{0, 0, (desktop.right - desktop.left) / 2, 20};
+    return desktop;
+}
+
+const CYellowTip::Layout& CYellowTip::Fit() const
+{
+    RECT area = WorkArea();
+    if (m_laidOut && m_layoutText == text && ::EqualRect(&area, &m_layoutArea))
+        return m_layout;
+    // The window adds a frame and a margin around the text (CalcWindowRect).
+    int maxWidth = std::max(40, static_cast<int>((area.right - area.left) / kWorkAreaPart) - 6);
     HDC dc = ::GetDC(m_hWnd);
     HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_WORDBREAK);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    int lineHeight = std::max(1, static_cast<int>(metrics.tmHeight));
+    int maxHeight = std::min(kMaxLines * lineHeight, static_cast<int>((area.bottom - area.top) / kWorkAreaPart) - 4);
+    maxHeight = std::max(maxHeight, lineHeight);
+    auto measure = [&](const std::wstring& value) {
+        RECT rect{0, 0, maxWidth, 20};
+        ::DrawTextW(dc, value.c_str(), static_cast<int>(value.size()), &rect, DT_CALCRECT | kTextFormat);
+        return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+    };
+    // A description may be of any length; no tip can show more than this of it.
+    std::wstring whole = text.substr(0, kMaxMeasuredLength);
+    auto cutAt = [&](size_t length) {
+        std::wstring cut = whole.substr(0, length);
+        while (!cut.empty() && ::iswspace(cut.back()))
+            cut.pop_back();
+        return cut + L"\u2026";
+    };
+    Layout layout{whole, measure(whole)};
+    if (whole.size() < text.size() || layout.size.cy > maxHeight) {
+        // The longest beginning that fits with the ellipsis after it.
+        size_t fits = 0;
+        size_t tooLong = whole.size() + 1;
+        while (tooLong - fits > 1) {
+            size_t middle = fits + (tooLong - fits) / 2;
+            if (measure(cutAt(middle)).cy <= maxHeight)
+                fits = middle;
+            else
+                tooLong = middle;
+        }
+        layout.text = cutAt(fits);
+        layout.size = measure(layout.text);
+    }
     ::SelectObject(dc, oldFont);
     ::ReleaseDC(m_hWnd, dc);
-    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+    layout.size.cx = std::min(static_cast<int>(layout.size.cx), maxWidth);
+    layout.size.cy = std::min(static_cast<int>(layout.size.cy), maxHeight);
+    m_layout = layout;
+    m_layoutText = text;
+    m_layoutArea = area;
+    m_laidOut = true;
+    return m_layout;
+}
+
+SIZE CYellowTip::CalcTextSize() const
+{
+    return Fit().size;
+}
+
+std::wstring CYellowTip::ShownText() const
+{
+    return Fit().text;
 }
 
 RECT CYellowTip::CalcWindowRect() const
@@ -197,7 +280,8 @@ void CYellowTip::Paint(HDC dc) const
     HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
     COLORREF oldColor = ::SetTextColor(dc, ::GetSysColor(COLOR_INFOTEXT));
     ::InflateRect(&rect, -2, -2);
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_WORDBREAK);
+    const std::wstring& shown = Fit().text;
+    ::DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &rect, kTextFormat);
     ::SetTextColor(dc, oldColor);
     ::SelectObject(dc, oldFont);
     ::SelectObject(dc, oldBrush);

@@ -16,7 +16,9 @@
 // A list view owner needs no answer over its header or near its edges: the tip asks nothing there. A tip can also
 // be shown at once with SetAnchor, SetText and Popup (the owner then answers UM_TIP_TEXT with the same text).
 // The tip is placed below the anchor (21 pixels down, clear of the pointer) or, with `above`, just above it, and
-// kept on the monitor; a long text wraps at half the width of the desktop.
+// kept on the monitor; a long text wraps at a third of the width of the monitor's work area and is cut, with an
+// ellipsis, after twenty lines or a third of the work area's height. The tip takes no click: the pointer's
+// moves and presses go through it to the window beneath.
 #pragma once
 #include <windows.h>
 #include <climits>
@@ -35,6 +37,12 @@ public:
     static constexpr UINT kHideDelayMs = 5000;
     // The margin inside a list view's body where no tip is asked for.
     static constexpr int kListEdgeMargin = 4;
+    // The most lines a tip shows; the text of a longer one is cut.
+    static constexpr int kMaxLines = 20;
+    // A tip is at most this part of the work area wide and high.
+    static constexpr int kWorkAreaPart = 3;
+    // What is measured of a text at most: more than a tip of the largest size can hold.
+    static constexpr size_t kMaxMeasuredLength = 4000;
 
     // autoHide: hidden 5 s after it appears. above: shown above the anchor rather than below. screenCoordinates:
     // the anchor is in screen coordinates rather than the owner's client coordinates.
@@ -64,8 +72,10 @@ public:
 
     // Where the tip would be shown for the current text and anchor, in screen coordinates, on the monitor.
     RECT CalcWindowRect() const;
-    // The size of the current text, wrapped at half the desktop's width.
+    // The size of the current text as shown: wrapped at the tip's widest, cut at its highest.
     SIZE CalcTextSize() const;
+    // The current text as the tip shows it: whole, or cut with an ellipsis where it would be too high.
+    std::wstring ShownText() const;
     HWND GetOwnerWindow() const { return owner; }
 
     BEGIN_MSG_MAP(CYellowTip)
@@ -75,6 +85,7 @@ public:
         MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
         MESSAGE_HANDLER(WM_KILLFOCUS, OnKillFocus)
         MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnMouseActivate)
+        MESSAGE_HANDLER(WM_NCHITTEST, OnHitTest)
     END_MSG_MAP()
 
     LRESULT OnTimer(kit::Msg& m);
@@ -87,6 +98,9 @@ public:
     LRESULT OnEraseBackground(kit::Msg&) { return 1; }
     LRESULT OnKillFocus(kit::Msg& m);
     LRESULT OnMouseActivate(kit::Msg&) { return MA_NOACTIVATE; }
+    // The tip stands over the rows of its owner, 21 pixels below the pointer: a point on it is the window's
+    // beneath (see Create).
+    LRESULT OnHitTest(kit::Msg&) { return HTTRANSPARENT; }
 
     // Paints the tip (frame, background, text) on a device context of the window's size.
     void Paint(HDC dc) const;
@@ -96,6 +110,15 @@ public:
     const int screenCoordinates;
 
 private:
+    // The text laid out: as shown, and its size.
+    struct Layout {
+        std::wstring text;
+        SIZE size{0, 0};
+    };
+    // Lays the text out for the work area of the monitor at the anchor; kept until the text or the area changes.
+    const Layout& Fit() const;
+    // The work area of the monitor the anchor is on.
+    RECT WorkArea() const;
     // The text to show: none when the owner is a list view and the pointer is off its body, else what the owner
     // sets in answer to UM_TIP_TEXT.
     std::wstring QueryText();
@@ -104,4 +127,9 @@ private:
     std::wstring text;
     // No point the pointer can be at, so the first move over the owner counts as a move.
     POINT anchor{LONG_MIN, LONG_MIN};
+    // The last layout, and the text and work area it was made for.
+    mutable Layout m_layout;
+    mutable std::wstring m_layoutText;
+    mutable RECT m_layoutArea{0, 0, 0, 0};
+    mutable bool m_laidOut = false;
 };

@@ -181,6 +181,77 @@ BOOL CQuorvelantView::PreTranslateMessage(MSG* msg)
     return CViewBase::PreTranslateMessage(msg) ? TRUE : FALSE;
 }
 
+LRESULT CQuorvelantView::OnChar(kit::Msg& m)
+{
+    // The list cannot search rows it holds no text of, and the list controls of the platforms differ in how they
+    // gather the letters and where they search from; the view does it alone, alike everywhere.
+    auto typed = static_cast<wchar_t>(m.wParam);
+    DWORD now = ::GetTickCount();
+    bool goingOn = !m_typed.empty() && now - m_lastTypedAt < kTypeAheadPauseMs;
+    // Enter, Escape, Backspace and Ctrl with a letter are no part of a name, nor a space that would begin one.
+    if (typed < L' ' || typed == 0x7F || (typed == L' ' && !goingOn)) {
+        m.handled = false;
+        return 0;
+    }
+    m_typed = goingOn ? m_typed + typed : std::wstring(1, typed);
+    m_lastTypedAt = now;
+    if (m_rows.empty())
+        return 0;
+    int focused = List().FocusedItem().value_or(-1);
+    // One letter, or the same one again and again, steps to the next row with that letter; more letters go on
+    // from the row found for the first ones, which may match them still.
+    std::wstring first(1, m_typed.front());
+    bool oneLetter = std::all_of(m_typed.begin(), m_typed.end(), [&](wchar_t c) {
+        return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, &c, 1, first.c_str(), 1) == CSTR_EQUAL;
+    });
+    int row = oneLetter ? FindRowByName(first, focused + 1, true, true)
+                        : FindRowByName(m_typed, std::max(focused, 0), true, true);
+    // No name begins so: the selection stays.
+    if (row < 0 || (row == focused && List().SelectedCount() == 1 && List().FirstSelected() == row))
+        return 0;
+    SelectRow(-1);
+    SelectRow(row);
+    Send(LVM_SETSELECTIONMARK, 0, row);
+    List().EnsureVisible(row);
+    return 0;
+}
+
+LRESULT CQuorvelantView::OnFindItem(kit::Msg& m)
+{
+    auto* find = m.Notify<NMLVFINDITEMW>();
+    if (!find || !find->lvfi.psz || !(find->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)))
+        return -1;
+    return FindRowByName(find->lvfi.psz, find->iStart, (find->lvfi.flags & LVFI_PARTIAL) != 0,
+                         (find->lvfi.flags & LVFI_WRAP) != 0);
+}
+
+int CQuorvelantView::FindRowByName(const std::wstring& text, int start, bool partial, bool wrap) const
+{
+    int count = static_cast<int>(m_order.size());
+    if (text.empty() || count == 0)
+        return -1;
+    if (start < 0)
+        start = 0;
+    if (start >= count) {
+        if (!wrap)
+            return -1;
+        start = 0;
+    }
+    int length = static_cast<int>(text.size());
+    int steps = wrap ? count : count - start;
+    for (int step = 0; step < steps; ++step) {
+        int row = (start + step) % count;
+        const EString name = RowTask(row)->GetName();
+        int compared = partial ? length : static_cast<int>(name.size());
+        if (partial && static_cast<int>(name.size()) < length)
+            continue;
+        if (::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name.c_str(), compared, text.c_str(), length) ==
+            CSTR_EQUAL)
+            return row;
+    }
+    return -1;
+}
+
 // ---- Notifications ------------------------------------------------------------------------------------------
 
 void CQuorvelantView::OnUpdate(ISubject* subject, int hint)

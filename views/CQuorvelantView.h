@@ -55,6 +55,9 @@ public:
     static constexpr UINT kRefillIfAwaiting = WM_APP + 29;
     // The tracked entry grows this often while a task is tracked.
     static constexpr UINT kTrackingTickInterval = 15000;
+    // Letters typed within this time of the one before add to the name being typed; after a longer pause a
+    // letter starts a new one.
+    static constexpr DWORD kTypeAheadPauseMs = 1000;
 
     CQuorvelantView();
     ~CQuorvelantView() override;
@@ -99,6 +102,10 @@ public:
     const TaskCard* RowTask(int row) const;
     // The IDs of the selected rows, in row order.
     std::vector<int> SelectedTaskIds() const;
+    // The first row from start on whose task name begins with the text, letter case aside (the whole name
+    // equals it when partial is false); with wrap the search goes on from the top up to the row before start.
+    // -1 when none does.
+    int FindRowByName(const std::wstring& text, int start, bool partial, bool wrap) const;
     // ITaskSummarySource: the rows, when they are the tasks the summary counts and the plan has not changed since
     // they were read.
     bool SummariseShownTasks(int categoryId, const FilterInfo& filter, int& count, double& estimation) override;
@@ -162,6 +169,8 @@ public:
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_BEGINLABELEDITW, OnBeginLabelEdit)
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_ENDLABELEDITW, OnEndLabelEdit)
         REFLECTED_NOTIFY_CODE_HANDLER(LVN_GETDISPINFOW, OnGetDispInfo)
+        REFLECTED_NOTIFY_CODE_HANDLER(LVN_ODFINDITEMW, OnFindItem)
+        MESSAGE_HANDLER(WM_CHAR, OnChar)
         MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
         MESSAGE_HANDLER(UM_TIP_TEXT, OnTipTextRequest)
         CHAIN_MSG_MAP(CViewBase)
@@ -223,6 +232,10 @@ public:
     LRESULT OnBeginLabelEdit(kit::Msg& m);
     LRESULT OnEndLabelEdit(kit::Msg& m);
     LRESULT OnGetDispInfo(kit::Msg& m);
+    // The list holds no texts of its own: it asks the view to find a row by its name.
+    LRESULT OnFindItem(kit::Msg& m);
+    // Type-ahead: letters typed select the next row whose name begins with them.
+    LRESULT OnChar(kit::Msg& m);
     LRESULT OnMouseMove(kit::Msg& m);
     LRESULT OnTipTextRequest(kit::Msg& m);
 
@@ -359,6 +372,9 @@ private:
     RowsRead m_rowsRead;
     // The text of the last cell asked for (the list copies it before it asks again).
     std::wstring m_cellText;
+    // The letters typed so far for the type-ahead, and when the last one came.
+    std::wstring m_typed;
+    DWORD m_lastTypedAt = 0;
 
     // Made on the first due reminder and kept; one reminder is up at a time.
     CReminderDialog m_reminderDialog;

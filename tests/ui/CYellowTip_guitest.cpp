@@ -1,9 +1,11 @@
-// The hover tip on the test display: asked for its text only over a list's body, wrapped at half the desktop,
-// placed below or above its anchor and kept on the monitor, shown half a second after the pointer rests, hidden
-// by a key, a double click and (only when made so) after five seconds; and how it paints.
+// The hover tip on the test display: asked for its text only over a list's body, wrapped and cut to a third of the
+// work area, placed below or above its anchor and kept on the monitor, passed over by clicks, shown half a second
+// after the pointer rests, hidden by a key, a double click and (only when made so) after five seconds; and how it
+// paints.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
 #include <string>
 #include "kit/ListView.h"
 #include "kit/PrivateMessages.h"
@@ -133,7 +135,7 @@ TEST_F(YellowTip, AListAsksOnlyOverItsBodyAwayFromTheEdges)
     EXPECT_FALSE(tip.IsVisible());
 }
 
-TEST_F(YellowTip, ShowsBelowTheAnchorWrappedAtHalfTheDesktopAndPaintsItsFrameAndText)
+TEST_F(YellowTip, ShowsBelowTheAnchorWrappedWithinTheWorkAreaAndPaintsItsFrameAndText)
 {
     int header = HeaderHeight();
     PointerAt(POINT{40, header + 40});
@@ -255,6 +257,70 @@ TEST_F(YellowTip, RestingPointerShowsItAKeyOrDoubleClickHidesItAndOnlyAutoHideTi
     EXPECT_TRUE(staying.IsVisible());
     staying.TrackPoint(101, 300);
     EXPECT_FALSE(staying.IsVisible()) << "a move hides it";
+}
+
+TEST_F(YellowTip, ALongTextIsCutWithAnEllipsisToAThirdOfTheWorkArea)
+{
+    int header = HeaderHeight();
+    tip.SetAnchor(POINT{40, header + 40});
+    POINT anchor{40, header + 40};
+    ClientToScreen(list, &anchor);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromPoint(anchor, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    std::wstring lines;
+    for (int i = 0; i < 200; ++i)
+        lines += L"line " + std::to_wstring(i) + L"\n";
+    struct Case {
+        const char* what;
+        std::wstring text;
+        bool cut;
+    } cases[] = {
+        {"many words", LongText() + LongText() + LongText() + LongText() + LongText(), true},
+        {"one word of 3000 letters", std::wstring(3000, L'x'), true},
+        {"two hundred short lines", lines, true},
+        {"a text far beyond what is measured", std::wstring(200000, L'y'), true},
+        {"a short text with an ampersand", L"Tom & Jerry", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tip.SetText(c.text);
+        RECT rect = tip.CalcWindowRect();
+        EXPECT_LE(rect.right - rect.left, (work.right - work.left) / 3);
+        EXPECT_LE(rect.bottom - rect.top, (work.bottom - work.top) / 3);
+        EXPECT_GE(rect.left, monitor.rcMonitor.left);
+        EXPECT_LE(rect.right, monitor.rcMonitor.right);
+        std::wstring shown = tip.ShownText();
+        if (c.cut) {
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.back(), L'\u2026');
+            EXPECT_EQ(shown.substr(0, 5), c.text.substr(0, 5)) << "the beginning is shown";
+        } else {
+            EXPECT_EQ(shown, c.text);
+        }
+    }
+    // Twenty lines at most.
+    tip.SetText(L"line");
+    RECT oneLine = tip.CalcWindowRect();
+    tip.SetText(lines);
+    RECT twenty = tip.CalcWindowRect();
+    EXPECT_LE(twenty.bottom - twenty.top, CYellowTip::kMaxLines * (oneLine.bottom - oneLine.top - 4) + 4);
+    std::wstring shownLines = tip.ShownText();
+    EXPECT_EQ(std::count(shownLines.begin(), shownLines.end(), L'\n'), CYellowTip::kMaxLines - 1);
+
+    list.answer = std::wstring(3000, L'x');
+    PointerAt(POINT{40, header + 40});
+    tip.Popup();
+    ASSERT_TRUE(tip.IsVisible());
+    testing_support::SaveScreenshot(tip);
+    // A point on the tip is the window's beneath it.
+    RECT shownRect = tip.WindowRect();
+    POINT inside{(shownRect.left + shownRect.right) / 2, (shownRect.top + shownRect.bottom) / 2};
+    EXPECT_NE(WindowFromPoint(inside), static_cast<HWND>(tip));
+    LONG_PTR exStyle = GetWindowLongPtrW(tip, GWL_EXSTYLE);
+    EXPECT_EQ(exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT), WS_EX_LAYERED | WS_EX_TRANSPARENT)
+        << "passed over by the hit test of every thread";
 }
 
 } // namespace

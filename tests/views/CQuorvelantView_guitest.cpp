@@ -759,4 +759,201 @@ TEST_F(TaskList, SelectAllOnTenThousandRowsSettlesOnce)
     std::printf("open and fill %lu ms, select all %lu ms\n", opened, selected);
 }
 
+// Keys as the keyboard gives them to the focused list: a key press posted to it, made into its character by the
+// program's own loop.
+void Type(HWND list, const std::wstring& keys)
+{
+    for (wchar_t key : keys) {
+        SHORT vk = VkKeyScanW(key);
+        ASSERT_NE(vk, -1) << "no key types " << static_cast<int>(key);
+        ASSERT_EQ(HIBYTE(vk), 0) << "a key without Shift";
+        UINT scan = MapVirtualKeyW(LOBYTE(vk), MAPVK_VK_TO_VSC);
+        PostMessageW(list, WM_KEYDOWN, LOBYTE(vk), 1 | (scan << 16));
+        PostMessageW(list, WM_KEYUP, LOBYTE(vk), 1 | (scan << 16) | (3u << 30));
+        PumpPending();
+    }
+}
+
+TEST_F(TaskList, TypedLettersSelectTheNextRowWhoseNameBeginsWithThem)
+{
+    Doc().SetCurrentCategory(kWork);
+    for (const wchar_t* name : {L"Answer Paula", L"pay invoice", L"Review notes", L"write up"}) {
+        TaskCard task(name, L"", 1.0, DateTime(2024, 3, 15, 0, 0, 0).GetValue(), 1, 0, 0, 0, -1.0);
+        ASSERT_EQ(Doc().AddTask(task), 1);
+    }
+    Doc().Notify(nullptr, HintTasksChanged);
+    PumpPending();
+    const std::vector<std::wstring> order{L"Answer Paula", L"archive mail", L"Call supplier", L"Call supplier",
+                                          L"pay invoice",  L"Plan sprint",  L"Review notes",  L"Write report",
+                                          L"write up"};
+    ASSERT_EQ(Names(), order);
+    SetForegroundWindow(*frame);
+    View().SetFocus();
+    PumpPending();
+
+    struct Case {
+        int from;              // the row selected (and focused) before
+        const wchar_t* typed;  // typed quickly, one prefix
+        int selects;           // the row selected after
+    } cases[] = {
+        {2, L"p", 4},    // the next task beginning with p, not the first row
+        {1, L"w", 7},    // letter case aside
+        {4, L"p", 5},    // from the row after the focused one
+        {5, L"p", 4},    // round from the end
+        {8, L"w", 7},    // round from the last row
+        {3, L"c", 2},    // round onto a name the focused row has too
+        {2, L"ar", 1},   // a, round to "Answer Paula", then ar from there
+        {2, L"r", 6},    // r alone is another task
+        {1, L"call", 2}, // each letter more still matches the row found
+        {2, L"pp", 5},   // the same letter again steps on to the next
+        {5, L"z", 5},    // no name begins so: the selection stays
+        {6, L"wx", 7},   // w finds a row, wx none: it stays there
+        {2, L"pl", 5},   // p finds "pay invoice", pl goes on to "Plan sprint"
+    };
+    for (const Case& c : cases) {
+        std::string typed(c.typed, c.typed + wcslen(c.typed));
+        SCOPED_TRACE(testing::Message() << "from row " << c.from << " typing \"" << typed << "\"");
+        View().SelectRow(-1);
+        View().SelectRow(c.from);
+        PumpPending();
+        Type(View(), c.typed);
+        PumpPending();
+        EXPECT_EQ(List().SelectedCount(), 1);
+        EXPECT_EQ(List().FirstSelected(), std::optional<int>(c.selects));
+        EXPECT_EQ(List().FocusedItem(), std::optional<int>(c.selects));
+        // The document's selection and the calendar's mark follow, as with any selection.
+        std::vector<int> selected;
+        Doc().GetSelectedTasks(selected);
+        EXPECT_EQ(selected, std::vector<int>{View().RowTask(c.selects)->GetId()});
+        EXPECT_EQ(frame->GetCalendar().GetImage().GetSelected(), c.selects + 1);
+        // A pause ends the prefix: the next case types a new one.
+        PumpFor(CQuorvelantView::kTypeAheadPauseMs + 100);
+    }
+
+    // Letters typed apart are each a prefix of their own: a, then r alone.
+    View().SelectRow(-1);
+    View().SelectRow(2);
+    PumpPending();
+    Type(View(), L"a");
+    PumpFor(CQuorvelantView::kTypeAheadPauseMs + 100);
+    Type(View(), L"r");
+    PumpPending();
+    EXPECT_EQ(List().FirstSelected(), std::optional<int>(6)) << "Review notes";
+
+    // The list asks the view to find rows by name as well.
+    LVFINDINFOW find{};
+    find.flags = LVFI_PARTIAL | LVFI_WRAP;
+    find.psz = L"WRITE";
+    EXPECT_EQ(SendMessageW(View(), LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 7);
+    find.flags = LVFI_STRING;
+    find.psz = L"write up";
+    EXPECT_EQ(SendMessageW(View(), LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 8);
+    find.psz = L"write";
+    EXPECT_EQ(SendMessageW(View(), LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), -1)
+        << "the whole name, without LVFI_PARTIAL";
+}
+
+// The pointer moved and the left button clicked as the mouse does it: the system gives them to the window under
+// the pointer.
+void MovePointer(POINT screen)
+{
+    int width = GetSystemMetrics(SM_CXSCREEN);
+    int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(screen.x) * 65536 + width - 1) / width);
+    input.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(screen.y) * 65536 + height - 1) / height);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    EXPECT_EQ(SendInput(1, &input, sizeof(input)), 1u);
+    EXPECT_TRUE(PumpUntil([&] {
+        POINT at{};
+        GetCursorPos(&at);
+        return std::abs(at.x - screen.x) <= 1 && std::abs(at.y - screen.y) <= 1;
+    }, 2000)) << "the pointer came to " << screen.x << "," << screen.y;
+    PumpPending();
+}
+
+void ClickLeft()
+{
+    INPUT input[2]{};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    EXPECT_EQ(SendInput(2, input, sizeof(INPUT)), 2u);
+}
+
+TEST_F(TaskList, AClickOnARowUnderTheHoverTipSelectsThatRowAndALongTipStaysSmall)
+{
+    // Every task has a long description, so a tip of many lines stands over the rows below the pointer.
+    std::wstring description;
+    for (int i = 1; i <= 300; ++i)
+        description += L"Part " + std::to_wstring(i) + L" of what the supplier said about the parts. ";
+    for (int id : {1, 2, 3, 4, 5}) {
+        TaskCard task = Read(id);
+        task.SetDescription(description.c_str());
+        Doc().UpdateTask(task);
+    }
+    SetForegroundWindow(*frame);
+    View().SetFocus();
+    PumpPending();
+    CYellowTip& tip = View().GetTip();
+    int clicked = 0;
+    int selected = 0;
+    for (int row : {2, 3, 4}) {
+        SCOPED_TRACE(testing::Message() << "row " << row);
+        View().SelectRow(-1);
+        View().SelectRow(0);
+        PumpPending();
+        // The pointer rests on the first row until the tip shows below it.
+        RECT first = List().ItemRect(0, LVIR_BOUNDS).value_or(RECT{});
+        POINT rest{first.left + 30 + 10 * row, (first.top + first.bottom) / 2};
+        ClientToScreen(View(), &rest);
+        MovePointer(rest);
+        ASSERT_TRUE(PumpUntil([&] { return tip.IsVisible(); }, 3000)) << "the tip shows";
+        RECT covering = tip.WindowRect();
+        RECT target = List().ItemRect(row, LVIR_BOUNDS).value_or(RECT{});
+        POINT click{first.left + 50 + 10 * row, (target.top + target.bottom) / 2};
+        ClientToScreen(View(), &click);
+        ASSERT_TRUE(PtInRect(&covering, click)) << "the row lies under the tip";
+        if (row == 2)
+            testing_support::SaveScreenshot(*frame, L"tip");
+        MovePointer(click);
+        ClickLeft();
+        ++clicked;
+        if (PumpUntil([&] { return List().FirstSelected() == std::optional<int>(row); }, 2000))
+            ++selected;
+        PumpPending();
+        EXPECT_EQ(List().SelectedCount(), 1);
+        std::vector<int> ids;
+        Doc().GetSelectedTasks(ids);
+        EXPECT_EQ(ids, std::vector<int>{View().RowTask(row)->GetId()}) << "the document's selection follows";
+    }
+    EXPECT_EQ(selected, clicked) << "every click on a row under the tip selects that row";
+
+    // The tip of the long description: cut with an ellipsis, at most a third of the work area wide and high,
+    // on the monitor.
+    RECT restAt = List().ItemRect(1, LVIR_BOUNDS).value_or(RECT{});
+    POINT rest{restAt.left + 40, (restAt.top + restAt.bottom) / 2};
+    ClientToScreen(View(), &rest);
+    MovePointer(rest);
+    ASSERT_TRUE(PumpUntil([&] { return tip.IsVisible(); }, 3000));
+    RECT shown = tip.WindowRect();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromRect(&shown, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    EXPECT_LE(shown.right - shown.left, (work.right - work.left) / 3);
+    EXPECT_LE(shown.bottom - shown.top, (work.bottom - work.top) / 3);
+    EXPECT_GT(shown.bottom - shown.top, 60) << "still many lines";
+    EXPECT_TRUE(shown.left >= monitor.rcMonitor.left && shown.right <= monitor.rcMonitor.right &&
+                shown.top >= monitor.rcMonitor.top && shown.bottom <= monitor.rcMonitor.bottom);
+    std::wstring text = tip.ShownText();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), L'\u2026') << "the text is cut with an ellipsis";
+    EXPECT_EQ(text.substr(0, 40), description.substr(0, 40)) << "from its beginning";
+    EXPECT_LT(text.size(), description.size());
+    testing_support::SaveScreenshot(*frame, L"long");
+    tip.Hide();
+}
+
 } // namespace
