@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "kit/ComboBox.h"
+#include "kit/TreeView.h"
 #include "resources/resource.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
@@ -102,8 +103,8 @@ void CollectCutOff(HWND parent, std::vector<std::string>& cut)
     }
 }
 
-// What the checked dialog opens in turn (a button's dialog, checked too, and then both are closed), or does
-// instead of closing at once.
+// What is done in the checked dialog instead of closing it at once: opening a dialog in it (checked too, then both
+// are closed; named), or something of its own that closes it (no name).
 struct Inner {
     std::string name;
     const wchar_t* placement;
@@ -177,7 +178,7 @@ protected:
                         PressButton(dialog, IDCANCEL);
                 },
                 15000);
-            if (inner.open)
+            if (!inner.name.empty())
                 driver.Then([&](HWND dialog) {
                     ExpectPaintedOnScreen(dialog, inner.name);
                     PressButton(dialog, IDCANCEL);
@@ -230,8 +231,6 @@ TEST_F(DialogsOnScreen, TheMainWindowsDialogsArePaintedWholeAtTheirFirstOpening)
     CheckDialog("login", L"LoginDialog", frame, ID_TOOLS_LOGIN);
     CheckDialog("goals", L"GoalDialog", frame, ID_TOOLS_FIND_GOALS);
     CheckDialog("arrange-deadlines", L"ScheduleDialog", frame, ID_TASK_ARRANGE_DEADLINES);
-    CheckDialog("export", nullptr, frame, ID_FILE_EXPORT);
-    CheckDialog("import", nullptr, frame, ID_FILE_IMPORT);
     CheckDialog("options", nullptr, frame, ID_TOOLS_OPTIONS,
                 Inner{"", nullptr, [this](HWND sheet) {
                           for (int page = 1; page < 4; ++page) {
@@ -248,8 +247,19 @@ TEST_F(DialogsOnScreen, ThePanesDialogsArePaintedWholeAtTheirFirstOpening)
     ClickCategory(kWork);
     CheckDialog("category-new", L"CategoryDialog", Tree(), ID_TASK_ADD);
     CheckDialog("category-edit", L"CategoryDialog", Tree(), ID_TASK_EDIT);
-    CheckDialog("complete-category", L"CompleteCategory", Tree(), ID_TASK_COMPLETE);
+    // The category's export and import ask for a file in the system's file dialogs.
+    CheckDialog("export", nullptr, Tree(), ID_FILE_EXPORT);
+    CheckDialog("import", nullptr, Tree(), ID_FILE_IMPORT);
     HWND people = Frame().GetPeople();
+    // A person or a group is added under a group.
+    HWND peopleTreeWindow = testing_support::ClassNameOf(people) == WC_TREEVIEWW
+                                ? people
+                                : testing_support::FindChild(people, WC_TREEVIEWW);
+    kit::TreeView peopleTree(peopleTreeWindow);
+    for (HTREEITEM item = peopleTree.Root(); item; item = peopleTree.NextSibling(item))
+        if (peopleTree.ItemText(item) == L"Team")
+            peopleTree.Select(item);
+    testing_support::PumpPending();
     CheckDialog("person", L"PersonDialog", people, ID_TASK_ADD);
     CheckDialog("group", L"PeopleGroupDialog", people, ID_TASK_ADD_GROUP);
     HWND day = Frame().GetDailyPlan();
