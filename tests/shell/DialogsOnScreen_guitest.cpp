@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 #include <prsht.h>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+#include "features/FileSetDialogs.h"
 #include "kit/ComboBox.h"
 #include "kit/TreeView.h"
 #include "resources/resource.h"
@@ -94,6 +96,11 @@ void CollectCutOff(HWND parent, std::vector<std::string>& cut)
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child))
             continue;
+        // The system's file dialog (its file name box is cmb13) has a size grip that Wine puts partly outside
+        // the dialog's client area: the system's, not the program's.
+        if (GetDlgItem(parent, cmb13) && testing_support::ClassNameOf(child) == L"ScrollBar" &&
+            (GetWindowLongPtrW(child, GWL_STYLE) & SBS_SIZEGRIP))
+            continue;
         RECT rect = ScreenRectOf(child);
         if (rect.left < client.left || rect.top < client.top || rect.right > client.right ||
             rect.bottom > client.bottom)
@@ -121,6 +128,8 @@ protected:
     void SetUp() override
     {
         WholeProgram::SetUp();
+        // As the program's start does: the reports and templates commands run the real dialogs.
+        InstallFileSetDialogs();
         Start(Fixture());
     }
 
@@ -252,10 +261,7 @@ TEST_F(DialogsOnScreen, ThePanesDialogsArePaintedWholeAtTheirFirstOpening)
     CheckDialog("import", nullptr, Tree(), ID_FILE_IMPORT);
     HWND people = Frame().GetPeople();
     // A person or a group is added under a group.
-    HWND peopleTreeWindow = testing_support::ClassNameOf(people) == WC_TREEVIEWW
-                                ? people
-                                : testing_support::FindChild(people, WC_TREEVIEWW);
-    kit::TreeView peopleTree(peopleTreeWindow);
+    kit::TreeView peopleTree(people);
     for (HTREEITEM item = peopleTree.Root(); item; item = peopleTree.NextSibling(item))
         if (peopleTree.ItemText(item) == L"Team")
             peopleTree.Select(item);
