@@ -234,7 +234,6 @@ TEST_F(DialogsOnScreen, TheMainWindowsDialogsArePaintedWholeAtTheirFirstOpening)
                                        reinterpret_cast<LPARAM>(periods));
                       }});
     CheckDialog("customize", L"CustomizeDialog", frame, ID_TOOLS_CUSTOMIZE_REPORTS);
-    CheckDialog("templates", L"ReportsDialog", frame, ID_FILE_NEW);
     CheckDialog("tip", L"TipDialog", frame, ID_HELP_TIP_OF_THE_DAY);
     CheckDialog("about", nullptr, frame, ID_APP_ABOUT);
     CheckDialog("login", L"LoginDialog", frame, ID_TOOLS_LOGIN);
@@ -249,6 +248,10 @@ TEST_F(DialogsOnScreen, TheMainWindowsDialogsArePaintedWholeAtTheirFirstOpening)
                           }
                           PressButton(sheet, IDCANCEL);
                       }});
+    // Last: a new plan first asks whether to save the open one (choosing a category marked it changed), and No
+    // lets it go.
+    CheckDialog("save-question", nullptr, frame, ID_FILE_NEW,
+                Inner{"templates", L"ReportsDialog", [](HWND box) { PressButton(box, IDNO); }});
 }
 
 TEST_F(DialogsOnScreen, ThePanesDialogsArePaintedWholeAtTheirFirstOpening)
