@@ -30,8 +30,10 @@ const wchar_t kProductKey[] = L"Software\\Quorvelant\\Quorvelant";
 
 // The journey plan's tasks and categories (tests/fixtures/JourneyPlan.qrv).
 constexpr int kWork = 1;
-constexpr int kReport = 13;
+constexpr int kHome = 3;
 constexpr int kForms = 12;
+constexpr int kReport = 13;
+constexpr int kFence = 15;
 
 // A block of pure black this large, in a window whose faces are grey and whose fields are white, is a part that
 // nothing painted: text and frame lines are never this thick.
@@ -165,7 +167,6 @@ protected:
             ADD_FAILURE() << name << ": the control " << control << " lies partly outside the client area";
     }
 
-
     // Opens a dialog by a command posted to a window, checks it on the screen, then closes it (Cancel; a
     // modeless one hides).
     void CheckDialog(const std::string& name, const wchar_t* placement, HWND target, UINT command,
@@ -276,6 +277,10 @@ TEST_F(DialogsOnScreen, ThePanesDialogsArePaintedWholeAtTheirFirstOpening)
     CheckDialog("plan-entry", L"PlanEntryDialog", day, ID_TASK_ADD);
     ClickRow(kForms, true);
     CheckDialog("plan-entries", L"ManyPlanEntries", day, ID_TASK_ADD);
+    // Completing the last open task of a category offers to complete the category.
+    ClickCategory(kHome);
+    ClickRow(kFence);
+    CheckDialog("complete-category", L"CompleteCategory", TaskList(), ID_TASK_COMPLETE);
 }
 
 } // namespace
