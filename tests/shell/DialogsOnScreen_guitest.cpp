@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <dlgs.h>
 #include <prsht.h>
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "features/FileSetDialogs.h"
 #include "kit/ComboBox.h"
 #include "kit/TreeView.h"
+#include "model/ReminderInfo.h"
 #include "resources/resource.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
@@ -218,6 +220,19 @@ TEST_F(DialogsOnScreen, TheTaskDialogsArePaintedWholeAtTheirFirstOpening)
     ClickRow(kReport);
     CheckDialog("recurrence", L"RecurrenceDialog", list, ID_TASK_RECURRING);
     CheckDialog("tracking", L"TrackingDialog", list, ID_TASK_TRACK_TIME);
+
+    // A reminder that came due an hour ago shows at the list's next minute check.
+    ForgetPlacement(L"ReminderDialog");
+    ReminderInfo due(kReport, std::floor(JourneyNow()), 7.0 / 24);
+    Doc().SetReminder(due);
+    ModalDriver driver(
+        [&](HWND reminder) {
+            ExpectPaintedOnScreen(reminder, "reminder");
+            PressButton(reminder, IDCANCEL);
+        },
+        15000);
+    PostMessageW(list, WM_TIMER, IDT_REMINDER_CHECK, 0);
+    EXPECT_TRUE(PumpUntil([&] { return driver.AllRan(); }, 12000)) << "the reminder shows";
 }
 
 TEST_F(DialogsOnScreen, TheMainWindowsDialogsArePaintedWholeAtTheirFirstOpening)
