@@ -78,10 +78,6 @@ void CPlanDialog::Show()
     DoDataExchange(false, IDC_PLAN_COMPLETED);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_PLAN_COMPLETED), editing ? TRUE : FALSE);
 
-    // The group boxes paint their insides only in a dialog that does not clip its controls.
-    LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
-    if (style & WS_CLIPCHILDREN)
-        ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
     ::PostMessageW(m_hWnd, UM_RESTORE_PLACEMENT, 0, 0);
     ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     ::SetFocus(::GetDlgItem(m_hWnd, IDC_PLAN_COMMENTS));

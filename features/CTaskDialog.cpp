@@ -69,12 +69,7 @@ LRESULT CTaskDialog::OnInitDialog(kit::Msg& m)
     DoDataExchange(false);
     RefreshCategoryText();
     EnableOK();
-    LRESULT result = CQuorDialogImpl<CTaskDialog>::OnInitDialog(m);
-    // The fields' group box paints only its frame: a dialog that clipped its controls would leave the inside of
-    // the box unpainted.
-    LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
-    ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
-    return result;
+    return CQuorDialogImpl<CTaskDialog>::OnInitDialog(m);
 }
 
 void CTaskDialog::EnableOK()

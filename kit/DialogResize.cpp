@@ -1,4 +1,5 @@
 #include "kit/DialogResize.h"
+#include <cwchar>
 
 namespace kit {
 
@@ -20,12 +21,36 @@ RECT ResizedRect(const RECT& initial, unsigned flags, SIZE delta)
     return rc;
 }
 
+namespace {
+
+bool IsGroupBox(HWND control)
+{
+    wchar_t className[16] = {};
+    ::GetClassNameW(control, className, 16);
+    return _wcsicmp(className, L"Button") == 0 &&
+           (::GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// A group box paints only its frame and caption, never what lies inside it. A dialog that clips its controls
+// leaves that inside out of its own background, so nobody paints it and the screen shows whatever was there
+// before (black on a fresh window). A transparent control is not clipped out of its parent's painting.
+void LetTheDialogPaintUnderGroupBoxes(HWND dialog)
+{
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (IsGroupBox(child))
+            ::SetWindowLongPtrW(child, GWL_EXSTYLE, ::GetWindowLongPtrW(child, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+}
+
+} // namespace
+
 void DialogResizeCore::Init(HWND dialog, const ResizeEntry* entries, size_t count, bool grip, bool useMinTrack,
                             DWORD forceStyle)
 {
     m_items.clear();
     if (forceStyle)
         ::SetWindowLongPtrW(dialog, GWL_STYLE, ::GetWindowLongPtrW(dialog, GWL_STYLE) | forceStyle);
+    if (forceStyle & WS_CLIPCHILDREN)
+        LetTheDialogPaintUnderGroupBoxes(dialog);
     RECT client{};
     ::GetClientRect(dialog, &client);
     m_initialClient = SIZE{client.right, client.bottom};

@@ -29,7 +29,9 @@ RECT ResizedRect(const RECT& initial, unsigned flags, SIZE delta);
 class DialogResizeCore {
 public:
     // Records the controls' starting rectangles; with useMinTrack the starting window size becomes the
-    // smallest the user can make it; forceStyle bits are added to the dialog (WS_CLIPCHILDREN).
+    // smallest the user can make it; forceStyle bits are added to the dialog (WS_CLIPCHILDREN, and then its group
+    // boxes are made transparent, so that the dialog still paints what lies inside them). Call it before the
+    // dialog first shows.
     void Init(HWND dialog, const ResizeEntry* entries, size_t count, bool grip, bool useMinTrack,
               DWORD forceStyle);
     void UpdateLayout(HWND dialog, int width, int height);

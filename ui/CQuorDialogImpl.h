@@ -115,11 +115,10 @@ public:
         HWND dialog = this->m_hWnd;
         Translator::TranslateWindow(dialog);
         Self()->DoDataExchange(false);
-        // Clipping the controls keeps a resizing dialog from flickering; a dialog of a fixed size goes without,
-        // since a clipped dialog never paints what lies inside a group box (the box paints only its frame).
-        size_t resized = 0;
-        T::GetDlgResizeMap(resized);
-        this->DlgResize_Init(false, true, resized ? WS_CLIPCHILDREN : 0);
+        // Clipping the controls keeps a resizing dialog from flickering; the resize kit makes group boxes
+        // transparent, so the dialog still paints what lies inside them. Before the dialog first shows: its
+        // first painting is the one the screen keeps.
+        this->DlgResize_Init(false, true, WS_CLIPCHILDREN);
         ::SendMessageW(dialog, WM_SETICON, ICON_SMALL,
                        reinterpret_cast<LPARAM>(ResourceHelper::LoadSmallIcon(IDR_MAINFRAME)));
         // Posted, so the dialog first appears where its resource puts it and moves once the loop runs.

@@ -216,6 +216,22 @@ WindowImage CaptureAsShown(HWND window)
     return image;
 }
 
+// Measured under Wine: a BitBlt from the desktop's DC reads the X server's screen, as one GetImage of the root
+// window does (scripts/screenshot.py): a part of a window that was never painted comes out black in both.
+WindowImage GrabScreen(const RECT& rect)
+{
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return WindowImage();
+    MemoryCanvas canvas(width, height);
+    if (!canvas.Ok())
+        return WindowImage();
+    HDC screen = GetDC(nullptr);
+    BitBlt(canvas.Dc(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    return canvas.Image();
+}
+
 std::wstring ScreenshotFolder()
 {
     std::wstring relative = ExecutableFolder() + L"\\..\\screenshots";

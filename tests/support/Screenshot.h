@@ -89,6 +89,11 @@ WindowImage RenderWindow(HWND window);
 // A shown window as it stands now, read from its drawing surface without painting anything again: what the
 // user sees after the program's own painting, stale or covered parts included. Empty for a hidden window.
 WindowImage CaptureAsShown(HWND window);
+// The screen's own pixels of a rectangle in screen coordinates, read from the display: what the user sees there,
+// whichever window painted it or failed to. Nothing is painted for the picture, so a part that no window ever
+// painted comes out as the display holds it (black on the test display), where RenderWindow would paint it
+// afresh and show it whole.
+WindowImage GrabScreen(const RECT& rect);
 // The client area as the window paints it (WM_PRINTCLIENT), with its shown children painted over it when
 // children is true; works for hidden and covered windows alike.
 WindowImage PrintClient(HWND window, bool children = true);
