@@ -116,6 +116,7 @@ void XmlByteScan::Scan(const Units& units, const XmlReadRules& rules)
     m_read = true;
     const size_t n = units.size();
     size_t depth = 0;
+    bool unmatched = false;
     size_t mostAt = 0;
     size_t i = 0;
     while (i < n) {
@@ -164,6 +165,8 @@ void XmlByteScan::Scan(const Units& units, const XmlReadRules& rules)
             i = std::min(n, i + 1);
             if (depth > 0)
                 --depth;
+            else
+                unmatched = true;
             continue;
         }
         // A start tag: its name, then attributes (each one equals sign outside the quoted values) up to its end.
@@ -225,4 +228,5 @@ void XmlByteScan::Scan(const Units& units, const XmlReadRules& rules)
     }
     if (m_mostAttributes > 0)
         m_mostAttributesLine = LineAt(units, mostAt);
+    m_balanced = i >= n && depth == 0 && !unmatched && m_deepestNesting > 0;
 }

@@ -38,6 +38,9 @@ public:
     // In characters (UTF-8: bytes). Texts between tags and character data sections count as met in the file,
     // references not expanded.
     size_t DeepestNesting() const { return m_deepestNesting; }
+    // True when every start tag met was ended, no end tag came without one, and there was at least one: the
+    // figures are then those of a file that may well be XML, not of damage or of bytes that are no text.
+    bool Balanced() const { return m_balanced; }
     size_t LongestName() const { return m_longestName; }
     size_t LongestAttributeValue() const { return m_longestValue; }
     size_t LongestText() const { return m_longestText; }
@@ -55,6 +58,7 @@ private:
     size_t m_mostAttributes = 0;
     long m_mostAttributesLine = 0;
     bool m_tooManyAttributes = false;
+    bool m_balanced = false;
     size_t m_deepestNesting = 0;
     size_t m_longestName = 0;
     size_t m_longestValue = 0;

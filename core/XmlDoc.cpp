@@ -76,7 +76,7 @@ EString DescribeKind(XmlLoadError::Kind kind, const EString& reason, long line, 
 XmlLoadError::Kind ParserLimitPassed(const XmlByteScan* scan, size_t& figure)
 {
     using Kind = XmlLoadError::Kind;
-    if (!scan || !scan->Read())
+    if (!scan || !scan->Read() || !scan->Balanced())
         return Kind::NotWellFormed;
     if (scan->DeepestNesting() > xml_limits::kMaxNesting) {
         figure = scan->DeepestNesting();
@@ -126,8 +126,9 @@ XmlLoadError DescribeLoadFailure(const EString& path, const EString& parserReaso
         return XmlLoadError(Kind::Unreadable, path, SystemReason(error), 0);
     if (size.QuadPart == 0)
         return XmlLoadError(Kind::Empty, path, EString(), 0);
+    // Only where the parser did not say why: its own words come first.
     size_t figure = 0;
-    Kind limit = ParserLimitPassed(scan, figure);
+    Kind limit = parserReason.empty() && line == 0 ? ParserLimitPassed(scan, figure) : Kind::NotWellFormed;
     if (limit != Kind::NotWellFormed)
         return XmlLoadError(limit, path, parserReason, line, figure);
     return XmlLoadError(Kind::NotWellFormed, path, parserReason, line);
