@@ -120,9 +120,7 @@ void XmlByteScan::Scan(const Units& units, const XmlReadRules& rules)
     size_t mostAt = 0;
     size_t i = 0;
     while (i < n) {
-        size_t open = units.Find('<', i);
-        m_longestText = std::max(m_longestText, open - i);
-        i = open;
+        i = units.Find('<', i);
         if (i >= n)
             break;
         if (Matches(units, i, "<!--")) {
@@ -130,9 +128,7 @@ void XmlByteScan::Scan(const Units& units, const XmlReadRules& rules)
             continue;
         }
         if (Matches(units, i, "<![CDATA[")) {
-            size_t end = After(units, i + 9, "]]>");
-            m_longestText = std::max(m_longestText, end >= i + 12 ? end - i - 12 : 0);
-            i = end;
+            i = After(units, i + 9, "]]>");
             continue;
         }
         if (Matches(units, i, "<!DOCTYPE")) {

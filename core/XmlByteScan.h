@@ -1,8 +1,8 @@
 // One quick reading of a file's raw bytes before the parser sees them. It finds what the parser would take long
 // over, or should never be given (a document type declaration, whose entities can grow a small file into
 // hundreds of megabytes; an element with a hundred thousand attributes, whose parse takes the better part of a
-// minute), and measures what the parser has limits for (nesting, the length of a name, of an attribute value
-// and of a text), so that a file the parser refuses for its size can be told from a damaged one.
+// minute), and measures what the parser has limits for (nesting, the length of a name and of an attribute
+// value), so that a file the parser refuses for its size can be told from a damaged one.
 //
 // It reads UTF-8 and every 8-bit encoding (whose markup characters are the ASCII bytes) and UTF-16 in either byte
 // order; other encodings are not read (Read() is false) and are left to the parser alone. It is no parser: in a
@@ -35,15 +35,13 @@ public:
     size_t MostAttributes() const { return m_mostAttributes; }
     long MostAttributesLine() const { return m_mostAttributesLine; }
     bool TooManyAttributes() const { return m_tooManyAttributes; }
-    // In characters (UTF-8: bytes). Texts between tags and character data sections count as met in the file,
-    // references not expanded.
+    // In characters (UTF-8: bytes), as met in the file (references not expanded).
     size_t DeepestNesting() const { return m_deepestNesting; }
     // True when every start tag met was ended, no end tag came without one, and there was at least one: the
     // figures are then those of a file that may well be XML, not of damage or of bytes that are no text.
     bool Balanced() const { return m_balanced; }
     size_t LongestName() const { return m_longestName; }
     size_t LongestAttributeValue() const { return m_longestValue; }
-    size_t LongestText() const { return m_longestText; }
 
 private:
     template <class Units>
@@ -62,5 +60,4 @@ private:
     size_t m_deepestNesting = 0;
     size_t m_longestName = 0;
     size_t m_longestValue = 0;
-    size_t m_longestText = 0;
 };

@@ -53,10 +53,6 @@ EString DescribeKind(XmlLoadError::Kind kind, const EString& reason, long line, 
         text.Format(L"it holds an attribute value of %lu characters, longer than the XML reader reads",
                     static_cast<unsigned long>(count));
         return text;
-    case Kind::TextTooLong:
-        text.Format(L"it holds a text of %lu characters, longer than the XML reader reads",
-                    static_cast<unsigned long>(count));
-        return text;
     case Kind::NotWellFormed:
         break;
     }
@@ -89,10 +85,6 @@ XmlLoadError::Kind ParserLimitPassed(const XmlByteScan* scan, size_t& figure)
     if (scan->LongestAttributeValue() > xml_limits::kMaxValueLength) {
         figure = scan->LongestAttributeValue();
         return Kind::ValueTooLong;
-    }
-    if (scan->LongestText() > xml_limits::kMaxValueLength) {
-        figure = scan->LongestText();
-        return Kind::TextTooLong;
     }
     return Kind::NotWellFormed;
 }

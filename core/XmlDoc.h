@@ -101,7 +101,6 @@ public:
         TooDeep,      // elements nested deeper than it reads
         NameTooLong,  // an element or attribute name longer than it reads
         ValueTooLong, // an attribute value longer than it reads
-        TextTooLong,  // a text longer than it reads
     };
     XmlLoadError(Kind kind, const EString& path, const EString& reason, long line, size_t count = 0);
 
@@ -120,12 +119,14 @@ private:
     size_t m_count;
 };
 
-// The parser's own limits, as far as they are known: a file that passes one of them and that the parser refuses
-// is reported as refused for that reason. (The XML reader of some systems knows no such limit and reads it.)
+// The parser's own limits, as measured on the XML reader that has them (others read such files): a file past one
+// of them that the parser refuses without a reason of its own is reported as refused for that reason. Nesting
+// 257 elements deep reads, 258 not; a name of 50,000 characters reads, 50,001 not; an attribute value of
+// 9,999,985 characters reads, 9,999,990 not (texts between tags have no such limit).
 namespace xml_limits {
-constexpr size_t kMaxNesting = 255;
+constexpr size_t kMaxNesting = 257;
 constexpr size_t kMaxNameLength = 50000;
-constexpr size_t kMaxValueLength = 10000000;
+constexpr size_t kMaxValueLength = 9999985;
 } // namespace xml_limits
 
 // The whole text of an XML file (raises as XmlDoc::Load).

@@ -32,8 +32,6 @@ const wchar_t kDefaultOpenNameTooLong[] =
     L"The file cannot be read: it holds a name of %d characters, longer than the XML reader can read.";
 const wchar_t kDefaultOpenValueTooLong[] =
     L"The file cannot be read: it holds an attribute value of %d characters, longer than the XML reader can read.";
-const wchar_t kDefaultOpenTextTooLong[] =
-    L"The file cannot be read: it holds a text of %d characters, longer than the XML reader can read.";
 const wchar_t kDefaultSaveFailed[] = L"Cannot save \"%s\".";
 const wchar_t kDefaultSaveNoFolder[] = L"The folder \"%s\" does not exist.";
 const wchar_t kDefaultSaveDenied[] = L"Access is denied: the file or its folder is read-only, or you may not write there.";
@@ -144,9 +142,6 @@ ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
                       static_cast<int>(load->Count()));
     } else if (load && load->GetKind() == Kind::ValueTooLong) {
         detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_VALUE_TOO_LONG"), L"d", kDefaultOpenValueTooLong).c_str(),
-                      static_cast<int>(load->Count()));
-    } else if (load && load->GetKind() == Kind::TextTooLong) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_TEXT_TOO_LONG"), L"d", kDefaultOpenTextTooLong).c_str(),
                       static_cast<int>(load->Count()));
     } else if (load && load->Line() == 0 && load->Reason().empty()) {
         detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_NOT_XML"), L"", kDefaultOpenNotXml).c_str());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include "core/DateParser.h"
 #include "core/IdText.h"
@@ -159,23 +160,21 @@ public:
             Refuse(E_INVALIDARG, text);
         }
         auto& holders = kindName[0] == L'C' ? m_categories : m_people;
-        ComPtr<IXMLDOMNode> node;
-        Check(element->QueryInterface(IID_IXMLDOMNode, node.ReceiveVoid()));
-        auto placed = holders.emplace(number, node);
-        if (placed.second)
+        if (holders.insert(number).second)
             return;
-        ComPtr<IXMLDOMElement> first;
-        Check(placed.first->second->QueryInterface(IID_IXMLDOMElement, first.ReceiveVoid()));
         EString text;
-        if (Holds(placed.first->second.Get(), node.Get())) {
+        ComPtr<IXMLDOMElement> holder = HolderWithId(kindName, element, id);
+        if (holder) {
             text.Format(TranslatedFormat(UI_KEY(L"PLAN_CHECK_ANCESTOR_ID"), L"sds",
                                          L"%s has the ID %d of %s, which holds it: the tree would never end.").c_str(),
-                        Describe(kindName, element).c_str(), number, Describe(kindName, first.Get()).c_str());
+                        Describe(kindName, element).c_str(), number, Describe(kindName, holder.Get()).c_str());
         } else {
+            ComPtr<IXMLDOMElement> first = FirstWithId(kindName, element, id);
             text.Format(TranslatedFormat(UI_KEY(L"PLAN_CHECK_SAME_ID"), L"ssd",
                                          L"%s and %s have the same ID %d: every category and person needs an ID of "
                                          L"its own.").c_str(),
-                        Describe(kindName, first.Get()).c_str(), Describe(kindName, element).c_str(), number);
+                        Describe(kindName, first ? first.Get() : element).c_str(),
+                        Describe(kindName, element).c_str(), number);
         }
         Refuse(E_INVALIDARG, text);
     }
@@ -234,29 +233,58 @@ private:
         return text;
     }
 
-    // True when holder is an ancestor of node.
-    static bool Holds(IXMLDOMNode* holder, IXMLDOMNode* node)
+    // True when the element is of the kind and carries the ID text.
+    static bool CarriesId(IXMLDOMNode* node, const wchar_t* kindName, const VARIANT& id, ComPtr<IXMLDOMElement>& element)
     {
-        ComPtr<IUnknown> target;
-        Check(holder->QueryInterface(IID_IUnknown, target.ReceiveVoid()));
+        DOMNodeType type = NODE_INVALID;
+        Check(node->get_nodeType(&type));
+        if (type != NODE_ELEMENT)
+            return false;
+        Bstr name;
+        Check(node->get_nodeName(name.Receive()));
+        if (!name.Get() || wcscmp(name.Get(), kindName) != 0)
+            return false;
+        Check(node->QueryInterface(IID_IXMLDOMElement, element.ReceiveVoid()));
+        Variant held;
+        Check(element->getAttribute(Bstr(L"ID").Get(), held.Receive()));
+        return VarCmp(&held, const_cast<VARIANT*>(&id), LOCALE_INVARIANT, 0) == static_cast<HRESULT>(VARCMP_EQ);
+    }
+
+    // The element of the kind holding this one that carries the same ID; null when none does. (Met only once
+    // an ID was found twice, so its cost does not count.)
+    static ComPtr<IXMLDOMElement> HolderWithId(const wchar_t* kindName, IXMLDOMElement* element, const VARIANT& id)
+    {
         ComPtr<IXMLDOMNode> parent;
-        Check(node->get_parentNode(parent.Receive()));
+        Check(element->get_parentNode(parent.Receive()));
         while (parent) {
-            ComPtr<IUnknown> identity;
-            Check(parent->QueryInterface(IID_IUnknown, identity.ReceiveVoid()));
-            if (identity.Get() == target.Get())
-                return true;
+            ComPtr<IXMLDOMElement> holder;
+            if (CarriesId(parent.Get(), kindName, id, holder))
+                return holder;
             ComPtr<IXMLDOMNode> next;
             Check(parent->get_parentNode(next.Receive()));
             parent = next;
         }
-        return false;
+        return ComPtr<IXMLDOMElement>();
+    }
+
+    // The first element of the kind in the document that carries the ID.
+    static ComPtr<IXMLDOMElement> FirstWithId(const wchar_t* kindName, IXMLDOMElement* element, const VARIANT& id)
+    {
+        ComPtr<IXMLDOMDocument> document;
+        Check(element->get_ownerDocument(document.Receive()));
+        EString path;
+        path.Format(L"//%s[@ID=\"%s\"]", kindName, TextOf(id).c_str());
+        ComPtr<IXMLDOMNode> first;
+        ComPtr<IXMLDOMElement> found;
+        if (document && SUCCEEDED(document->selectSingleNode(Bstr(path.c_str()).Get(), first.Receive())) && first)
+            first->QueryInterface(IID_IXMLDOMElement, found.ReceiveVoid());
+        return found;
     }
 
     [[noreturn]] static void Refuse(HRESULT status, const EString& text) { throw ComError(status, text); }
 
-    std::unordered_map<int, ComPtr<IXMLDOMNode>> m_categories;
-    std::unordered_map<int, ComPtr<IXMLDOMNode>> m_people;
+    std::unordered_set<int> m_categories;
+    std::unordered_set<int> m_people;
 };
 
 // Elements whose IDs feed no counter but which the open checks: the element and its attribute.
