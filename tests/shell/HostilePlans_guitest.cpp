@@ -92,6 +92,9 @@ protected:
         EXPECT_EQ(std::wstring(Doc().GetDataManager().GetXml()), xmlBefore) << "the open plan is as it was";
     }
 
+    // Starts the program's main frame with each plan of one quarter of the table on its command line.
+    void OpenAtTheStart(size_t quarter);
+
     std::wstring folder, start, hostile;
 };
 
@@ -150,11 +153,15 @@ TEST_F(HostilePlans, HandedOverAPlanWithChanges)
     }
 }
 
-TEST_F(HostilePlans, AtTheStart)
+// Each start makes a main frame anew, which takes a while: the table is taken in quarters, each a test of its own.
+void HostilePlans::OpenAtTheStart(size_t quarter)
 {
     DestroyWindow(*frame);
     frame.reset();
-    for (const hostile_plans::Case& c : hostile_plans::Cases()) {
+    const std::vector<hostile_plans::Case>& cases = hostile_plans::Cases();
+    const size_t from = cases.size() * quarter / 4, to = cases.size() * (quarter + 1) / 4;
+    for (size_t i = from; i < to; ++i) {
+        const hostile_plans::Case& c = cases[i];
         SCOPED_TRACE(c.what);
         std::string bytes = WriteCase(c);
         auto files = FolderState(folder);
@@ -190,6 +197,26 @@ TEST_F(HostilePlans, AtTheStart)
         frame.reset();
     }
     frame = MakeFrame();
+}
+
+TEST_F(HostilePlans, AtTheStartFirstQuarter)
+{
+    OpenAtTheStart(0);
+}
+
+TEST_F(HostilePlans, AtTheStartSecondQuarter)
+{
+    OpenAtTheStart(1);
+}
+
+TEST_F(HostilePlans, AtTheStartThirdQuarter)
+{
+    OpenAtTheStart(2);
+}
+
+TEST_F(HostilePlans, AtTheStartLastQuarter)
+{
+    OpenAtTheStart(3);
 }
 
 } // namespace
