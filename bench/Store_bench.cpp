@@ -271,12 +271,13 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
     };
 
     // ---- The whole document ------------------------------------------------------------------------------------
-    // Open as the program opens a file at start-up: parse into a new store, then reset the ID counters.
+    // Open as the program opens a file at start-up: parse into a new store, then read every ID (checking them)
+    // and reset the ID counters.
     addDocument("open (load + counter reset)", 1000, [](DataManager&, const PlanFacts& facts, int) {
         DataManager fresh;
         return Seconds([&] {
             fresh.Load(facts.path);
-            fresh.OnLoaded();
+            fresh.OnPlanOpened();
         });
     });
     // The part of it that is the parser's own (reading the file and MSXML's parse into a new document): what is
@@ -288,13 +289,13 @@ std::vector<Operation> RegisterOperations(int documentRepetitions, int recordRep
     addDocument("open: ID reading and counters after the parse", 0, [](DataManager&, const PlanFacts& facts, int) {
         DataManager fresh;
         fresh.Load(facts.path);
-        return Seconds([&] { fresh.OnLoaded(); });
+        return Seconds([&] { fresh.OnPlanOpened(); });
     });
     // Open while a plan of the same size is open (File > Open, a recent document).
     addDocument("open over an open plan", 0, [](DataManager& store, const PlanFacts& facts, int) {
         return Seconds([&] {
             store.Load(facts.path);
-            store.OnLoaded();
+            store.OnPlanOpened();
         });
     });
     // The same through the program's document, which also keeps what it needs to put the open plan back should

@@ -2,6 +2,7 @@
 
 #include "core/DateParser.h"
 #include "core/HtmlResource.h"
+#include "core/IdText.h"
 #include "core/XSLProcessor.h"
 #include "core/XmlDoc.h"
 #include "resources/resource.h"
@@ -29,7 +30,9 @@ void PlanEntryFinder::ParseEntries(const EString& output, EntryList& entries)
         XmlElement element = node.AsElement();
         if (!element)
             continue;
-        int id = _wtoi(AttributeText(element, L"ID").c_str());
+        int id = 0;
+        if (!ParseIdText(AttributeText(element, L"ID").c_str(), id))
+            id = 0;
         double date = DateParser::ParseDate(AttributeText(element, L"DATE").c_str());
         entries.emplace_back(id, date);
     }

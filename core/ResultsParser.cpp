@@ -1,5 +1,7 @@
 #include "core/ResultsParser.h"
 
+#include "core/IdText.h"
+
 namespace {
 
 int ReadId(const XmlNode& node)
@@ -10,7 +12,8 @@ int ReadId(const XmlNode& node)
     Variant id = element.GetAttribute(L"ID");
     if (id.vt != VT_BSTR || !id.bstrVal)
         return 0;
-    return _wtoi(id.bstrVal);
+    int number = 0;
+    return ParseIdText(id.bstrVal, SysStringLen(id.bstrVal), number) ? number : 0;
 }
 
 } // namespace

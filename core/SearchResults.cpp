@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 #include "core/HtmlResource.h"
+#include "core/IdText.h"
 #include "core/SearchOutline.h"
 #include "core/TextMatcher.h"
 #include "core/XSLProcessor.h"
@@ -132,7 +133,8 @@ bool HasElementChild(const XmlNode& node)
 
 int IdNumber(const AttributeText& id)
 {
-    return id.present ? _wtoi(id.text.c_str()) : 0;
+    int number = 0;
+    return id.present && ParseIdText(id.text.c_str(), id.text.size(), number) ? number : 0;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 #include "core/FileSystem.h"
+#include "core/XmlByteScan.h"
 #include "core/XmlChangeWatcher.h"
 #include "core/Log.h"
 
@@ -19,18 +20,43 @@ EString SystemReason(DWORD error)
     return ComError::SystemMessage(HRESULT_FROM_WIN32(error));
 }
 
-EString DescribeKind(XmlLoadError::Kind kind, const EString& reason, long line)
+EString DescribeKind(XmlLoadError::Kind kind, const EString& reason, long line, size_t count)
 {
+    using Kind = XmlLoadError::Kind;
+    EString text;
     switch (kind) {
-    case XmlLoadError::Kind::Missing:
-    case XmlLoadError::Kind::Unreadable:
+    case Kind::Missing:
+    case Kind::Unreadable:
         return reason;
-    case XmlLoadError::Kind::Empty:
+    case Kind::Empty:
         return L"the file is empty";
-    case XmlLoadError::Kind::NotWellFormed:
+    case Kind::DocumentType:
+        text = L"it holds a document type declaration";
+        if (line > 0) {
+            EString where;
+            where.Format(L" (line %ld)", line);
+            text += where;
+        }
+        return text;
+    case Kind::TooManyAttributes:
+        text.Format(L"an element (line %ld) has %lu attributes", line, static_cast<unsigned long>(count));
+        return text;
+    case Kind::TooDeep:
+        text.Format(L"its elements are nested %lu levels deep, deeper than the XML reader reads",
+                    static_cast<unsigned long>(count));
+        return text;
+    case Kind::NameTooLong:
+        text.Format(L"it holds a name of %lu characters, longer than the XML reader reads",
+                    static_cast<unsigned long>(count));
+        return text;
+    case Kind::ValueTooLong:
+        text.Format(L"it holds an attribute value of %lu characters, longer than the XML reader reads",
+                    static_cast<unsigned long>(count));
+        return text;
+    case Kind::NotWellFormed:
         break;
     }
-    EString text = L"not well-formed XML";
+    text = L"not well-formed XML";
     if (line > 0) {
         EString where;
         where.Format(L" (line %ld)", line);
@@ -41,8 +67,32 @@ EString DescribeKind(XmlLoadError::Kind kind, const EString& reason, long line)
     return text;
 }
 
-// Why a file did not load: the system's reason when it cannot be opened or read, else the parser's.
-XmlLoadError DescribeLoadFailure(const EString& path, const EString& parserReason, long line)
+// Which of the parser's own limits a file it refused passes, by the figures of its bytes; NotWellFormed when it
+// passes none (or its bytes were not read).
+XmlLoadError::Kind ParserLimitPassed(const XmlByteScan* scan, size_t& figure)
+{
+    using Kind = XmlLoadError::Kind;
+    if (!scan || !scan->Read() || !scan->Balanced())
+        return Kind::NotWellFormed;
+    if (scan->DeepestNesting() > xml_limits::kMaxNesting) {
+        figure = scan->DeepestNesting();
+        return Kind::TooDeep;
+    }
+    if (scan->LongestName() > xml_limits::kMaxNameLength) {
+        figure = scan->LongestName();
+        return Kind::NameTooLong;
+    }
+    if (scan->LongestAttributeValue() > xml_limits::kMaxValueLength) {
+        figure = scan->LongestAttributeValue();
+        return Kind::ValueTooLong;
+    }
+    return Kind::NotWellFormed;
+}
+
+// Why a file did not load: the system's reason when it cannot be opened or read, a limit of the parser the file
+// passes, else the parser's reason.
+XmlLoadError DescribeLoadFailure(const EString& path, const EString& parserReason, long line,
+                                 const XmlByteScan* scan)
 {
     using Kind = XmlLoadError::Kind;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -68,6 +118,11 @@ XmlLoadError DescribeLoadFailure(const EString& path, const EString& parserReaso
         return XmlLoadError(Kind::Unreadable, path, SystemReason(error), 0);
     if (size.QuadPart == 0)
         return XmlLoadError(Kind::Empty, path, EString(), 0);
+    // Only where the parser did not say why: its own words come first.
+    size_t figure = 0;
+    Kind limit = parserReason.empty() && line == 0 ? ParserLimitPassed(scan, figure) : Kind::NotWellFormed;
+    if (limit != Kind::NotWellFormed)
+        return XmlLoadError(limit, path, parserReason, line, figure);
     return XmlLoadError(Kind::NotWellFormed, path, parserReason, line);
 }
 
@@ -86,9 +141,9 @@ bool ParserNamedTheError(const XmlDocument& document, long line)
 
 } // namespace
 
-XmlLoadError::XmlLoadError(Kind kind, const EString& path, const EString& reason, long line)
-    : ComError(kLoadFailed, L"Cannot load " + path + L": " + DescribeKind(kind, reason, line)),
-      m_kind(kind), m_path(path), m_reason(reason), m_line(line)
+XmlLoadError::XmlLoadError(Kind kind, const EString& path, const EString& reason, long line, size_t count)
+    : ComError(kLoadFailed, L"Cannot load " + path + L": " + DescribeKind(kind, reason, line, count)),
+      m_kind(kind), m_path(path), m_reason(reason), m_line(line), m_count(count)
 {
 }
 
@@ -178,6 +233,16 @@ XmlDocument NewDocumentLike(const XmlDocument& current)
     return document;
 }
 
+// What the rules refuse in a file, by the reading of its bytes.
+[[noreturn]] void ThrowRefusal(const XmlByteScan& scan, const EString& path)
+{
+    using Kind = XmlLoadError::Kind;
+    if (scan.TooManyAttributes())
+        throw XmlLoadError(Kind::TooManyAttributes, path, EString(), scan.MostAttributesLine(),
+                           scan.MostAttributes());
+    throw XmlLoadError(Kind::DocumentType, path, EString(), scan.DocumentTypeLine());
+}
+
 } // namespace
 
 void XmlDoc::Load(const EString& path)
@@ -201,20 +266,37 @@ XmlDocument XmlDoc::ReadFile(const EString& path)
         return ready;
     EString reason;
     long line = 0;
+    std::unique_ptr<XmlByteScan> scan;
     try {
         XmlDocument document = NewDocumentLike(m_document);
         document.SetAsync(false);
-        if (document.LoadFileBytes(path.c_str()) && document.GetDocumentElement())
+        const XmlReadRules rules = m_readRules;
+        // A file is refused before the parse for what would make the parse itself take without bound; the reading
+        // of its bytes also gives the figures that tell a parser's limit from damage.
+        auto inspect = [&](const unsigned char* bytes, size_t length) {
+            scan = std::make_unique<XmlByteScan>(bytes, length, rules);
+            if (scan->BreaksRules())
+                ThrowRefusal(*scan, path);
+            return true;
+        };
+        if (document.LoadFileBytes(path.c_str(), inspect) && document.GetDocumentElement()) {
+            // In an encoding the reading of the bytes does not read, the declaration is found in the document.
+            if (rules.refuseDocumentType && document.HasDocumentType())
+                throw XmlLoadError(XmlLoadError::Kind::DocumentType, path, EString(), 0);
             return document;
+        }
         reason = document.GetParseError(&line);
         if (!ParserNamedTheError(document, line))
             reason.clear();
+    } catch (const XmlLoadError& error) {
+        LogMessage(L"%s\n", error.Description().c_str());
+        throw;
     } catch (const ComError& error) {
         reason = error.Description();
     }
     // Callers tell a failed load by its one status; the error and the log keep the real cause, so a damaged
     // file is not taken for a missing one.
-    XmlLoadError error = DescribeLoadFailure(path, reason, line);
+    XmlLoadError error = DescribeLoadFailure(path, reason, line, scan.get());
     LogMessage(L"%s\n", error.Description().c_str());
     throw error;
 }
@@ -223,7 +305,7 @@ void XmlDoc::ReadAhead(const EString& path)
 {
     m_readAhead.reset();
     if (!path.IsEmpty())
-        m_readAhead = std::make_unique<XmlReadAhead>(path);
+        m_readAhead = std::make_unique<XmlReadAhead>(path, m_readRules);
 }
 
 XmlDocument XmlDoc::TakeReadAhead(const EString& path)

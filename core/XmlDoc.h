@@ -2,6 +2,7 @@
 // plan store calls for every record it touches. Failures are raised as ComError.
 #pragma once
 #include <memory>
+#include "core/XmlByteScan.h"
 #include "core/XmlNode.h"
 #include "core/XmlReadAhead.h"
 
@@ -62,7 +63,12 @@ public:
     XmlNode GetOrCreateChild(const XmlNode& node, const wchar_t* name);
     XmlNode GetDescriptionNode(const XmlNode& node) { return GetOrCreateChild(node, L"DESCRIPTION"); }
 
+    const XmlReadRules& ReadRules() const { return m_readRules; }
+
 protected:
+    // Files read from now on (by ReadFile, Load and ReadAhead) are held to the rules.
+    void SetReadRules(const XmlReadRules& rules) { m_readRules = rules; }
+
     // Writes bytes of the document to the temporary file; 0, or the system's error.
     virtual DWORD WriteToDisk(HANDLE file, const void* bytes, DWORD count);
     // Brings the written temporary file to the disk before it replaces the target; 0, or the system's error.
@@ -76,6 +82,7 @@ private:
     XmlDocument TakeReadAhead(const EString& path);
 
     std::unique_ptr<XmlReadAhead> m_readAhead;
+    XmlReadRules m_readRules;
 };
 
 // Why a file did not load. The status is 0x80070002 whatever the cause (callers tell a failed load by it); the
@@ -87,21 +94,40 @@ public:
         Unreadable,    // it exists but cannot be opened or read (Reason: the system's message)
         Empty,         // it holds no bytes
         NotWellFormed, // the parser refused it (Reason and Line: the parser's)
+        // Refused by the holder's rules before the parse (XmlReadRules):
+        DocumentType,      // a document type declaration (Line: its line, 0 when found only after the parse)
+        TooManyAttributes, // an element with more attributes than the rules allow (Line: its start; Count: how many)
+        // The parser stopped at one of its own limits on a file that may well be XML (Count: the figure met):
+        TooDeep,      // elements nested deeper than it reads
+        NameTooLong,  // an element or attribute name longer than it reads
+        ValueTooLong, // an attribute value longer than it reads
     };
-    XmlLoadError(Kind kind, const EString& path, const EString& reason, long line);
+    XmlLoadError(Kind kind, const EString& path, const EString& reason, long line, size_t count = 0);
 
     Kind GetKind() const { return m_kind; }
     const EString& Path() const { return m_path; }
     const EString& Reason() const { return m_reason; }
     // The parser's line, 1 for the first; 0 when it named none.
     long Line() const { return m_line; }
+    size_t Count() const { return m_count; }
 
 private:
     Kind m_kind;
     EString m_path;
     EString m_reason;
     long m_line;
+    size_t m_count;
 };
+
+// The parser's own limits, as measured on the XML reader that has them (others read such files): a file past one
+// of them that the parser refuses without a reason of its own is reported as refused for that reason. Nesting
+// 257 elements deep reads, 258 not; a name of 50,000 characters reads, 50,001 not; an attribute value of
+// 9,999,985 characters reads, 9,999,990 not (texts between tags have no such limit).
+namespace xml_limits {
+constexpr size_t kMaxNesting = 257;
+constexpr size_t kMaxNameLength = 50000;
+constexpr size_t kMaxValueLength = 9999985;
+} // namespace xml_limits
 
 // The whole text of an XML file (raises as XmlDoc::Load).
 EString LoadXmlFileText(const EString& path);

@@ -412,19 +412,57 @@ SAFEARRAY* ReadFileBytes(const EString& path)
 
 bool XmlDocument::LoadFileBytes(const wchar_t* path) const
 {
+    return LoadFileBytes(path, ByteInspector());
+}
+
+bool XmlDocument::LoadFileBytes(const wchar_t* path, const ByteInspector& inspect) const
+{
     SAFEARRAY* bytes = ReadFileBytes(path);
     if (!bytes)
         return false;
+    struct Free {
+        SAFEARRAY* bytes;
+        ~Free() { SafeArrayDestroy(bytes); }
+    } free{bytes};
+    if (inspect) {
+        void* data = nullptr;
+        if (FAILED(SafeArrayAccessData(bytes, &data)))
+            return false;
+        struct Unaccess {
+            SAFEARRAY* bytes;
+            ~Unaccess() { SafeArrayUnaccessData(bytes); }
+        } unaccess{bytes};
+        if (!inspect(static_cast<const unsigned char*>(data), bytes->rgsabound[0].cElements))
+            return false;
+    }
     VARIANT source;
     VariantInit(&source);
     source.vt = VT_ARRAY | VT_UI1;
     source.parray = bytes;
     VARIANT_BOOL ok = VARIANT_FALSE;
     HRESULT hr = Checked(*this)->load(source, &ok);
-    SafeArrayDestroy(bytes);
     NotifyContentReplaced(*this);
     Check(hr);
     return ok == VARIANT_TRUE;
+}
+
+bool XmlDocument::HasDocumentType() const
+{
+    // It can only stand before the document element, among the few nodes at the top.
+    ComPtr<IXMLDOMNode> node;
+    Check(Checked(*this)->get_firstChild(node.Receive()));
+    while (node) {
+        DOMNodeType type = NODE_INVALID;
+        Check(node->get_nodeType(&type));
+        if (type == NODE_DOCUMENT_TYPE)
+            return true;
+        if (type == NODE_ELEMENT)
+            return false;
+        ComPtr<IXMLDOMNode> next;
+        Check(node->get_nextSibling(next.Receive()));
+        node = next;
+    }
+    return false;
 }
 
 bool XmlDocument::LoadXml(const wchar_t* text) const

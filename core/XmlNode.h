@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <msxml2.h>
+#include <functional>
 #include "core/EString.h"
 #include "kit/ComError.h"
 #include "kit/ComPtr.h"
@@ -137,6 +138,12 @@ public:
     // load of a few megabytes take seconds. Without the file's address, relative references (a stylesheet's
     // includes) cannot be followed: stylesheets use Load. False, with no parse error, when the file cannot be read.
     bool LoadFileBytes(const wchar_t* path) const;
+    // The same, with the bytes shown to inspect before the parser gets them: when it answers false, or raises,
+    // nothing is parsed (the answer is then false, or the error goes on) and the document is left as it was.
+    using ByteInspector = std::function<bool(const unsigned char* bytes, size_t length)>;
+    bool LoadFileBytes(const wchar_t* path, const ByteInspector& inspect) const;
+    // True when the document holds a document type declaration.
+    bool HasDocumentType() const;
     // True when the text parsed.
     bool LoadXml(const wchar_t* text) const;
     void Save(const wchar_t* path) const;

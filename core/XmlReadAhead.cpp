@@ -12,7 +12,7 @@ XmlReadAhead::Stamp XmlReadAhead::StampOf(const EString& path)
     return stamp;
 }
 
-XmlReadAhead::XmlReadAhead(const EString& path) : m_path(path)
+XmlReadAhead::XmlReadAhead(const EString& path, const XmlReadRules& rules) : m_path(path), m_rules(rules)
 {
     try {
         m_thread = std::thread([this] { Run(); });
@@ -44,8 +44,11 @@ void XmlReadAhead::Run()
         // this thread's.)
         XmlDocument document = CreateXmlDocument(true);
         document.SetAsync(false);
-        if (before.size > 0 && document.LoadFileBytes(m_path.c_str()) && document.GetDocumentElement() &&
-            StampOf(m_path) == before) {
+        auto allowed = [&](const unsigned char* bytes, size_t length) {
+            return !XmlByteScan(bytes, length, m_rules).BreaksRules();
+        };
+        if (before.size > 0 && document.LoadFileBytes(m_path.c_str(), allowed) && document.GetDocumentElement() &&
+            !(m_rules.refuseDocumentType && document.HasDocumentType()) && StampOf(m_path) == before) {
             m_document = document;
             m_stamp = before;
         }

@@ -14,11 +14,13 @@
 #include <windows.h>
 #include <thread>
 #include "core/EString.h"
+#include "core/XmlByteScan.h"
 #include "core/XmlNode.h"
 
 class XmlReadAhead {
 public:
-    explicit XmlReadAhead(const EString& path);
+    // A file the rules refuse is not parsed (the holder then reads it itself, and refuses it with the reason).
+    explicit XmlReadAhead(const EString& path, const XmlReadRules& rules = XmlReadRules());
     // Waits for the thread: a parse cannot be stopped halfway.
     ~XmlReadAhead();
     XmlReadAhead(const XmlReadAhead&) = delete;
@@ -42,6 +44,7 @@ private:
     void Join();
 
     EString m_path;
+    XmlReadRules m_rules;
     // Written by the thread, read once it has ended.
     XmlDocument m_document;
     Stamp m_stamp;

@@ -22,6 +22,16 @@ const wchar_t kDefaultOpenEmpty[] = L"The file is empty: it is not a valid plan.
 const wchar_t kDefaultOpenNotXml[] = L"The file is not a valid plan: it is not well-formed XML.";
 const wchar_t kDefaultOpenInvalid[] = L"The file is not a valid plan: %s";
 const wchar_t kDefaultOpenInvalidLine[] = L"The file is not a valid plan (line %d): %s";
+const wchar_t kDefaultOpenDocumentType[] =
+    L"The file is not a valid plan: it holds a document type declaration (<!DOCTYPE ...>), which a plan never has.";
+const wchar_t kDefaultOpenTooManyAttributes[] =
+    L"The file is not a valid plan: an element on line %d has %d attributes; a plan's elements have at most %d.";
+const wchar_t kDefaultOpenTooDeep[] =
+    L"The file cannot be read: its elements are nested %d levels deep, more than the XML reader can read.";
+const wchar_t kDefaultOpenNameTooLong[] =
+    L"The file cannot be read: it holds a name of %d characters, longer than the XML reader can read.";
+const wchar_t kDefaultOpenValueTooLong[] =
+    L"The file cannot be read: it holds an attribute value of %d characters, longer than the XML reader can read.";
 const wchar_t kDefaultSaveFailed[] = L"Cannot save \"%s\".";
 const wchar_t kDefaultSaveNoFolder[] = L"The folder \"%s\" does not exist.";
 const wchar_t kDefaultSaveDenied[] = L"Access is denied: the file or its folder is read-only, or you may not write there.";
@@ -117,6 +127,22 @@ ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
                       load->Reason().c_str());
     } else if (load && load->GetKind() == Kind::Empty) {
         detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_EMPTY"), L"", kDefaultOpenEmpty).c_str());
+    } else if (load && load->GetKind() == Kind::DocumentType) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_DOCTYPE"), L"", kDefaultOpenDocumentType).c_str());
+    } else if (load && load->GetKind() == Kind::TooManyAttributes) {
+        detail.Format(
+            TranslatedFormat(UI_KEY(L"PLAN_OPEN_TOO_MANY_ATTRIBUTES"), L"ddd", kDefaultOpenTooManyAttributes).c_str(),
+            static_cast<int>(load->Line()), static_cast<int>(load->Count()),
+            static_cast<int>(DataManager::kMaxPlanAttributes));
+    } else if (load && load->GetKind() == Kind::TooDeep) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_TOO_DEEP"), L"d", kDefaultOpenTooDeep).c_str(),
+                      static_cast<int>(load->Count()));
+    } else if (load && load->GetKind() == Kind::NameTooLong) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_NAME_TOO_LONG"), L"d", kDefaultOpenNameTooLong).c_str(),
+                      static_cast<int>(load->Count()));
+    } else if (load && load->GetKind() == Kind::ValueTooLong) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_VALUE_TOO_LONG"), L"d", kDefaultOpenValueTooLong).c_str(),
+                      static_cast<int>(load->Count()));
     } else if (load && load->Line() == 0 && load->Reason().empty()) {
         detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_NOT_XML"), L"", kDefaultOpenNotXml).c_str());
     } else if (load && load->Line() > 0) {
@@ -187,8 +213,8 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path, const std::function<void
     }
     if (beforeReplacing)
         beforeReplacing();
-    // Should the step after the load fail (it reads the whole new document; an ID that is not a number no longer
-    // fails it, it is only logged), the document that was open must come back whole, counters included: the
+    // Should the step after the load fail (it reads the whole new document and refuses IDs the program cannot
+    // use: see OnPlanOpened), the document that was open must come back whole, counters included: the
     // store must never hold a plan other than the one the document's path names. A load never changes the open
     // document object, so keeping it is enough (a copy of a large plan as text would take seconds).
     XmlDocument previous = store.GetDocument(true);
@@ -204,7 +230,7 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path, const std::function<void
     };
     try {
         kit::TimingProbe probe(kit::kProbeOpenScan);
-        store.OnLoaded();
+        store.OnPlanOpened();
     } catch (const ComError& error) {
         restore();
         throw OpenFailure(path, error);

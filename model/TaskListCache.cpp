@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include "core/IdText.h"
 #include "model/DataManager.h"
 #include "model/ElementGroupIndex.h"
 #include "model/ElementIndex.h"
@@ -56,7 +57,7 @@ bool IsElementNamed(const XmlNode& node, const wchar_t* name)
 // found again by number as the same text.
 bool PlainId(const EString& text, int& id)
 {
-    return !text.empty() && ParseWholeNumber(text, id) && FormatIdText(id) == text;
+    return ParseIdText(text.c_str(), text.size(), id);
 }
 
 bool ReadPlainId(const XmlNode& element, int& id)

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include "core/DateParser.h"
+#include "core/IdText.h"
+#include "core/Resource.h"
+#include "core/TranslatedFormat.h"
 #include "core/Log.h"
 #include "model/Category.h"
 #include "model/Goal.h"
@@ -120,6 +124,185 @@ const CounterKind kCounterKinds[] = {
 };
 constexpr size_t kCounterKindCount = sizeof(kCounterKinds) / sizeof(kCounterKinds[0]);
 
+// What the open of a plan refuses in its IDs, found in the reading of every ID that the open makes anyway:
+// - an ID, or a reference to one, not in the form the program writes (ParseIdText): elements are found by the
+//   text of their ID, so "1e3" would be read as 1000 and then looked up as "1000", which no element carries;
+// - a category or person without an ID of its own above 0: ID 0 stands for the top of its tree;
+// - two categories, or two persons, with the same ID: the trees read an item's children by its ID, so a
+//   category with the ID of one that holds it would hold itself, and the tree would never end.
+// Each problem raises a ComError whose description names the element and the reason.
+class PlanCheck {
+public:
+    void Reset()
+    {
+        m_categories.clear();
+        m_people.clear();
+    }
+
+    // The element's own ID (kind: an index into kCounterKinds).
+    void OwnId(const wchar_t* kindName, IXMLDOMElement* element, const VARIANT& id)
+    {
+        bool tree = wcscmp(kindName, L"CATEGORY") == 0 || wcscmp(kindName, L"PERSON") == 0;
+        if (id.vt == VT_NULL) {
+            if (tree)
+                Refuse(E_INVALIDARG, Format(UI_KEY(L"PLAN_CHECK_NO_ID"), L"s", L"%s has no ID: every category and person needs an ID of its own.", Describe(kindName, element)));
+            return;
+        }
+        int number = IdOf(kindName, L"ID", element, id);
+        if (!tree)
+            return;
+        if (number <= 0) {
+            EString text;
+            text.Format(TranslatedFormat(UI_KEY(L"PLAN_CHECK_ID_NOT_POSITIVE"), L"sd",
+                                         L"%s has the ID %d: every category and person needs an ID of 1 or more (0 "
+                                         L"stands for the top of the tree).").c_str(),
+                        Describe(kindName, element).c_str(), number);
+            Refuse(E_INVALIDARG, text);
+        }
+        auto& holders = kindName[0] == L'C' ? m_categories : m_people;
+        if (holders.insert(number).second)
+            return;
+        EString text;
+        ComPtr<IXMLDOMElement> holder = HolderWithId(kindName, element, id);
+        if (holder) {
+            text.Format(TranslatedFormat(UI_KEY(L"PLAN_CHECK_ANCESTOR_ID"), L"sds",
+                                         L"%s has the ID %d of %s, which holds it: the tree would never end.").c_str(),
+                        Describe(kindName, element).c_str(), number, Describe(kindName, holder.Get()).c_str());
+        } else {
+            ComPtr<IXMLDOMElement> first = FirstWithId(kindName, element, id);
+            text.Format(TranslatedFormat(UI_KEY(L"PLAN_CHECK_SAME_ID"), L"ssd",
+                                         L"%s and %s have the same ID %d: every category and person needs an ID of "
+                                         L"its own.").c_str(),
+                        Describe(kindName, first ? first.Get() : element).c_str(),
+                        Describe(kindName, element).c_str(), number);
+        }
+        Refuse(E_INVALIDARG, text);
+    }
+
+    // A reference to an ID (or another record's ID that only names a task); a missing one is left to its reader.
+    void Reference(const wchar_t* elementName, const wchar_t* attribute, IXMLDOMElement* element)
+    {
+        Variant value;
+        Check(element->getAttribute(Bstr(attribute).Get(), value.Receive()));
+        if (value.vt != VT_NULL)
+            IdOf(elementName, attribute, element, value);
+    }
+
+private:
+    static int IdOf(const wchar_t* elementName, const wchar_t* attribute, IXMLDOMElement* element,
+                    const VARIANT& value)
+    {
+        int number = 0;
+        if (value.vt == VT_BSTR && ParseIdText(value.bstrVal, value.bstrVal ? SysStringLen(value.bstrVal) : 0, number))
+            return number;
+        EString text;
+        text.Format(TranslatedFormat(UI_KEY(L"PLAN_CHECK_NOT_AN_ID"), L"sss",
+                                     L"The %s of %s is \"%s\": an ID is a whole number written in digits only.").c_str(),
+                    attribute, Describe(elementName, element).c_str(), Shortened(TextOf(value)).c_str());
+        Refuse(DISP_E_TYPEMISMATCH, text);
+    }
+
+    static EString TextOf(const VARIANT& value)
+    {
+        return value.vt == VT_BSTR && value.bstrVal ? EString(value.bstrVal, SysStringLen(value.bstrVal)) : EString();
+    }
+
+    // At most 40 characters of a text from the file.
+    static EString Shortened(const EString& text)
+    {
+        if (text.size() <= 40)
+            return text;
+        return EString(text.substr(0, 40)) + L"...";
+    }
+
+    // The element as the user finds it in the file: its name, and its NAME when it has one.
+    static EString Describe(const wchar_t* elementName, IXMLDOMElement* element)
+    {
+        Variant name;
+        EString text = elementName;
+        if (SUCCEEDED(element->getAttribute(Bstr(L"NAME").Get(), name.Receive())) && name.vt == VT_BSTR &&
+            SysStringLen(name.bstrVal) > 0)
+            text += L" \"" + Shortened(TextOf(name)) + L"\"";
+        return text;
+    }
+
+    static EString Format(const wchar_t* key, const wchar_t* kinds, const wchar_t* fallback, const EString& value)
+    {
+        EString text;
+        text.Format(TranslatedFormat(key, kinds, fallback).c_str(), value.c_str());
+        return text;
+    }
+
+    // True when the element is of the kind and carries the ID text.
+    static bool CarriesId(IXMLDOMNode* node, const wchar_t* kindName, const VARIANT& id, ComPtr<IXMLDOMElement>& element)
+    {
+        DOMNodeType type = NODE_INVALID;
+        Check(node->get_nodeType(&type));
+        if (type != NODE_ELEMENT)
+            return false;
+        Bstr name;
+        Check(node->get_nodeName(name.Receive()));
+        if (!name.Get() || wcscmp(name.Get(), kindName) != 0)
+            return false;
+        Check(node->QueryInterface(IID_IXMLDOMElement, element.ReceiveVoid()));
+        Variant held;
+        Check(element->getAttribute(Bstr(L"ID").Get(), held.Receive()));
+        return VarCmp(&held, const_cast<VARIANT*>(&id), LOCALE_INVARIANT, 0) == static_cast<HRESULT>(VARCMP_EQ);
+    }
+
+    // The element of the kind holding this one that carries the same ID; null when none does. (Met only once
+    // an ID was found twice, so its cost does not count.)
+    static ComPtr<IXMLDOMElement> HolderWithId(const wchar_t* kindName, IXMLDOMElement* element, const VARIANT& id)
+    {
+        ComPtr<IXMLDOMNode> parent;
+        Check(element->get_parentNode(parent.Receive()));
+        while (parent) {
+            ComPtr<IXMLDOMElement> holder;
+            if (CarriesId(parent.Get(), kindName, id, holder))
+                return holder;
+            ComPtr<IXMLDOMNode> next;
+            Check(parent->get_parentNode(next.Receive()));
+            parent = next;
+        }
+        return ComPtr<IXMLDOMElement>();
+    }
+
+    // The first element of the kind in the document that carries the ID.
+    static ComPtr<IXMLDOMElement> FirstWithId(const wchar_t* kindName, IXMLDOMElement* element, const VARIANT& id)
+    {
+        ComPtr<IXMLDOMDocument> document;
+        Check(element->get_ownerDocument(document.Receive()));
+        EString path;
+        path.Format(L"//%s[@ID=\"%s\"]", kindName, TextOf(id).c_str());
+        ComPtr<IXMLDOMNode> first;
+        ComPtr<IXMLDOMElement> found;
+        if (document && SUCCEEDED(document->selectSingleNode(Bstr(path.c_str()).Get(), first.Receive())) && first)
+            first->QueryInterface(IID_IXMLDOMElement, found.ReceiveVoid());
+        return found;
+    }
+
+    [[noreturn]] static void Refuse(HRESULT status, const EString& text) { throw ComError(status, text); }
+
+    std::unordered_set<int> m_categories;
+    std::unordered_set<int> m_people;
+};
+
+// Elements whose IDs feed no counter but which the open checks: the element and its attribute.
+struct CheckedReference {
+    const wchar_t* element;
+    const wchar_t* attribute;
+};
+const CheckedReference kCheckedOnly[] = {
+    {L"RECURRENCE", L"ID"},      {L"REMINDER", L"ID"},         {L"COMPLETEDPLAN", L"ID"},
+    {L"CATEGORYSTATE", L"ID"},   {L"STATESECTION", L"SELECTEDCATEGORY"}, {L"PEOPLESECTION", L"ID"},
+    {L"MOODSDAILY", L"MOODID"},
+};
+// References held by elements of counted kinds besides their own ID.
+const CheckedReference kCountedReferences[] = {
+    {L"PLANENTRY", L"TASKID"},
+    {L"MOODSTATE", L"MOODID"},
+};
+
 // The largest IDs of every counted kind, each as "//NAME/@ID" finds them, from one reading of the document: a
 // search per kind walks the whole plan each time, and the walks are most of the cost.
 class CounterIdScan {
@@ -127,6 +310,8 @@ public:
     MaxId found[kCounterKindCount];
     // The look-up index each kind's elements are given to as they are met (null: none).
     ElementIndex* indexes[kCounterKindCount] = {};
+    // When set, every ID the open checks is checked as it is met (and the first problem raised).
+    PlanCheck* check = nullptr;
 
     void FillIndex(ElementIndex& index)
     {
@@ -145,6 +330,8 @@ public:
             // exactly the elements that "//NAME" tests, in the same order. A slower reading, for rare documents.
             for (MaxId& kind : found)
                 kind = MaxId();
+            if (check)
+                check->Reset();
             BeginSeeds();
             XmlNodeList elements = document.SelectNodes(L"//*");
             for (long i = 0, count = elements.GetLength(); i < count; ++i)
@@ -215,16 +402,34 @@ private:
         size_t kind = 0;
         while (kind < kCounterKindCount && wcscmp(name.Get(), kCounterKinds[kind].element) != 0)
             ++kind;
-        if (kind == kCounterKindCount)
-            return;
+        const CheckedReference* checkedOnly = nullptr;
+        if (kind == kCounterKindCount) {
+            if (!check)
+                return;
+            for (const CheckedReference& reference : kCheckedOnly)
+                if (wcscmp(name.Get(), reference.element) == 0)
+                    checkedOnly = &reference;
+            if (!checkedOnly)
+                return;
+        }
         Bstr namespaceUri;
         Check(element->get_namespaceURI(namespaceUri.Receive()));
         if (namespaceUri.Length() > 0)
             return;
         ComPtr<IXMLDOMElement> asElement;
         Check(element->QueryInterface(IID_IXMLDOMElement, asElement.ReceiveVoid()));
+        if (checkedOnly) {
+            check->Reference(checkedOnly->element, checkedOnly->attribute, asElement.Get());
+            return;
+        }
         Variant id;
         Check(asElement->getAttribute(m_idName.Get(), id.Receive()));
+        if (check) {
+            check->OwnId(kCounterKinds[kind].element, asElement.Get(), id);
+            for (const CheckedReference& reference : kCountedReferences)
+                if (wcscmp(reference.element, kCounterKinds[kind].element) == 0)
+                    check->Reference(reference.element, reference.attribute, asElement.Get());
+        }
         if (id.vt != VT_NULL)
             found[kind].Take(id);
         if (indexes[kind] && id.vt == VT_BSTR)
@@ -244,7 +449,14 @@ EString FormatIdText(int id)
     return text;
 }
 
-XmlDataElements::XmlDataElements() : m_lookups(new Lookups) {}
+XmlDataElements::XmlDataElements() : m_lookups(new Lookups)
+{
+    // A plan never holds a document type, and no element of the format has more than a few dozen attributes.
+    XmlReadRules rules;
+    rules.refuseDocumentType = true;
+    rules.maxAttributes = kMaxPlanAttributes;
+    SetReadRules(rules);
+}
 
 XmlDataElements::~XmlDataElements() = default;
 
@@ -283,8 +495,21 @@ void XmlDataElements::LoadXml(const EString& text)
 
 void XmlDataElements::OnLoaded()
 {
+    ResetCounters(false);
+}
+
+void XmlDataElements::OnPlanOpened()
+{
+    ResetCounters(true);
+}
+
+void XmlDataElements::ResetCounters(bool checkPlan)
+{
     XmlDoc::OnLoaded();
     CounterIdScan scan;
+    PlanCheck check;
+    if (checkPlan)
+        scan.check = &check;
     // The reading of every ID is also the reading the look-ups of tasks, categories and people would make at
     // their first use (the first task read by ID after a load would read the whole plan again).
     scan.FillIndex(m_lookups->tasks);

@@ -47,6 +47,15 @@ public:
     // largest ID is known, so a reset never stops half-way. Each counter gets what GetMaxId answers for its
     // element, but all seven are found in one reading of the document.
     void OnLoaded() override;
+    // OnLoaded for a plan file that is opened (a template too): the same one reading of every ID also checks
+    // that the IDs are ones the program can use. An ID, or a reference to one, not written as the program writes
+    // whole numbers, a category or person without an ID above 0 (0 stands for the top of its tree), or two
+    // categories or two persons with the same ID (one holding the other would make its tree endless) raise a
+    // ComError (DISP_E_TYPEMISMATCH for the form of an ID, else E_INVALIDARG) whose description names the
+    // element and the reason; no counter is set then.
+    void OnPlanOpened();
+    // The most attributes a plan file's element may have (a recurrence has 25); a file with more is not read.
+    static constexpr size_t kMaxPlanAttributes = 1000;
     // The largest value of the ID attributes of the elements of that name ("//NAME/@ID": anywhere, in no
     // namespace); 0 when there is none (IDs below 0 count as 0). IDs that are not numbers are logged and skipped.
     int GetMaxId(const wchar_t* elementName);
@@ -207,6 +216,7 @@ public:
     double ReadHolidayElement(const XmlNode& element);
 
 private:
+    void ResetCounters(bool checkPlan);
     ElementIndex* IndexForKey(const XmlNode& element, const wchar_t* attribute);
     ElementGroupIndex* GroupIndexForKey(const XmlNode& element, const wchar_t* attribute);
     XmlNode FindInDocument(ElementIndex& index, int id);

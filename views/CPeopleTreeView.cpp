@@ -78,22 +78,25 @@ void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
 std::vector<TreeItemShown> CPeopleTreeView::ReadPeople()
 {
     std::vector<TreeItemShown> people;
-    ReadLevel(0, people);
+    std::unordered_set<int> read{0};
+    ReadLevel(0, people, read);
     return people;
 }
 
-void CPeopleTreeView::ReadLevel(int parentId, std::vector<TreeItemShown>& shown)
+void CPeopleTreeView::ReadLevel(int parentId, std::vector<TreeItemShown>& shown, std::unordered_set<int>& read)
 {
     std::vector<Person> people;
     document->GetPeople(parentId, people);
     for (const Person& person : people) {
+        if (!read.insert(person.GetId()).second)
+            continue;
         TreeItemShown item;
         item.parent = parentId == 0 ? -1 : parentId;
         item.data = person.GetId();
         item.text = person.GetDisplayName();
         item.image = person.IsGroup() ? kGroupImage : kPersonImage;
         shown.push_back(std::move(item));
-        ReadLevel(person.GetId(), shown);
+        ReadLevel(person.GetId(), shown, read);
     }
 }
 

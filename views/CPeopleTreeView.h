@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
+#include <unordered_set>
 #include <vector>
 #include "model/Person.h"
 #include "resources/resource.h"
@@ -109,7 +110,9 @@ private:
     // The people as the tree shows them: each after its group, with the group's ID (-1 at the top), the name it
     // shows and its image.
     std::vector<TreeItemShown> ReadPeople();
-    void ReadLevel(int parentId, std::vector<TreeItemShown>& people);
+    // Each person is read once: one that carries an ID already read (which the open refuses) is left out with
+    // its members, so that a group holding one with its own ID cannot make the reading endless.
+    void ReadLevel(int parentId, std::vector<TreeItemShown>& people, std::unordered_set<int>& read);
     // Deletes every item and inserts the people.
     void FillTree(const std::vector<TreeItemShown>& people);
     // What the last fill put into the tree; forgotten when the view changes an item by itself.

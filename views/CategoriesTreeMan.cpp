@@ -83,24 +83,27 @@ HTREEITEM CategoriesTreeMan::Fill(const std::vector<TreeItemShown>& categories)
 std::vector<TreeItemShown> CategoriesTreeMan::ReadCategories()
 {
     std::vector<TreeItemShown> categories;
-    if (m_document)
-        ReadChildren(0, categories);
+    if (m_document) {
+        std::unordered_set<int> read{0};
+        ReadChildren(0, categories, read);
+    }
     return categories;
 }
 
-void CategoriesTreeMan::ReadChildren(int parentId, std::vector<TreeItemShown>& categories)
+void CategoriesTreeMan::ReadChildren(int parentId, std::vector<TreeItemShown>& categories,
+                                     std::unordered_set<int>& read)
 {
     std::vector<Category> children;
     m_document->GetSubCategories(parentId, children);
     for (const Category& child : children) {
-        if (!m_document->IsCategoryVisible(child))
+        if (!m_document->IsCategoryVisible(child) || !read.insert(child.GetId()).second)
             continue;
         TreeItemShown shown;
         shown.parent = parentId;
         shown.data = child.GetId();
         shown.text = child.GetName();
         categories.push_back(std::move(shown));
-        ReadChildren(child.GetId(), categories);
+        ReadChildren(child.GetId(), categories, read);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <commctrl.h>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include "ui/CTreeViewHandler.h"
 
 class CQuorvelantDoc;
@@ -69,7 +70,9 @@ public:
     }
 
 private:
-    void ReadChildren(int parentId, std::vector<TreeItemShown>& categories);
+    // Each category is read once: one that carries an ID already read (which the open refuses) is left out with
+    // what it holds, so that a category holding one with its own ID cannot make the reading endless.
+    void ReadChildren(int parentId, std::vector<TreeItemShown>& categories, std::unordered_set<int>& read);
     static std::wstring RootText();
     static TreeItemShown RootItem();
 

@@ -916,16 +916,17 @@ TEST_F(Journey, APlanOpenedOverAnotherReplacesEveryPane)
     }
 }
 
-// A plan with a task ID that is not a number opened over another: the program says so once, and shows nothing of
-// the plan before; the tree shows the new plan's categories.
-TEST_F(Journey, APlanWithANonNumericIdOpenedOverAnotherShowsNothingOfThePlanBefore)
+// A plan with a task ID that is not a number opened over another: the program refuses it with one box that names
+// the file and the ID, and shows nothing of it; the plan before stays, every pane showing it as saved.
+TEST_F(Journey, APlanWithANonNumericIdOpenedOverAnotherIsRefusedAndThePlanBeforeStays)
 {
     std::wstring odd = Fixture(L"JourneyPlan.qrv", L"odd.qrv", [](std::string& plan) {
         SecondPlan(0)(plan);
         const std::string id = "TASK ID=\"15\"";
         plan.replace(plan.find(id), id.size(), "TASK ID=\"x15\"");
     });
-    Start(Fixture());
+    std::wstring first = Fixture();
+    Start(first);
     ClickCategory(kWork);
     ClickRow(kReport);
     ExpectPanesShowTheSavedPlan("the first plan");
@@ -949,18 +950,11 @@ TEST_F(Journey, APlanWithANonNumericIdOpenedOverAnotherShowsNothingOfThePlanBefo
     }
     ASSERT_EQ(boxes.size(), 1u) << "one failure, one box: " << testing::PrintToString(boxes);
     EXPECT_NE(boxes[0].find(L"x15"), std::wstring::npos) << "the box names the ID";
-    EXPECT_EQ(testing_support::WindowText(Frame()), odd + L" - Quorvelant");
+    EXPECT_EQ(boxes[0].find(L"Cannot open \"" + odd + L"\"."), 0u) << "and the file";
+    EXPECT_EQ(testing_support::WindowText(Frame()), first + L" - Quorvelant");
     for (int id : RowIds())
-        EXPECT_EQ(Cell(id, 0).rfind(L"Second: ", 0), 0u) << "a row of the plan before: " << id;
-    whole_program::PaneSnapshot shown = whole_program::TakeSnapshot(Frame());
-    ASSERT_EQ(shown.categories.size(), 4u);
-    for (const std::wstring& item : shown.categories)
-        EXPECT_TRUE(item.rfind(L"0|", 0) == 0 || item.find(L"|Second: ") != std::wstring::npos) << item;
-    std::vector<double> summary = whole_program::NumbersIn(shown.summary);
-    ASSERT_GE(summary.size(), 3u);
-    EXPECT_EQ(summary[2], static_cast<double>(RowIds().size())) << "the summary counts the tasks shown";
-    SetFocus(TaskList());
-    Key(VK_DELETE);
+        EXPECT_NE(Cell(id, 0).rfind(L"Second: ", 0), 0u) << "a row of the refused plan: " << id;
+    ExpectPanesShowTheSavedPlan("the first plan, after the refused one");
     Screenshot(L"odd");
 }
 

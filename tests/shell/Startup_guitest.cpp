@@ -406,4 +406,52 @@ TEST_F(RealProgram, MalformedHandOverRecordsLeaveItRunningAndUnchanged)
     EXPECT_EQ(ExitCodeOf(running), 1u);
 }
 
+// A plan that made the trees endless ended the program at once; one with a task of 100,000 attributes left it
+// unanswering for the better part of a minute, Exit included. Handed over, each is refused at once with a box
+// that names the file, the plan that was open stays, and Exit then ends the program.
+TEST_F(RealProgram, AHostilePlanHandedOverIsRefusedAtOnceAndExitEndsTheProgram)
+{
+    std::string wide;
+    for (int i = 0; i < 100000; ++i)
+        wide += " A" + std::to_string(i) + "=\"1\"";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a category holding one with its own ID",
+         "<ROOT><CATEGORY ID=\"1\" NAME=\"Work\"><CATEGORY ID=\"1\" NAME=\"Again\"/></CATEGORY></ROOT>"},
+        {"a task with 100,000 attributes", "<ROOT><CATEGORY ID=\"1\" NAME=\"Work\"><TASK ID=\"2\"" + wide +
+                                               "/></CATEGORY></ROOT>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring hostile = folder + L"\\hostile.qrv";
+        testing_support::WriteFileBytes(hostile, c.bytes);
+        std::string firstBytes = testing_support::ReadFileBytes(first);
+        HWND window = StartWith(first);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(ExitCodeOf(Start(L"\"" + hostile + L"\"")), 0u);
+        HWND box = nullptr;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                for (HWND candidate : testing_support::FindTopLevels(L"#32770"))
+                    if (IsWindowVisible(candidate) &&
+                        testing_support::MessageBoxText(candidate).find(L"Cannot open \"" + hostile + L"\".") == 0)
+                        box = candidate;
+                return box != nullptr;
+            },
+            10000))
+            << "the refusal comes at once";
+        if (box) {
+            testing_support::SaveScreenshot(box);
+            testing_support::PressButton(box, IDOK);
+        }
+        EXPECT_TRUE(WaitFor([&] { return TitleNames(window, first); })) << WindowText(window);
+        EXPECT_EQ(ExitCodeOf(Start(L"exit")), 0u);
+        EXPECT_EQ(ExitCodeOf(running, 10000), 1u) << "Exit ends the program";
+        EXPECT_EQ(testing_support::ReadFileBytes(first), firstBytes);
+        EXPECT_EQ(testing_support::ReadFileBytes(hostile), c.bytes);
+    }
+}
+
 } // namespace
