@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "core/CommandLine.h"
 #include "model/Category.h"
 #include "resources/resource.h"
 #include "shell/CMainFrame.h"
@@ -188,16 +187,8 @@ TEST_F(FailedOpen, AFailedStartUpLeavesAnUntitledPlan)
             recent.AddToList(corrupt);
             recent.WriteToRegistry(main_frame_test::kProductKey);
         }
-        auto made = std::make_unique<CMainFrame>();
-        CommandLine line;
-        line.Parse(fromRecentList ? std::wstring() : L"\"" + corrupt + L"\"");
-        made->GetDocument().ChooseStartupDocument(line);
-        ASSERT_NE(made->CreateMainWindow(), nullptr);
-        ui.mainWindow = *made;
-        made->SetUserInterface(&ui);
-        made->SetFrameUI(&frameUI);
-        made->SetQuitOnDestroy(-1);
-        frame = std::move(made);
+        StartFrameWith(fromRecentList ? std::wstring() : L"\"" + corrupt + L"\"");
+        ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(PumpUntil([&] { return frame->IsVisible() && !ui.messages.empty(); }));
         PumpFor(200);
         ASSERT_EQ(ui.messages.size(), 1u);

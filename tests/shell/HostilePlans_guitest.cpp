@@ -8,7 +8,6 @@
 #include <windows.h>
 #include <map>
 #include <string>
-#include "core/CommandLine.h"
 #include "model/Category.h"
 #include "resources/resource.h"
 #include "shell/CMainFrame.h"
@@ -166,16 +165,8 @@ void HostilePlans::OpenAtTheStart(size_t quarter)
         std::string bytes = WriteCase(c);
         auto files = FolderState(folder);
         ui.messages.clear();
-        auto made = std::make_unique<CMainFrame>();
-        CommandLine line;
-        line.Parse(L"\"" + hostile + L"\"");
-        made->GetDocument().ChooseStartupDocument(line);
-        ASSERT_NE(made->CreateMainWindow(), nullptr);
-        ui.mainWindow = *made;
-        made->SetUserInterface(&ui);
-        made->SetFrameUI(&frameUI);
-        made->SetQuitOnDestroy(-1);
-        frame = std::move(made);
+        StartFrameWith(L"\"" + hostile + L"\"");
+        ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(PumpUntil([&] {
             return frame->IsVisible() && (!ui.messages.empty() || WindowText(*frame) == Title(hostile, false));
         }));

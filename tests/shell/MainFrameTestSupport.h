@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "core/CommandLine.h"
 #include "core/Options.h"
 #include "kit/CommandUIState.h"
 #include "kit/MessageLoop.h"
@@ -248,6 +249,22 @@ protected:
             [&] { return f->IsVisible() && testing_support::WindowText(*f) == L"Untitled - Quorvelant"; }))
             << "the layout restore shows the window and the start-up open makes a new document";
         return made;
+    }
+
+    // The frame made anew as the program's start makes it for the given command line (empty: the recent list's
+    // first plan, or a new one), its questions answered by the test; the caller waits for what it expects.
+    void StartFrameWith(const std::wstring& commandLine)
+    {
+        auto made = std::make_unique<CMainFrame>();
+        CommandLine line;
+        line.Parse(commandLine);
+        made->GetDocument().ChooseStartupDocument(line);
+        ASSERT_NE(made->CreateMainWindow(), nullptr);
+        ui.mainWindow = *made;
+        made->SetUserInterface(&ui);
+        made->SetFrameUI(&frameUI);
+        made->SetQuitOnDestroy(-1);
+        frame = std::move(made);
     }
 
     // The frame made again with no filter, so every task of a plan shows, and the plan copied from the fixtures
