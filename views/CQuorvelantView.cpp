@@ -1414,6 +1414,9 @@ bool CQuorvelantView::OnDrop(IDataObject* data, int /*x*/, int /*y*/, DWORD /*ef
         std::vector<SimpleTask> mail;
         if (!ExternalTaskLoader::LoadAll(data, mail))
             return false;
+        // The messages dropped together become tasks together, or none does.
+        if (!document->HasNewIds(plan_limits::IdKind::Task, static_cast<long long>(mail.size())))
+            return false;
         double now = DateTime::Now();
         std::vector<int> added;
         for (const SimpleTask& message : mail) {
