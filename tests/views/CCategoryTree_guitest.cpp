@@ -21,6 +21,7 @@
 #include "views/CBrowseForCategoryDialog.h"
 #include "views/CCategoryDialog.h"
 #include "views/CCategoryTree.h"
+#include "views/CQuorvelantView.h"
 #include <commctrl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -1030,6 +1031,28 @@ TEST_F(DeepCategoryTree, NewCategoryStopsAtTheDeepestLevelBeforeItsDialog)
     EXPECT_EQ(Text(added), L"Deepest");
     AddTask(added, L"Deepest task", 0, 1.0);
     ExpectSavesAndReopens(L"new-category.qrv");
+}
+
+// Add Subtask makes the task a category first: at the deepest level it cannot, and no task is asked for.
+TEST_F(DeepCategoryTree, AddSubtaskOfATaskAtTheDeepestLevelAsksForNoTask)
+{
+    std::vector<int> chain = AddChain(home, 253);
+    int task = AddTask(chain.back(), L"Deepest task", 0, 1.0);
+    Select(chain.back());
+    PumpPending();
+    CQuorvelantView& list = frame->GetTaskList();
+    SetFocus(list);
+    PumpPending();
+    ASSERT_EQ(doc->GetActiveView(), static_cast<HWND>(list));
+    list.SelectTasks({task});
+    PumpPending();
+    Seen before = Look();
+    {
+        ModalDriver driver([](HWND dialog) { testing_support::PressButton(dialog, IDCANCEL); }, 3000);
+        Command(ID_TASK_ADD_SUBTASK);
+        EXPECT_EQ(driver.StepsRun(), 0) << "no task dialog";
+    }
+    ExpectRefusedSince(before, "a task at the deepest level made a category");
 }
 
 TEST_F(DeepCategoryTree, EditPasteOfACategoryCountsItsWholeBranch)
