@@ -167,6 +167,22 @@ TEST_F(PlanLimitsDocument, RecordsAddedTogetherNeedAllTheirIds)
     EXPECT_EQ(1, doc.HasNewIds(plan_limits::IdKind::Task, 2));
 }
 
+// An entry copied to several days (the time grid's edge drag) lands on all of them or on none.
+TEST_F(PlanLimitsDocument, AnEntryCopiedToSeveralDaysNeedsAnIdForEach)
+{
+    Open(L"<ROOT><TASK ID=\"1\" NAME=\"Write\" STATUS=\"0\" IMPORTANCE=\"1\" DEADLINE=\"2030-01-01\"/>"
+         L"<DAILY><DAY DATE=\"2030-01-01\"><PLANENTRY ID=\"2147483645\" TASKID=\"1\" STARTTIME=\"09:00\" "
+         L"ENDTIME=\"10:00\" FIXEDTIME=\"0\"/></DAY></DAILY></ROOT>");
+    TaskPlanEntry entry;
+    ASSERT_EQ(1, doc.GetPlanEntry(2147483645, entry));
+    ExpectRefused([&] { return doc.AddPlanEntryCopies(entry, {kDay, kDay + 1, kDay + 2}); },
+                  L"This would add 3 plan entries, and only 2 more");
+    EXPECT_EQ(1, doc.AddPlanEntryCopies(entry, {kDay, kDay + 1}));
+    EXPECT_TRUE(doc.GetDataManager().FindPlanEntryNode(2147483646));
+    EXPECT_TRUE(doc.GetDataManager().FindPlanEntryNode(2147483647));
+    EXPECT_EQ(1, SaveAndReopen());
+}
+
 // Categories 254 levels deep: the deepest the program makes. Adding, moving, pasting or converting a task into
 // one level more is refused.
 TEST_F(PlanLimitsDocument, NestingOneLevelBelowTheDeepestIsRefusedWithABox)
