@@ -328,6 +328,40 @@ TEST(PlanLimits, ACategoryTooDeepForATaskTakesNone)
     EXPECT_EQ(before, store.GetXml());
 }
 
+// A plan written by hand may hold a category at the deepest level the reader reads, without the DESCRIPTION the
+// store reads and writes: reading it adds none (the plan would not open again), and a description is refused.
+TEST(PlanLimits, ACategoryAtTheDeepestLevelTheReaderReadsGetsNoDescription)
+{
+    std::wstring xml = L"<ROOT>";
+    for (int i = 1; i <= 256; ++i)
+        xml += L"<CATEGORY ID=\"" + std::to_wstring(i) + L"\" NAME=\"L\" STATUS=\"0\" DEADLINE=\"2030-01-01\">";
+    for (int i = 1; i <= 256; ++i)
+        xml += L"</CATEGORY>";
+    xml += L"</ROOT>";
+    std::wstring path = testing_support::MakeTempFolder(L"plan-limits") + L"\\deepest-by-hand.qrv";
+    testing_support::WriteFileBytes(path, std::string(xml.begin(), xml.end()));
+    DataManager store;
+    ASSERT_EQ(L"", Reopen(path, store));
+    for (int id = 0; id < 256; ++id) {
+        std::vector<Category> children;
+        store.GetSubCategories(id, children);
+    }
+    Category deepest;
+    store.GetCategory(256, deepest);
+    EXPECT_EQ(L"", deepest.GetDescription());
+    EXPECT_EQ(L"", SaveAndReopen(store, L"read.qrv")) << "reading added nothing too deep";
+
+    EString before = store.GetXml();
+    deepest.SetName(L"Renamed");
+    deepest.SetDescription(L"A text");
+    std::wstring refused = Raised([&] { store.UpdateCategory(deepest); });
+    EXPECT_TRUE(Contains(refused, L"deeper than a plan can be opened with")) << refused;
+    EXPECT_EQ(before, store.GetXml()) << "not even the name changed";
+    deepest.SetDescription(L"");
+    EXPECT_EQ(L"", Raised([&] { store.UpdateCategory(deepest); }));
+    EXPECT_EQ(L"", SaveAndReopen(store, L"renamed.qrv"));
+}
+
 // Groups of people nest too: a person inside 254 groups saves and reopens, one group more takes no one.
 TEST(PlanLimits, PeopleNestNoDeeperThanThePlanOpens)
 {
