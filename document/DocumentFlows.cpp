@@ -3,12 +3,15 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "core/XmlDoc.h"
 #include "features/ImportExport.h"
 #include "features/Report.h"
 #include "kit/ComError.h"
 #include "kit/WaitCursor.h"
 #include "model/Category.h"
+#include "model/DataManager.h"
 #include "document/CQuorvelantDoc.h"
+#include "document/OutsideXmlRefusal.h"
 
 using kit::WaitCursor;
 
@@ -40,9 +43,14 @@ int RunImportCommand(CQuorvelantDoc& document, int categoryId)
         return 0;
     WaitCursor wait;
     Options::SetImportSchedules(choice.importSchedules ? 1 : 0);
-    EString text;
+    // The file is read, and refused, before the document changes; the paste then takes its elements as they
+    // were parsed.
+    DataManager imported;
     try {
-        text = ReadImportedXml(choice.scriptPath, choice.path);
+        ReadImportedXml(choice.scriptPath, choice.path, imported);
+    } catch (const XmlLoadError& error) {
+        document.ReportError(ImportRefusal(choice.path, choice.scriptPath, error));
+        return 0;
     } catch (const ComError& error) {
         document.ReportError(error);
         return 0;
@@ -50,11 +58,10 @@ int RunImportCommand(CQuorvelantDoc& document, int categoryId)
         LogCaughtException(L"the import command");
         return 0;
     }
-    if (text.empty())
-        return 1;
     int done = 0;
     try {
-        document.GetDataManager().PasteXml(categoryId, text, choice.importSchedules ? 1 : 0);
+        document.GetDataManager().PasteElements(imported, categoryId, imported.GetRootElement(),
+                                                choice.importSchedules ? 1 : 0);
         done = 1;
     } catch (const ComError& error) {
         document.ReportError(error);

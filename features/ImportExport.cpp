@@ -75,21 +75,24 @@ void ExportCategory(DataManager& store, int categoryId, const EString& scriptPat
     RunTransformScript(scriptPath, input.Path(), outputPath, parameters);
 }
 
-EString ReadImportedXml(const EString& scriptPath, const EString& inputPath)
+// The file is parsed once, into the store the paste reads its elements from.
+void ReadImportedXml(const EString& scriptPath, const EString& inputPath, DataManager& imported)
 {
-    if (scriptPath.empty())
-        return LoadXmlFileText(inputPath);
+    if (scriptPath.empty()) {
+        imported.ReadPastedFile(inputPath);
+        return;
+    }
     TempFile output;
     RunTransformScript(scriptPath, inputPath, output.Path(), ScriptParameters());
-    return LoadXmlFileText(output.Path());
+    imported.ReadPastedFile(output.Path());
 }
 
 void ImportIntoCategory(DataManager& store, int categoryId, const EString& scriptPath, const EString& inputPath,
                         int withPlan)
 {
-    EString text = ReadImportedXml(scriptPath, inputPath);
-    if (!text.empty())
-        store.PasteXml(categoryId, text, withPlan ? 1 : 0);
+    DataManager imported;
+    ReadImportedXml(scriptPath, inputPath, imported);
+    store.PasteElements(imported, categoryId, imported.GetRootElement(), withPlan ? 1 : 0);
 }
 
 FlowDialogRunner SetFlowDialogRunner(FlowDialogRunner runner)

@@ -405,7 +405,7 @@ TEST_F(Scripts, PlainXmlBothWays)
     // The import script gives the program's XML with each plan entry under the ID of its task.
     std::wstring importer = SharedScript(L"Import", L"Plain XML_xml.js");
     DataManager imported;
-    imported.LoadXml(ReadImportedXml(importer, xml));
+    ReadImportedXml(importer, xml, imported);
     XmlNode importedRoot = imported.GetFirstChild();
     XmlNode deep = importedRoot.SelectSingleNode(L"CATEGORY[@NAME='Client A']/CATEGORY[@NAME='Sub']/TASK");
     ASSERT_TRUE(deep);
