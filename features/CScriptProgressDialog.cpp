@@ -73,16 +73,30 @@ LRESULT CScriptProgressDialog::OnInitDialog(kit::Msg& m)
 ScriptWaitResult WaitForScript(ScriptProcess& process, const ScriptRunInfo& info)
 {
     HWND owner = info.owner && ::IsWindow(info.owner) ? ::GetAncestor(info.owner, GA_ROOT) : nullptr;
-    HWND focus = ::GetFocus();
     // The bar's class, whoever runs the wait (the program registers it at its start).
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&classes);
     CScriptProgressDialog dialog(info);
     HWND window = dialog.Create(owner);
+
     // As under a dialog: the user acts on the progress window alone, and the program is not closed under the
-    // command that waits.
-    bool disabledOwner = owner && ::IsWindowEnabled(owner);
-    if (disabledOwner)
+    // command that waits. Whatever ends the wait, the owner is enabled again before the progress window goes,
+    // so that the system gives it the activation back rather than another program's window, and the focus
+    // returns to where it was.
+    struct Scope {
+        HWND owner, window, focus;
+        bool disabledOwner;
+        ~Scope()
+        {
+            if (disabledOwner)
+                ::EnableWindow(owner, TRUE);
+            if (window)
+                ::DestroyWindow(window);
+            if (focus && ::IsWindow(focus) && (!owner || ::GetActiveWindow() == owner))
+                ::SetFocus(focus);
+        }
+    } scope{owner, window, ::GetFocus(), owner && ::IsWindowEnabled(owner)};
+    if (scope.disabledOwner)
         ::EnableWindow(owner, FALSE);
 
     const DWORD start = ::GetTickCount();
@@ -124,15 +138,6 @@ ScriptWaitResult WaitForScript(ScriptProcess& process, const ScriptRunInfo& info
     }
     if (cancelled)
         process.End();
-
-    // The owner is enabled before the progress window goes, so that the system gives it the activation back
-    // rather than another program's window.
-    if (disabledOwner)
-        ::EnableWindow(owner, TRUE);
-    if (window)
-        ::DestroyWindow(window);
-    if (focus && ::IsWindow(focus) && (!owner || ::GetActiveWindow() == owner))
-        ::SetFocus(focus);
     if (quit)
         ::PostQuitMessage(static_cast<int>(quitCode));
     return cancelled ? ScriptWaitResult::Cancelled : ScriptWaitResult::Ended;

@@ -96,6 +96,13 @@ const char kHalfJs[] =
     "out.Close();\r\n"
     "WScript.Quit(2);\r\n";
 
+// Writes something that is not XML.
+const char kGarbageJs[] =
+    "var fso = new ActiveXObject(\"Scripting.FileSystemObject\");\r\n"
+    "var out = fso.CreateTextFile(WScript.Arguments.Item(1), true);\r\n"
+    "out.Write('no XML <here');\r\n"
+    "out.Close();\r\n";
+
 std::wstring DecodeUtf16(const std::string& bytes)
 {
     size_t start = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
@@ -374,6 +381,19 @@ TEST_F(Scripts, AFailingScriptIsNamedWithItsCauseBothWays)
         EXPECT_EQ(0, doc.IsModified());
         EXPECT_TRUE(FilesIn(temp).empty()) << "the temporary files are deleted";
     }
+
+    // What an import script wrote that cannot be read is the script's output to the user, never a temporary file.
+    std::wstring garbage = Write(L"Garbage_x.js", kGarbageJs);
+    ui.messages.clear();
+    Choose(input, garbage, 0);
+    EXPECT_EQ(0, RunImportCommand(doc, 9));
+    ASSERT_EQ(1u, ui.messages.size());
+    EXPECT_EQ(0u, ui.messages[0].find(L"Cannot import \"" + input + L"\" through the script \"" + garbage +
+                                      L"\".\r\n\r\nWhat the script wrote cannot be read: "))
+        << ui.messages[0];
+    EXPECT_EQ(std::wstring::npos, ui.messages[0].find(temp)) << ui.messages[0];
+    EXPECT_EQ(before, Store().GetXml());
+    EXPECT_TRUE(FilesIn(temp).empty());
 }
 
 TEST_F(Scripts, AScriptThatCannotBeStartedIsReportedBothWays)
