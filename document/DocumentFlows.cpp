@@ -5,12 +5,24 @@
 #include "core/Options.h"
 #include "features/ImportExport.h"
 #include "features/Report.h"
+#include "features/TransformScript.h"
 #include "kit/ComError.h"
 #include "kit/WaitCursor.h"
 #include "model/Category.h"
 #include "document/CQuorvelantDoc.h"
 
 using kit::WaitCursor;
+
+namespace {
+
+// The window a script's progress window belongs to: the program's main window.
+HWND ScriptOwner(CQuorvelantDoc& document)
+{
+    HWND main = document.GetUserInterface().GetMainWindow();
+    return main ? main : GetActiveWindow();
+}
+
+} // namespace
 
 int RunExportCommand(CQuorvelantDoc& document, int categoryId)
 {
@@ -21,8 +33,10 @@ int RunExportCommand(CQuorvelantDoc& document, int categoryId)
     WaitCursor wait;
     try {
         ExportCategory(document.GetDataManager(), categoryId, choice.scriptPath, choice.path,
-                       document.GetStatusFilter(), document.GetTransparentCategories());
+                       document.GetStatusFilter(), document.GetTransparentCategories(), ScriptOwner(document));
         return 1;
+    } catch (const ScriptCancelled&) {
+        // The user ended the script: the file stays as it was, and that is no error.
     } catch (const ComError& error) {
         document.ReportError(error);
     } catch (...) {
@@ -42,7 +56,10 @@ int RunImportCommand(CQuorvelantDoc& document, int categoryId)
     Options::SetImportSchedules(choice.importSchedules ? 1 : 0);
     EString text;
     try {
-        text = ReadImportedXml(choice.scriptPath, choice.path);
+        text = ReadImportedXml(choice.scriptPath, choice.path, ScriptOwner(document));
+    } catch (const ScriptCancelled&) {
+        // The user ended the script: nothing is imported, and that is no error.
+        return 0;
     } catch (const ComError& error) {
         document.ReportError(error);
         return 0;
