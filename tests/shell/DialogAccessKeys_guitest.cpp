@@ -8,6 +8,7 @@
 #include <prsht.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
