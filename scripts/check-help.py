@@ -54,7 +54,7 @@ WINDOWS = [
      ["5MIN", "1DAY", "3DAY"]),
     ("plan-entry window", "plan-entry-dialog.htm", ["IDD_PLAN_ENTRY", "IDD_MANY_PLAN_ENTRIES"], []),
     ("deadline arrangement", "arrange-deadlines.htm", ["IDD_ARRANGE_DEADLINES"], []),
-    ("tracking window", "tracking-window.htm", ["IDD_TRACKING"], ["START_TIME", "STrackNowNameLaterTitle"]),
+    ("tracking window", "tracking-window.htm", ["IDD_TRACKING"], ["StartTracking", "STrackNowNameLaterTitle"]),
     ("find window", "find-window.htm", ["IDD_FIND"], []),
     ("options", "options.htm",
      ["IDD_OPTIONS_GENERAL", "IDD_OPTIONS_FORMATS", "IDD_OPTIONS_PLAN", "IDD_OPTIONS_TEMPLATES"],
