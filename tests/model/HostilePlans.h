@@ -261,8 +261,9 @@ inline const std::vector<SpecialFile>& SpecialFiles()
 {
     using Kind = XmlLoadError::Kind;
     static const std::vector<SpecialFile> files = {
+        // Just below the 2 GiB that a read of the whole file at once could still take.
         {"2 GB of zero bytes",
-         [](const std::wstring& folder) { return MakeSparseFile(folder + L"\\zeros.qrv", 2ull << 30, ""); },
+         [](const std::wstring& folder) { return MakeSparseFile(folder + L"\\zeros.qrv", 2000000000ull, ""); },
          Kind::NotMarkup, L"begins with the bytes 00 00 00 00 00 00 00 00"},
         {"a plan's beginning and then 3 GB",
          [](const std::wstring& folder) {
