@@ -133,8 +133,8 @@ public:
     void SetAsync(bool async) const;
     // True when the file was read and parsed.
     bool Load(const wchar_t* path) const;
-    // The largest file LoadFileBytes reads, in bytes: a plan of 50,000 tasks is a few tens of megabytes, and the
-    // parser needs several times a file's size in memory.
+    // The largest file LoadFileBytes reads, in bytes: five times a plan of 50,000 tasks (the benchmarks' largest,
+    // about 50 MB); the parser needs several times a file's size in memory.
     static constexpr ULONGLONG kMaxFileBytes = 256ull * 1024 * 1024;
     // True when the file was read and parsed, the file being read here and its bytes handed to the parser (which
     // decodes them as it would the file): MSXML's own file reading grows its buffer in small steps, which makes a
