@@ -80,7 +80,8 @@ EString DescribeKind(XmlLoadError::Kind kind, const EString& reason, long line, 
     case Kind::Device:
         return L"it is a device, not a file on a disk";
     case Kind::TooLarge:
-        text.Format(L"it holds %llu bytes, more than the %llu MB the program reads", static_cast<unsigned long long>(count),
+        text.Format(L"it holds %llu bytes, more than the %llu MB the program reads",
+                    static_cast<unsigned long long>(count),
                     static_cast<unsigned long long>(XmlDoc::kMaxFileBytes / (1024 * 1024)));
         return text;
     case Kind::NotMarkup:

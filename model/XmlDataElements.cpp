@@ -212,7 +212,8 @@ private:
             format = TranslatedFormat(UI_KEY(L"PLAN_CHECK_NOT_AN_ID"), L"sss",
                                       L"The %s of %s is \"%s\": an ID is a whole number written in digits only.");
         EString text;
-        text.Format(format.c_str(), attribute, Describe(elementName, element).c_str(), Shortened(TextOf(value)).c_str());
+        text.Format(format.c_str(), attribute, Describe(elementName, element).c_str(),
+                    Shortened(TextOf(value)).c_str());
         Refuse(DISP_E_TYPEMISMATCH, text);
     }
 

@@ -98,7 +98,8 @@ TEST(XmlByteScan, MeasuresCommentsInstructionsAndCharacterData)
         EXPECT_EQ(13u, scan.LongestInstruction()) << "the declaration's data is the longest";
         EXPECT_EQ(3u, scan.LongestCData());
     }
-    XmlByteScan big = ScanOf("<ROOT><!--" + std::string(11000000, 'c') + "--><?pi " + std::string(12, 'p') + "?></ROOT>");
+    XmlByteScan big =
+        ScanOf("<ROOT><!--" + std::string(11000000, 'c') + "--><?pi " + std::string(12, 'p') + "?></ROOT>");
     EXPECT_EQ(11000000u, big.LongestComment());
     EXPECT_EQ(12u, big.LongestInstruction());
     EXPECT_EQ(5u, ScanOf("<ROOT><!-- open").LongestComment()) << "an unclosed comment runs to the end";

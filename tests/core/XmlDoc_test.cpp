@@ -185,7 +185,8 @@ TEST(XmlDoc, AFailedLoadSaysWhyInItsError)
             // A device's name is the name given, not the device the system makes of it.
             if (c.kind == Kind::DeviceName) {
                 EXPECT_EQ(std::wstring(error.Reason()), FileSystem::GetFileName(path));
-                EXPECT_NE(std::wstring::npos, error.Description().find(L"the name " + error.Reason() + L" is reserved"));
+                EXPECT_NE(std::wstring::npos,
+                          error.Description().find(L"the name " + error.Reason() + L" is reserved"));
             }
             if (c.kind == Kind::NotMarkup) {
                 EXPECT_EQ(std::wstring(error.Reason()), L"01 02 FF FE 00 67 61 72");

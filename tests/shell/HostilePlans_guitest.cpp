@@ -169,7 +169,8 @@ protected:
         SendMessageW(*frame, WM_COMMAND, ID_FILE_SAVE, 0);
         PumpPending();
         EXPECT_EQ(ui.messages.size(), 0u) << testing::PrintToString(ui.messages);
-        EXPECT_TRUE(testing_support::ReadFileBytes(start) == before.saved) << "the saved file is byte for byte the same";
+        EXPECT_TRUE(testing_support::ReadFileBytes(start) == before.saved)
+            << "the saved file is byte for byte the same";
     }
 
     // Writes the case's file; its bytes.
