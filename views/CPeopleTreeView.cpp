@@ -17,6 +17,8 @@ namespace {
 // The pieces of a refill a benchmark tells apart.
 constexpr char kProbeRead[] = "people: reading the people (store)";
 constexpr char kProbeFill[] = "people: filling the tree";
+constexpr char kProbeEmpty[] = "people: emptying the tree";
+constexpr char kProbeOrder[] = "people: ordering the labels";
 constexpr char kProbeOpenGroups[] = "people: opening the stored groups";
 
 // Inserts an item with the person's label, ID and images (a group 0 and 1 when selected, a person 2), its child
@@ -147,13 +149,21 @@ void CPeopleTreeView::FillTree(const std::vector<TreeItemShown>& people)
 {
     kit::TimingProbe probe(kProbeFill);
     kit::TreeView tree(m_hWnd);
-    tree.DeleteAllItems();
+    {
+        kit::TimingProbe emptying(kProbeEmpty);
+        tree.DeleteAllItems();
+    }
     m_currentItem = nullptr;
     // Each item is appended after its siblings in the order the tree's sorted insertion would give them: the
     // tree compares a sorted insertion with every sibling before it, which for a large group costs the square
     // of its size.
     m_items.BeginFill();
-    for (size_t index : PeopleTreeItems::InsertionOrder(people)) {
+    std::vector<size_t> order;
+    {
+        kit::TimingProbe ordering(kProbeOrder);
+        order = PeopleTreeItems::InsertionOrder(people);
+    }
+    for (size_t index : order) {
         const TreeItemShown& person = people[index];
         HTREEITEM parent = person.parent >= 0 ? m_items.Find(person.parent) : TVI_ROOT;
         if (!parent)

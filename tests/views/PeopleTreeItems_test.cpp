@@ -55,7 +55,7 @@ TEST(PeopleTreeItems, AFillInsertsLevelByLevelEachGroupSortedAsTheTreeSortsIt)
 }
 
 // The record of a filled tree, with handles made up for the test.
-class Record : public testing::Test {
+class PeopleTreeRecord : public testing::Test {
 protected:
     HTREEITEM Handle(int data) { return reinterpret_cast<HTREEITEM>(static_cast<INT_PTR>(0x1000 + data)); }
     void Fill(const std::vector<TreeItemShown>& items)
@@ -77,7 +77,7 @@ protected:
     int asked = 0;
 };
 
-TEST_F(Record, TheOpenItemsComeInTheOrderShownAskingOnlyAboutItemsThatHoldOrHeldMembers)
+TEST_F(PeopleTreeRecord, TheOpenItemsComeInTheOrderShownAskingOnlyAboutItemsThatHoldOrHeldMembers)
 {
     std::vector<TreeItemShown> items = {Item(-1, 1, L"B", 0), Item(1, 2, L"y", 0), Item(2, 3, L"p"),
                                         Item(1, 4, L"x", 0),  Item(4, 5, L"q"),    Item(-1, 6, L"A", 0),
