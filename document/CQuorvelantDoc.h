@@ -421,7 +421,8 @@ private:
 
     // Loads the file into the store and resets the ID counters; on any failure the store holds what it held
     // before and the error is raised, with the text OpenFailure gives it when the file is at fault.
-    // beforeReplacing runs once the file has been read as XML, before it replaces the store's plan.
+    // beforeReplacing runs once the file has been read as XML and its IDs have passed the check, before it
+    // replaces the store's plan: a file refused for any reason leaves the plan open exactly as it was.
     void LoadStoreFrom(const EString& path, const std::function<void()>& beforeReplacing = {});
     // The error to show when a plan file does not open: the load's status, and a text that names the file and
     // says whether it is missing, unreadable or not a valid plan (with the parser's line and reason).

@@ -6,6 +6,7 @@
 #include "core/XmlDoc.h"
 #include "features/ImportExport.h"
 #include "features/Report.h"
+#include "features/TransformScript.h"
 #include "kit/ComError.h"
 #include "kit/WaitCursor.h"
 #include "model/Category.h"
@@ -14,6 +15,17 @@
 #include "document/OutsideXmlRefusal.h"
 
 using kit::WaitCursor;
+
+namespace {
+
+// The window a script's progress window belongs to: the program's main window.
+HWND ScriptOwner(CQuorvelantDoc& document)
+{
+    HWND main = document.GetUserInterface().GetMainWindow();
+    return main ? main : GetActiveWindow();
+}
+
+} // namespace
 
 int RunExportCommand(CQuorvelantDoc& document, int categoryId)
 {
@@ -24,8 +36,10 @@ int RunExportCommand(CQuorvelantDoc& document, int categoryId)
     WaitCursor wait;
     try {
         ExportCategory(document.GetDataManager(), categoryId, choice.scriptPath, choice.path,
-                       document.GetStatusFilter(), document.GetTransparentCategories());
+                       document.GetStatusFilter(), document.GetTransparentCategories(), ScriptOwner(document));
         return 1;
+    } catch (const ScriptCancelled&) {
+        // The user ended the script: the file stays as it was, and that is no error.
     } catch (const ComError& error) {
         document.ReportError(error);
     } catch (...) {
@@ -47,7 +61,10 @@ int RunImportCommand(CQuorvelantDoc& document, int categoryId)
     // were parsed.
     DataManager imported;
     try {
-        ReadImportedXml(choice.scriptPath, choice.path, imported);
+        ReadImportedXml(choice.scriptPath, choice.path, imported, ScriptOwner(document));
+    } catch (const ScriptCancelled&) {
+        // The user ended the script: nothing is imported, and that is no error.
+        return 0;
     } catch (const XmlLoadError& error) {
         document.ReportError(ImportRefusal(choice.path, choice.scriptPath, error));
         return 0;

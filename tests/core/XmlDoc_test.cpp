@@ -126,7 +126,8 @@ TEST(XmlDoc, FailedLoadKeepsThePreviousContentAndLogsTheReason)
     // The log tells a damaged file from a missing one.
     std::string log = ReadFileBytes(GetLogFilePath());
     EXPECT_NE(std::string::npos, log.find("broken.xml: not well-formed XML")) << log;
-    EXPECT_NE(std::string::npos, log.find("binary.xml: not well-formed XML")) << log;
+    EXPECT_NE(std::string::npos, log.find("binary.xml: it does not begin as XML does (its first bytes are 01 02 FF FE"))
+        << log;
     std::string missingLine = log.substr(log.find("missing.xml"));
     missingLine = missingLine.substr(0, missingLine.find('\n'));
     EXPECT_EQ(std::string::npos, missingLine.find("not well-formed")) << log;
@@ -148,6 +149,7 @@ TEST(XmlDoc, AFailedLoadSaysWhyInItsError)
     WriteFileBytes(folder + L"\\broken.xml", "<ROOT>\n<TASK ID=\"1\">\n</ROOT>");
     WriteFileBytes(folder + L"\\empty.xml", "");
     WriteFileBytes(folder + L"\\binary.xml", std::string("\x01\x02\xff\xfe\x00garbage", 12));
+    WriteFileBytes(folder + L"\\damaged.xml", std::string("<\x01\x02\xff\xfe\x00garbage", 13));
     WriteFileBytes(folder + L"\\held.xml", "<ROOT/>");
     ASSERT_TRUE(CreateDirectoryW((folder + L"\\folder.xml").c_str(), nullptr));
     HANDLE held = CreateFileW((folder + L"\\held.xml").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -158,9 +160,10 @@ TEST(XmlDoc, AFailedLoadSaysWhyInItsError)
         Kind kind;
     } cases[] = {
         {L"missing.xml", Kind::Missing},       {L"no folder\\plan.xml", Kind::Missing},
-        {L"held.xml", Kind::Unreadable},       {L"folder.xml", Kind::Unreadable},
+        {L"held.xml", Kind::Unreadable},       {L"folder.xml", Kind::Folder},
         {L"empty.xml", Kind::Empty},           {L"broken.xml", Kind::NotWellFormed},
-        {L"binary.xml", Kind::NotWellFormed},
+        {L"binary.xml", Kind::NotMarkup},      {L"damaged.xml", Kind::NotWellFormed},
+        {L"NUL.xml", Kind::DeviceName},        {L"sub\\..\\CON.xml", Kind::DeviceName},
     };
     for (const Case& c : cases) {
         std::wstring path = folder + L"\\" + c.file;
@@ -178,6 +181,15 @@ TEST(XmlDoc, AFailedLoadSaysWhyInItsError)
             // tests run on answers only a bare failure, which is no reason).
             if (c.kind == Kind::Missing || c.kind == Kind::Unreadable) {
                 EXPECT_FALSE(error.Reason().empty());
+            }
+            // A device's name is the name given, not the device the system makes of it.
+            if (c.kind == Kind::DeviceName) {
+                EXPECT_EQ(std::wstring(error.Reason()), FileSystem::GetFileName(path));
+                EXPECT_NE(std::wstring::npos,
+                          error.Description().find(L"the name " + error.Reason() + L" is reserved"));
+            }
+            if (c.kind == Kind::NotMarkup) {
+                EXPECT_EQ(std::wstring(error.Reason()), L"01 02 FF FE 00 67 61 72");
             }
             if (error.Line() > 0) {
                 EXPECT_NE(std::wstring::npos, error.Description().find(L"(line "));
