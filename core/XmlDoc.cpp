@@ -420,6 +420,16 @@ XmlDocument XmlDoc::ReadText(const EString& text, const EString& source)
     try {
         if (text.empty())
             throw XmlLoadError(Kind::Empty, source, EString(), 0);
+        // Text that does not begin as XML does is named so, as a file would be, by its first characters' bytes.
+        {
+            int units = static_cast<int>(std::min<size_t>(text.size(), 64));
+            std::string head(static_cast<size_t>(units) * 3, '\0');
+            int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), units, &head[0],
+                                             static_cast<int>(head.size()), nullptr, nullptr);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
+            if (length > 0 && XmlByteScan::StartOf(bytes, static_cast<size_t>(length)) == XmlByteScan::Start::NotMarkup)
+                throw XmlLoadError(Kind::NotMarkup, source, HexBytes(bytes, std::min<size_t>(length, 8)), 0);
+        }
         XmlDocument document = NewDocumentLike(m_document);
         document.SetAsync(false);
         scan = std::make_unique<XmlByteScan>(text.c_str(), text.size(), m_readRules);

@@ -236,7 +236,7 @@ TEST(XmlDoc, TextIsReadAsAFileIs)
         {"nested too deeply", "<ROOT>" + open + close + "</ROOT>", Kind::TooDeep},
         {"a name too long", "<ROOT><" + std::string(60000, 'N') + "/></ROOT>", Kind::NameTooLong},
         {"cut short", "<ROOT>\n<TASK NAME=\"x\">\n", Kind::NotWellFormed},
-        {"no XML", "Design, Plan and Other", Kind::NotWellFormed},
+        {"no XML", "Design, Plan and Other", Kind::NotMarkup},
         {"a plan", "<ROOT>\n<TASK ID=\"1\" NAME=\"caf\xc3\xa9\"/></ROOT>", static_cast<Kind>(-1)},
     };
     std::wstring folder = MakeTempFolder(L"readtext");

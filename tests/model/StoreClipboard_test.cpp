@@ -233,7 +233,7 @@ TEST(ClipboardPaste, MalformedTextChangesNothing)
         Kind refusedAs;
     } cases[] = {
         {L"empty", L"", none},
-        {L"not XML", L"Design, Plan and Other", Kind::NotWellFormed},
+        {L"not XML", L"Design, Plan and Other", Kind::NotMarkup},
         {L"cut short", L"<ROOT><TASK ID=\"3\" NAME=\"Cut\" STATUS=\"0\"/><TASK ID=\"4\"", Kind::NotWellFormed},
         {L"an empty ROOT", L"<ROOT/>", none},
         {L"text only", L"<ROOT>Design</ROOT>", none},
