@@ -157,6 +157,13 @@ XmlByteScan::XmlByteScan(const unsigned char* bytes, size_t length, const XmlRea
     }
 }
 
+XmlByteScan::XmlByteScan(const wchar_t* text, size_t length, const XmlReadRules& rules)
+{
+    static_assert(sizeof(wchar_t) == 2, "UTF-16 text");
+    if (text)
+        Scan(WideUnits{reinterpret_cast<const unsigned char*>(text), length, false}, rules);
+}
+
 template <class Units>
 long XmlByteScan::LineAt(const Units& units, size_t position)
 {

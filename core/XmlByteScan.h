@@ -29,6 +29,8 @@ public:
 
     // Stops at the first thing the rules refuse.
     XmlByteScan(const unsigned char* bytes, size_t length, const XmlReadRules& rules);
+    // The same over text in memory (UTF-16, as the clipboard gives it): always read.
+    XmlByteScan(const wchar_t* text, size_t length, const XmlReadRules& rules);
 
     bool Read() const { return m_read; }
     // True when the bytes hold something the rules refuse (the scan stopped there).

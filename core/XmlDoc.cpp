@@ -174,6 +174,18 @@ XmlLoadError DescribeLoadFailure(const EString& path, const EString& parserReaso
     return XmlLoadError(Kind::NotWellFormed, path, parserReason, line);
 }
 
+// Why text that did not parse was refused: a limit of the parser it passes, else the parser's reason.
+XmlLoadError DescribeParseFailure(const EString& source, const EString& parserReason, long line,
+                                  const XmlByteScan* scan)
+{
+    using Kind = XmlLoadError::Kind;
+    size_t figure = 0;
+    Kind limit = parserReason.empty() && line == 0 ? ParserLimitPassed(scan, figure) : Kind::NotWellFormed;
+    if (limit != Kind::NotWellFormed)
+        return XmlLoadError(limit, source, parserReason, line, figure);
+    return XmlLoadError(Kind::NotWellFormed, source, parserReason, line);
+}
+
 // Some parsers answer every failure with the bare status E_FAIL, no line and a reason that only says "error":
 // that says nothing the kind of failure does not.
 bool ParserNamedTheError(const XmlDocument& document, long line)
@@ -394,6 +406,50 @@ XmlDocument XmlDoc::ReadFile(const EString& path)
     // Callers tell a failed load by its one status; the error and the log keep the real cause, so a damaged
     // file is not taken for a missing one.
     XmlLoadError error = DescribeLoadFailure(path, reason, line, scan.get());
+    LogMessage(L"%s\n", error.Description().c_str());
+    throw error;
+}
+
+// Text is held to the rules a file is, by the same reading of its characters, before its one parse.
+XmlDocument XmlDoc::ReadText(const EString& text, const EString& source)
+{
+    using Kind = XmlLoadError::Kind;
+    EString reason;
+    long line = 0;
+    std::unique_ptr<XmlByteScan> scan;
+    try {
+        if (text.empty())
+            throw XmlLoadError(Kind::Empty, source, EString(), 0);
+        // Text that does not begin as XML does is named so, as a file would be, by its first characters' bytes.
+        {
+            int units = static_cast<int>(std::min<size_t>(text.size(), 64));
+            std::string head(static_cast<size_t>(units) * 3, '\0');
+            int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), units, &head[0],
+                                             static_cast<int>(head.size()), nullptr, nullptr);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
+            if (length > 0 && XmlByteScan::StartOf(bytes, static_cast<size_t>(length)) == XmlByteScan::Start::NotMarkup)
+                throw XmlLoadError(Kind::NotMarkup, source, HexBytes(bytes, std::min<size_t>(length, 8)), 0);
+        }
+        XmlDocument document = NewDocumentLike(m_document);
+        document.SetAsync(false);
+        scan = std::make_unique<XmlByteScan>(text.c_str(), text.size(), m_readRules);
+        if (scan->BreaksRules())
+            ThrowRefusal(*scan, source);
+        if (document.LoadXml(text.c_str()) && document.GetDocumentElement()) {
+            if (m_readRules.refuseDocumentType && document.HasDocumentType())
+                throw XmlLoadError(Kind::DocumentType, source, EString(), 0);
+            return document;
+        }
+        reason = document.GetParseError(&line);
+        if (!ParserNamedTheError(document, line))
+            reason.clear();
+    } catch (const XmlLoadError& error) {
+        LogMessage(L"%s\n", error.Description().c_str());
+        throw;
+    } catch (const ComError& error) {
+        reason = error.Description();
+    }
+    XmlLoadError error = DescribeParseFailure(source, reason, line, scan.get());
     LogMessage(L"%s\n", error.Description().c_str());
     throw error;
 }

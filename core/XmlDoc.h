@@ -25,6 +25,10 @@ public:
     // Reads the file, as Load does, into a document of its own that the content does not become (SetDocument
     // makes it so); the holder's content is left as it is either way.
     virtual XmlDocument ReadFile(const EString& path);
+    // Reads XML text from outside (what the clipboard holds) as ReadFile reads a file: held to the same rules
+    // before its one parse, into a document of its own. A refusal raises XmlLoadError whose path is the source
+    // named (Missing and Unreadable do not occur; Empty for no text).
+    XmlDocument ReadText(const EString& text, const EString& source);
     // Starts reading the file on a thread of its own (XmlReadAhead): the next ReadFile or Load of exactly this
     // path takes what it parsed, when it can, and otherwise reads the file as ever. Any ReadFile or Load ends the
     // read-ahead, and so does DropReadAhead (which waits for the thread).

@@ -178,7 +178,8 @@ public:
     // The names of the category's ancestors joined by ""; "" on a store error.
     EString GetCategoryPathText(int categoryId);
     EString CopyCategoryAsXml(int categoryId);
-    // Pastes into the current category without plan entries.
+    // Pastes into the current category without plan entries. The text is read as a plan file is opened: one the
+    // reading refuses is reported in one box naming the clipboard and the cause, and changes nothing.
     void PasteXml(const EString& text);
     void PasteXmlInto(int categoryId, const EString& text, int withPlanEntries);
     // After a task (or plan entry) became completed: when its category has no open task left, asks whether

@@ -3,13 +3,16 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "core/XmlDoc.h"
 #include "features/ImportExport.h"
 #include "features/Report.h"
 #include "features/TransformScript.h"
 #include "kit/ComError.h"
 #include "kit/WaitCursor.h"
 #include "model/Category.h"
+#include "model/DataManager.h"
 #include "document/CQuorvelantDoc.h"
+#include "document/OutsideXmlRefusal.h"
 
 using kit::WaitCursor;
 
@@ -54,11 +57,16 @@ int RunImportCommand(CQuorvelantDoc& document, int categoryId)
         return 0;
     WaitCursor wait;
     Options::SetImportSchedules(choice.importSchedules ? 1 : 0);
-    EString text;
+    // The file is read, and refused, before the document changes; the paste then takes its elements as they
+    // were parsed.
+    DataManager imported;
     try {
-        text = ReadImportedXml(choice.scriptPath, choice.path, ScriptOwner(document));
+        ReadImportedXml(choice.scriptPath, choice.path, imported, ScriptOwner(document));
     } catch (const ScriptCancelled&) {
         // The user ended the script: nothing is imported, and that is no error.
+        return 0;
+    } catch (const XmlLoadError& error) {
+        document.ReportError(ImportRefusal(choice.path, choice.scriptPath, error));
         return 0;
     } catch (const ComError& error) {
         document.ReportError(error);
@@ -67,11 +75,10 @@ int RunImportCommand(CQuorvelantDoc& document, int categoryId)
         LogCaughtException(L"the import command");
         return 0;
     }
-    if (text.empty())
-        return 1;
     int done = 0;
     try {
-        document.GetDataManager().PasteXml(categoryId, text, choice.importSchedules ? 1 : 0);
+        document.GetDataManager().PasteElements(imported, categoryId, imported.GetRootElement(),
+                                                choice.importSchedules ? 1 : 0);
         done = 1;
     } catch (const ComError& error) {
         document.ReportError(error);

@@ -55,7 +55,6 @@ const wchar_t kDefaultExportFailed[] = L"Cannot export to \"%s\" through the scr
 const wchar_t kDefaultExitCode[] = L"The script failed: it ended with the exit code %s.";
 const wchar_t kDefaultWroteNothing[] = L"The script ended without writing anything.";
 const wchar_t kDefaultCannotStart[] = L"The Script Host \"%s\" cannot be started: %s.";
-const wchar_t kDefaultOutputUnreadable[] = L"What the script wrote cannot be read: %s";
 const wchar_t kDefaultTargetUnwritable[] = L"The file cannot be written: %s";
 
 // The failure of a script run as the user reads it: the file the user chose and the script, then what went wrong.
@@ -128,24 +127,6 @@ void RunScriptFor(const ScriptRunInfo& info, const EString& inputPath, const ESt
                             TranslatedFormat(UI_KEY(L"SCRIPT_WROTE_NOTHING"), L"", kDefaultWroteNothing));
 }
 
-// The program's XML an import script wrote; a text that cannot be read is named as the script's, not as the
-// temporary file's that the user never chose.
-EString ReadScriptOutput(const ScriptRunInfo& info, const EString& outputPath)
-{
-    try {
-        return LoadXmlFileText(outputPath);
-    } catch (const ComError& error) {
-        EString cause = error.Description();
-        const EString prefix = L"Cannot load " + outputPath + L": ";
-        if (cause.compare(0, prefix.size(), prefix) == 0)
-            cause.erase(0, prefix.size());
-        else
-            cause.Replace(outputPath.c_str(), L"the script's output");
-        throw ScriptFailure(info, error.Error(),
-                            FormatDetail(UI_KEY(L"SCRIPT_OUTPUT_UNREADABLE"), L"s", kDefaultOutputUnreadable, cause));
-    }
-}
-
 FlowDialogRunner& CurrentFlowDialog()
 {
     static FlowDialogRunner runner;
@@ -203,22 +184,25 @@ void ExportCategory(DataManager& store, int categoryId, const EString& scriptPat
     }
 }
 
-EString ReadImportedXml(const EString& scriptPath, const EString& inputPath, HWND owner)
+// The file is parsed once, into the store the paste reads its elements from.
+void ReadImportedXml(const EString& scriptPath, const EString& inputPath, DataManager& imported, HWND owner)
 {
-    if (scriptPath.empty())
-        return LoadXmlFileText(inputPath);
+    if (scriptPath.empty()) {
+        imported.ReadPastedFile(inputPath);
+        return;
+    }
     ScriptRunInfo info{true, inputPath, scriptPath, owner};
     TempFile output;
     RunScriptFor(info, inputPath, output.Path(), ScriptParameters());
-    return ReadScriptOutput(info, output.Path());
+    imported.ReadPastedFile(output.Path());
 }
 
 void ImportIntoCategory(DataManager& store, int categoryId, const EString& scriptPath, const EString& inputPath,
                         int withPlan, HWND owner)
 {
-    EString text = ReadImportedXml(scriptPath, inputPath, owner);
-    if (!text.empty())
-        store.PasteXml(categoryId, text, withPlan ? 1 : 0);
+    DataManager imported;
+    ReadImportedXml(scriptPath, inputPath, imported, owner);
+    store.PasteElements(imported, categoryId, imported.GetRootElement(), withPlan ? 1 : 0);
 }
 
 FlowDialogRunner SetFlowDialogRunner(FlowDialogRunner runner)

@@ -25,11 +25,15 @@ class Flow;
 // Errors are raised (ComError).
 void ExportCategory(DataManager& store, int categoryId, const EString& scriptPath, const EString& outputPath,
                     int filter, int transparentCategories, HWND owner = nullptr);
-// The program's XML to import: the file itself when scriptPath is empty, else what the script wrote. A file that
-// is missing, empty or not well-formed raises 0x80070002.
-EString ReadImportedXml(const EString& scriptPath, const EString& inputPath, HWND owner = nullptr);
+// Reads the program's XML to import into a scratch store of its own (DataManager::ReadPastedFile, read as a plan
+// file is opened): the file itself when scriptPath is empty, else what the script wrote. A file that is refused
+// (missing, empty, not well-formed, a document type, too many attributes, past a limit of the parser) raises
+// XmlLoadError and leaves the scratch store as it was; a script that fails raises the failure that names it, and
+// one the user cancels raises ScriptCancelled.
+void ReadImportedXml(const EString& scriptPath, const EString& inputPath, DataManager& imported,
+                     HWND owner = nullptr);
 // Adds what inputPath holds to the category: the file itself when scriptPath is empty, else the script's output.
-// A file that is missing, empty or not well-formed raises 0x80070002 and adds nothing.
+// A file that is refused raises XmlLoadError and adds nothing.
 void ImportIntoCategory(DataManager& store, int categoryId, const EString& scriptPath, const EString& inputPath,
                         int withPlan, HWND owner = nullptr);
 

@@ -199,6 +199,88 @@ TEST(XmlDoc, AFailedLoadSaysWhyInItsError)
     CloseHandle(held);
 }
 
+// A holder that reads by the rules a plan is read by.
+class RuledDoc : public XmlDoc {
+public:
+    RuledDoc()
+    {
+        XmlReadRules rules;
+        rules.refuseDocumentType = true;
+        rules.maxAttributes = 1000;
+        SetReadRules(rules);
+    }
+};
+
+// Text from outside (what the clipboard holds) is read as a file is: the same refusals with the same figures,
+// named after the source, and the holder's content stays; what parses is the same document.
+TEST(XmlDoc, TextIsReadAsAFileIs)
+{
+    using Kind = XmlLoadError::Kind;
+    std::string wide = "<ROOT>\n\n<TASK";
+    for (int i = 0; i < 1500; ++i)
+        wide += " A" + std::to_string(i) + "=\"1\"";
+    wide += "/></ROOT>";
+    std::string open, close;
+    for (int i = 0; i < 300; ++i) {
+        open += "<X>";
+        close += "</X>";
+    }
+    const struct {
+        const char* what;
+        std::string text;
+        Kind kind;
+    } cases[] = {
+        {"a document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE ROOT [<!ENTITY a \"b\">]><ROOT>&a;</ROOT>",
+         Kind::DocumentType},
+        {"too many attributes", wide, Kind::TooManyAttributes},
+        {"nested too deeply", "<ROOT>" + open + close + "</ROOT>", Kind::TooDeep},
+        {"a name too long", "<ROOT><" + std::string(60000, 'N') + "/></ROOT>", Kind::NameTooLong},
+        {"cut short", "<ROOT>\n<TASK NAME=\"x\">\n", Kind::NotWellFormed},
+        {"no XML", "Design, Plan and Other", Kind::NotMarkup},
+        {"a plan", "<ROOT>\n<TASK ID=\"1\" NAME=\"caf\xc3\xa9\"/></ROOT>", static_cast<Kind>(-1)},
+    };
+    std::wstring folder = MakeTempFolder(L"readtext");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring path = folder + L"\\text.xml";
+        WriteFileBytes(path, c.text);
+        std::wstring text(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, c.text.data(),
+                                                                   static_cast<int>(c.text.size()), nullptr, 0)),
+                          L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, c.text.data(), static_cast<int>(c.text.size()), &text[0],
+                            static_cast<int>(text.size()));
+        RuledDoc file, clipboard;
+        XmlDocument fromFile, fromText;
+        Kind fileKind = static_cast<Kind>(-1), textKind = static_cast<Kind>(-1);
+        long fileLine = -1, textLine = -1;
+        size_t fileCount = 0, textCount = 0;
+        try {
+            fromFile = file.ReadFile(path);
+        } catch (const XmlLoadError& error) {
+            fileKind = error.GetKind();
+            fileLine = error.Line();
+            fileCount = error.Count();
+        }
+        EString before = clipboard.GetXml();
+        try {
+            fromText = clipboard.ReadText(text, L"the clipboard");
+        } catch (const XmlLoadError& error) {
+            textKind = error.GetKind();
+            textLine = error.Line();
+            textCount = error.Count();
+            EXPECT_EQ(L"the clipboard", error.Path());
+            EXPECT_EQ(0u, error.Description().find(L"Cannot load the clipboard: ")) << error.Description();
+        }
+        EXPECT_EQ(static_cast<int>(c.kind), static_cast<int>(fileKind));
+        EXPECT_EQ(static_cast<int>(c.kind), static_cast<int>(textKind));
+        EXPECT_EQ(fileLine, textLine);
+        EXPECT_EQ(fileCount, textCount);
+        EXPECT_EQ(before, clipboard.GetXml()) << "the holder's content stays";
+        if (fromFile && fromText)
+            EXPECT_EQ(fromFile.GetXml(), fromText.GetXml());
+    }
+}
+
 TEST(XmlDoc, SaveReplacesTheFileAndLoadReadsItBack)
 {
     std::wstring folder = MakeTempFolder(L"save");

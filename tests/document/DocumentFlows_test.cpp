@@ -388,8 +388,8 @@ TEST_F(Scripts, AFailingScriptIsNamedWithItsCauseBothWays)
     Choose(input, garbage, 0);
     EXPECT_EQ(0, RunImportCommand(doc, 9));
     ASSERT_EQ(1u, ui.messages.size());
-    EXPECT_EQ(0u, ui.messages[0].find(L"Cannot import \"" + input + L"\" through the script \"" + garbage +
-                                      L"\".\r\n\r\nWhat the script wrote cannot be read: "))
+    EXPECT_EQ(0u, ui.messages[0].find(L"Cannot import \"" + input + L"\": what the script \"" + garbage +
+                                      L"\" wrote cannot be read.\r\n\r\n"))
         << ui.messages[0];
     EXPECT_EQ(std::wstring::npos, ui.messages[0].find(temp)) << ui.messages[0];
     EXPECT_EQ(before, Store().GetXml());
@@ -524,7 +524,7 @@ TEST_F(Scripts, PlainXmlBothWays)
     // The import script gives the program's XML with each plan entry under the ID of its task.
     std::wstring importer = SharedScript(L"Import", L"Plain XML_xml.js");
     DataManager imported;
-    imported.LoadXml(ReadImportedXml(importer, xml));
+    ReadImportedXml(importer, xml, imported);
     XmlNode importedRoot = imported.GetFirstChild();
     XmlNode deep = importedRoot.SelectSingleNode(L"CATEGORY[@NAME='Client A']/CATEGORY[@NAME='Sub']/TASK");
     ASSERT_TRUE(deep);
