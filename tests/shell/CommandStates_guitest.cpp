@@ -12,6 +12,8 @@
 #include "features/ImportExport.h"
 #include "kit/ListView.h"
 #include "kit/TreeView.h"
+#include "model/TaskCard.h"
+#include "views/CCalendarView.h"
 #include "model/Category.h"
 #include "model/DataManager.h"
 #include "support/Sandbox.h"
@@ -345,3 +347,42 @@ TEST_F(CommandStates, ImportAndExportWorkOnTheCurrentCategoryFromEveryPane)
     Screenshot(L"imported");
 }
 
+// A click on a task's box in the Deadlines Calendar selects the task's row in the task list as well; the menus
+// go on showing what the pane that holds the focus does with each command.
+TEST_F(CommandStates, AClickInTheCalendarLeavesTheMenusToThePaneThatHoldsTheFocus)
+{
+    Start(Plan());
+    CCalendarView& calendar = Frame().GetCalendar();
+    Focus(kCalendar);
+    const std::vector<TaskCard>& tasks = calendar.GetTasks();
+    int number = 0;
+    for (size_t i = 0; i < tasks.size(); ++i)
+        if (tasks[i].GetId() == kDesign)
+            number = static_cast<int>(i) + 1;
+    ASSERT_GT(number, 0) << "the calendar shows the task";
+    const CalendarImage& image = calendar.GetImage();
+    const PlanItemsMan::Item* item = image.FindItem(PlanItemsMan::kPlan, number);
+    ASSERT_NE(item, nullptr);
+    const Ceil* cell = image.FindCell(PlanItemsMan::kPlan, item->day);
+    ASSERT_NE(cell, nullptr);
+    int position = 0;
+    for (const auto& entry : cell->GetNumbers()) {
+        if (entry.first == number)
+            break;
+        ++position;
+    }
+    RECT box = cell->GetBoxRect(position);
+    Click(calendar.m_hWnd, calendar.ToClient(POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}));
+    ASSERT_EQ(Frame().GetTaskList().SelectedTaskIds(), std::vector<int>{kDesign}) << "the task's row is selected";
+    HWND active = Doc().GetActiveView();
+    for (UINT command : {ID_TASK_EDIT, ID_TASK_COMPLETE, ID_EDIT_COPY, ID_TASK_PRIORITY_B, ID_EDIT_LOCATE_CATEGORY,
+                         ID_TASK_RECURRING, ID_TASK_DELETE}) {
+        SCOPED_TRACE(command);
+        bool enabled = Enabled(command);
+        if (active == calendar.m_hWnd)
+            EXPECT_FALSE(enabled) << "the calendar has nothing to do with it";
+        if (enabled) {
+            EXPECT_TRUE(Runs(command)) << "it shows enabled and does nothing";
+        }
+    }
+}
