@@ -400,10 +400,15 @@ void CQuorvelantDoc::UpdateCommandUI(int flag)
     HWND main = GetMainWindow();
     if (!main)
         return;
-    CommandUIState state(ID_VIEW_TRANSPARENT_CATEGORIES);
-    state.SetEnabled(flag ? 1 : 0);
-    state.SetCheck(flag && m_transparentCategories ? 1 : 0);
-    SendMessageW(main, UM_COMMAND_STATE, 0, reinterpret_cast<LPARAM>(&state));
+    auto report = [&](UINT id, bool enabled, int check) {
+        CommandUIState state(static_cast<int>(id));
+        state.SetEnabled(flag && enabled ? 1 : 0);
+        state.SetCheck(flag ? check : 0);
+        SendMessageW(main, UM_COMMAND_STATE, 0, reinterpret_cast<LPARAM>(&state));
+    };
+    report(ID_VIEW_TRANSPARENT_CATEGORIES, true, m_transparentCategories ? 1 : 0);
+    report(ID_FILE_IMPORT, true, 0);
+    report(ID_FILE_EXPORT, m_currentCategory != 0, 0);
 }
 
 EString CQuorvelantDoc::GetDefaultDocumentPath()

@@ -666,15 +666,25 @@ TEST_F(PlanDocument, AfterLoadStepResetsStateNotifiesAndTellsTheFrame)
     EXPECT_EQ(view.hints, (std::vector<int>{HintSaveViewState, HintDocumentLoaded, HintRefreshAll}));
     EXPECT_EQ(main.Received(UM_DOCUMENT_LOADED).size(), 1u);
 
+    // The document's own commands: transparent categories, checked as set; File > Import and Export on the
+    // current category, which after the load is "All Categories" (nothing to export); with flag 0 all disabled.
+    doc.UpdateCommandUI(1);
+    doc.SetCurrentCategory(1);
     doc.UpdateCommandUI(1);
     doc.UpdateCommandUI(0);
     auto states = main.Received(UM_COMMAND_STATE);
-    ASSERT_EQ(states.size(), 2u);
-    EXPECT_EQ(states[0].commandId, ID_VIEW_TRANSPARENT_CATEGORIES);
-    EXPECT_EQ(states[0].enabled, 1);
-    EXPECT_EQ(states[0].check, 1);
-    EXPECT_EQ(states[1].enabled, 0);
-    EXPECT_EQ(states[1].check, 0);
+    ASSERT_EQ(states.size(), 9u);
+    const struct {
+        int command, enabled, check;
+    } expected[] = {{ID_VIEW_TRANSPARENT_CATEGORIES, 1, 1}, {ID_FILE_IMPORT, 1, 0}, {ID_FILE_EXPORT, 0, 0},
+                    {ID_VIEW_TRANSPARENT_CATEGORIES, 1, 1}, {ID_FILE_IMPORT, 1, 0}, {ID_FILE_EXPORT, 1, 0},
+                    {ID_VIEW_TRANSPARENT_CATEGORIES, 0, 0}, {ID_FILE_IMPORT, 0, 0}, {ID_FILE_EXPORT, 0, 0}};
+    for (size_t i = 0; i < states.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(states[i].commandId, expected[i].command);
+        EXPECT_EQ(states[i].enabled, expected[i].enabled);
+        EXPECT_EQ(states[i].check, expected[i].check);
+    }
 }
 
 TEST_F(PlanDocument, KeyboardGoesToNoWindowThatIsNotShown)
