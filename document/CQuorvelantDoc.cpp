@@ -32,6 +32,22 @@ const wchar_t kDefaultOpenNameTooLong[] =
     L"The file cannot be read: it holds a name of %d characters, longer than the XML reader can read.";
 const wchar_t kDefaultOpenValueTooLong[] =
     L"The file cannot be read: it holds an attribute value of %d characters, longer than the XML reader can read.";
+const wchar_t kDefaultOpenCommentTooLong[] =
+    L"The file cannot be read: it holds a comment of %d characters, longer than the XML reader can read.";
+const wchar_t kDefaultOpenInstructionTooLong[] = L"The file cannot be read: it holds a processing instruction of %d "
+                                                 L"characters, longer than the XML reader can read.";
+const wchar_t kDefaultOpenCDataTooLong[] =
+    L"The file cannot be read: it holds a CDATA section of %d characters, longer than the XML reader can read.";
+const wchar_t kDefaultOpenDeviceName[] =
+    L"The name \"%s\" is reserved by Windows for a device: no file can be opened by that name.";
+const wchar_t kDefaultOpenFolder[] = L"It is a folder, not a file.";
+const wchar_t kDefaultOpenPipe[] = L"The file cannot be read: it is a pipe, not a file on a disk.";
+const wchar_t kDefaultOpenDevice[] = L"The file cannot be read: it is a device, not a file on a disk.";
+const wchar_t kDefaultOpenTooLarge[] =
+    L"The file is too large to be a plan: it holds %s bytes, and a plan can have at most %d MB.";
+const wchar_t kDefaultOpenNotMarkup[] =
+    L"The file is not a plan: XML begins with \"<\", and this file begins with the bytes %s.";
+const wchar_t kDefaultOpenNoReason[] = L"the system gave no reason.";
 const wchar_t kDefaultSaveFailed[] = L"Cannot save \"%s\".";
 const wchar_t kDefaultSaveNoFolder[] = L"The folder \"%s\" does not exist.";
 const wchar_t kDefaultSaveDenied[] = L"Access is denied: the file or its folder is read-only, or you may not write there.";
@@ -46,6 +62,20 @@ EString FolderOf(const EString& path)
     while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/'))
         folder.pop_back();
     return folder;
+}
+
+// A number of bytes with its thousands grouped (3,221,225,472), the same in every language.
+EString GroupedNumber(unsigned long long value)
+{
+    EString digits;
+    digits.Format(L"%llu", value);
+    EString grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += L",";
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 } // namespace
@@ -123,8 +153,12 @@ ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
     if (load && load->GetKind() == Kind::Missing) {
         detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_MISSING"), L"", kDefaultOpenMissing).c_str());
     } else if (load && load->GetKind() == Kind::Unreadable) {
+        EString reason = load->Reason();
+        reason = reason.Trim(L" ");
+        if (reason.IsEmpty())
+            reason = TranslatedFormat(UI_KEY(L"PLAN_OPEN_NO_REASON"), L"", kDefaultOpenNoReason);
         detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_UNREADABLE"), L"s", kDefaultOpenUnreadable).c_str(),
-                      load->Reason().c_str());
+                      reason.c_str());
     } else if (load && load->GetKind() == Kind::Empty) {
         detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_EMPTY"), L"", kDefaultOpenEmpty).c_str());
     } else if (load && load->GetKind() == Kind::DocumentType) {
@@ -143,6 +177,34 @@ ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
     } else if (load && load->GetKind() == Kind::ValueTooLong) {
         detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_VALUE_TOO_LONG"), L"d", kDefaultOpenValueTooLong).c_str(),
                       static_cast<int>(load->Count()));
+    } else if (load && load->GetKind() == Kind::CommentTooLong) {
+        detail.Format(
+            TranslatedFormat(UI_KEY(L"PLAN_OPEN_COMMENT_TOO_LONG"), L"d", kDefaultOpenCommentTooLong).c_str(),
+            static_cast<int>(load->Count()));
+    } else if (load && load->GetKind() == Kind::InstructionTooLong) {
+        detail.Format(
+            TranslatedFormat(UI_KEY(L"PLAN_OPEN_INSTRUCTION_TOO_LONG"), L"d", kDefaultOpenInstructionTooLong).c_str(),
+            static_cast<int>(load->Count()));
+    } else if (load && load->GetKind() == Kind::CDataTooLong) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_CDATA_TOO_LONG"), L"d", kDefaultOpenCDataTooLong).c_str(),
+                      static_cast<int>(load->Count()));
+    } else if (load && load->GetKind() == Kind::DeviceName) {
+        // The name the user gave, not the device the system makes of it.
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_DEVICE_NAME"), L"s", kDefaultOpenDeviceName).c_str(),
+                      load->Reason().c_str());
+    } else if (load && load->GetKind() == Kind::Folder) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_FOLDER"), L"", kDefaultOpenFolder).c_str());
+    } else if (load && load->GetKind() == Kind::Pipe) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_PIPE"), L"", kDefaultOpenPipe).c_str());
+    } else if (load && load->GetKind() == Kind::Device) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_DEVICE"), L"", kDefaultOpenDevice).c_str());
+    } else if (load && load->GetKind() == Kind::TooLarge) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_TOO_LARGE"), L"sd", kDefaultOpenTooLarge).c_str(),
+                      GroupedNumber(load->Count()).c_str(),
+                      static_cast<int>(XmlDoc::kMaxFileBytes / (1024 * 1024)));
+    } else if (load && load->GetKind() == Kind::NotMarkup) {
+        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_NOT_MARKUP"), L"s", kDefaultOpenNotMarkup).c_str(),
+                      load->Reason().c_str());
     } else if (load && load->Line() == 0 && load->Reason().empty()) {
         detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_NOT_XML"), L"", kDefaultOpenNotXml).c_str());
     } else if (load && load->Line() > 0) {
@@ -211,32 +273,14 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path, const std::function<void
     } catch (const XmlLoadError& error) {
         throw OpenFailure(path, error);
     }
-    if (beforeReplacing)
-        beforeReplacing();
-    // Should the step after the load fail (it reads the whole new document and refuses IDs the program cannot
-    // use: see OnPlanOpened), the document that was open must come back whole, counters included: the
-    // store must never hold a plan other than the one the document's path names. A load never changes the open
-    // document object, so keeping it is enough (a copy of a large plan as text would take seconds).
-    XmlDocument previous = store.GetDocument(true);
-    store.SetDocument(loaded);
-    auto restore = [&] {
-        try {
-            store.SetDocument(previous);
-            store.OnLoaded();
-        } catch (...) {
-            // The first failure is the one the caller reports; this one is only logged.
-            LogCaughtException(L"restoring the open plan after a failed load");
-        }
-    };
+    // The new plan's IDs are checked (see OnPlanOpened) before anything is done to the plan that is open: a plan
+    // refused for its IDs, like one that does not read, leaves it exactly as it was (its content, its stored tree
+    // state, its counters, its tracking), and the store never holds a plan other than the one the path names.
     try {
         kit::TimingProbe probe(kit::kProbeOpenScan);
-        store.OnPlanOpened();
+        store.OpenPlan(loaded, beforeReplacing);
     } catch (const ComError& error) {
-        restore();
         throw OpenFailure(path, error);
-    } catch (...) {
-        restore();
-        throw;
     }
 }
 
@@ -301,15 +345,14 @@ int CQuorvelantDoc::OnNewDocument()
 int CQuorvelantDoc::OnOpenDocument(const EString& path)
 {
     try {
-        // Only a file that reads as XML replaces the plan; before it does, the plan being left stops its tracking
-        // (while the tracked entry is still its own) and the views write their state into it. A file that does
-        // not read leaves the plan as it was, its tracking and its modified flag included.
+        // Only a file that reads as XML and holds IDs the program can use replaces the plan; before it does, the
+        // plan being left stops its tracking (while the tracked entry is still its own) and the views write their
+        // state into it. A file refused for any reason leaves the plan as it was: its content and stored tree
+        // state, its tracking, its counters and its modified flag.
         {
             kit::TimingProbe probe(kit::kProbeOpen);
             LoadStoreFrom(path, [&] {
                 StopTracking();
-                // What the views write is what they show: should the plan still stay (the file holds a record it
-                // cannot use), it is as the user left it, changed or not.
                 int modified = IsModified();
                 Notify(nullptr, HintSaveViewState);
                 SetModified(modified);
@@ -357,10 +400,15 @@ void CQuorvelantDoc::UpdateCommandUI(int flag)
     HWND main = GetMainWindow();
     if (!main)
         return;
-    CommandUIState state(ID_VIEW_TRANSPARENT_CATEGORIES);
-    state.SetEnabled(flag ? 1 : 0);
-    state.SetCheck(flag && m_transparentCategories ? 1 : 0);
-    SendMessageW(main, UM_COMMAND_STATE, 0, reinterpret_cast<LPARAM>(&state));
+    auto report = [&](UINT id, bool enabled, int check) {
+        CommandUIState state(static_cast<int>(id));
+        state.SetEnabled(flag && enabled ? 1 : 0);
+        state.SetCheck(flag ? check : 0);
+        SendMessageW(main, UM_COMMAND_STATE, 0, reinterpret_cast<LPARAM>(&state));
+    };
+    report(ID_VIEW_TRANSPARENT_CATEGORIES, true, m_transparentCategories ? 1 : 0);
+    report(ID_FILE_IMPORT, true, 0);
+    report(ID_FILE_EXPORT, m_currentCategory != 0, 0);
 }
 
 EString CQuorvelantDoc::GetDefaultDocumentPath()

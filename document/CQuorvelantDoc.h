@@ -47,6 +47,8 @@ public:
     BEGIN_MSG_MAP(CQuorvelantDoc)
         COMMAND_ID_HANDLER(ID_FILE_PREPARE_REPORT, OnPrepareReport)
         COMMAND_ID_HANDLER(ID_FILE_PROPERTIES, OnProperties)
+        COMMAND_ID_HANDLER(ID_FILE_IMPORT, OnImport)
+        COMMAND_ID_HANDLER(ID_FILE_EXPORT, OnExport)
         COMMAND_ID_HANDLER(ID_VIEW_TRANSPARENT_CATEGORIES, OnTransparentCategories)
         COMMAND_ID_HANDLER(ID_EDIT_FIND, OnFind)
         COMMAND_ID_HANDLER(ID_EDIT_FIND_NEXT, OnFindNext)
@@ -59,8 +61,9 @@ public:
     int OnNewDocument() override;
     int OnOpenDocument(const EString& path) override;
     int OnSaveDocument(const EString& path) override;
-    // Reports the transparent-categories command (ID_VIEW_TRANSPARENT_CATEGORIES) to the frame: with flag 1 enabled, and checked when
-    // the flag is set; with flag 0 disabled and unchecked.
+    // Reports the document's own commands to the frame: transparent categories (ID_VIEW_TRANSPARENT_CATEGORIES),
+    // checked when set, and File > Import and Export on the current category (Export not on "All Categories");
+    // with flag 0 each disabled and unchecked. The category tree reports the two again for the item it acts on.
     void UpdateCommandUI(int flag) override;
     EString GetRegistryKey() const override { return L"Software\\Quorvelant\\Quorvelant"; }
     EString GetFileFilter() const override;
@@ -187,7 +190,8 @@ public:
     // The names of the category's ancestors joined by ""; "" on a store error.
     EString GetCategoryPathText(int categoryId);
     EString CopyCategoryAsXml(int categoryId);
-    // Pastes into the current category without plan entries.
+    // Pastes into the current category without plan entries. The text is read as a plan file is opened: one the
+    // reading refuses is reported in one box naming the clipboard and the cause, and changes nothing.
     void PasteXml(const EString& text);
     void PasteXmlInto(int categoryId, const EString& text, int withPlanEntries);
     // After a task (or plan entry) became completed: when its category has no open task left, asks whether
@@ -396,6 +400,11 @@ public:
     // come too (kept in "ImportSchedules"); what it holds is pasted into the category, and the views reload.
     // Errors are reported; nothing readable means nothing pasted and nothing notified.
     void ImportIntoCategory(int categoryId);
+    // File > Import and Export from a pane that has no category of its own (the task list, the daily plan, the
+    // calendar, the people): on the current category, Import into the top level for "All Categories", which
+    // has nothing to export. The category tree runs them itself, on the item it acts on, and ends them there.
+    void OnImport();
+    void OnExport();
     // Command 32783: the reports dialog; a chosen report is made from the current data and opened.
     void OnPrepareReport();
     // Command 32787: the properties dialog; on OK the five texts are stored and the document is modified.
@@ -432,7 +441,8 @@ private:
 
     // Loads the file into the store and resets the ID counters; on any failure the store holds what it held
     // before and the error is raised, with the text OpenFailure gives it when the file is at fault.
-    // beforeReplacing runs once the file has been read as XML, before it replaces the store's plan.
+    // beforeReplacing runs once the file has been read as XML and its IDs have passed the check, before it
+    // replaces the store's plan: a file refused for any reason leaves the plan open exactly as it was.
     void LoadStoreFrom(const EString& path, const std::function<void()>& beforeReplacing = {});
     // The error to show when a plan file does not open: the load's status, and a text that names the file and
     // says whether it is missing, unreadable or not a valid plan (with the parser's line and reason).

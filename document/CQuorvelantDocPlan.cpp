@@ -510,6 +510,17 @@ void CQuorvelantDoc::ImportIntoCategory(int categoryId)
     RunImportCommand(*this, categoryId);
 }
 
+void CQuorvelantDoc::OnImport()
+{
+    ImportIntoCategory(m_currentCategory);
+}
+
+void CQuorvelantDoc::OnExport()
+{
+    if (m_currentCategory != 0)
+        ExportCategory(m_currentCategory);
+}
+
 void CQuorvelantDoc::OnPrepareReport()
 {
     try {

@@ -9,6 +9,7 @@
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "core/TranslatedFormat.h"
+#include "core/XmlDoc.h"
 #include "kit/PrivateMessages.h"
 #include "kit/TimingProbe.h"
 #include "model/Category.h"
@@ -17,6 +18,7 @@
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
 #include "document/CQuorvelantDoc.h"
+#include "document/OutsideXmlRefusal.h"
 
 namespace {
 
@@ -346,9 +348,25 @@ void CQuorvelantDoc::PasteXml(const EString& text)
     PasteXmlInto(m_currentCategory, text, 0);
 }
 
+// What the clipboard holds is read, and refused, before the document changes; the paste then takes its elements
+// as they were parsed.
 void CQuorvelantDoc::PasteXmlInto(int categoryId, const EString& text, int withPlanEntries)
 {
-    CallStoreChange([&](DataManager& store) { store.PasteXml(categoryId, text, withPlanEntries); });
+    if (text.empty())
+        return;
+    DataManager pasted;
+    try {
+        pasted.ReadPastedText(text, L"the clipboard");
+    } catch (const XmlLoadError& error) {
+        ReportError(PasteRefusal(error));
+        return;
+    } catch (const ComError& error) {
+        ReportError(error);
+        return;
+    }
+    CallStoreChange([&](DataManager& store) {
+        store.PasteElements(pasted, categoryId, pasted.GetRootElement(), withPlanEntries);
+    });
 }
 
 void CQuorvelantDoc::CheckCategoryCompletion(int taskId)

@@ -535,11 +535,17 @@ public:
     void MixPlanEntriesXml(const std::vector<XmlNode>& entries, PlanEntriesMixer& mixer);
     // Adds the categories and tasks of a copied text under the category, each with a new ID. With withPlan 1 the
     // tasks' plan entries come too, with new IDs, on their dates, laid out as if the user added them; with 0 the
-    // tasks start as new. The text may come from any process and is read as data only: no DTD, nothing loaded
-    // from elsewhere. All of it is read before anything is added, so text that does not parse, or that holds a
-    // value that is not a number, changes nothing. Text that would nest categories below the deepest level, or
-    // needs more new IDs of a kind than are left, raises PlanLimitError and changes nothing either.
+    // tasks start as new. The text may come from any process and is read as ReadPastedText reads it. All of it
+    // is read before anything is added, so text that is refused (XmlLoadError), or that holds a value that is not
+    // a number, changes nothing. Text that would nest categories below the deepest level, or needs more new IDs
+    // of a kind than are left, raises PlanLimitError and changes nothing either.
     void PasteXml(int categoryId, const EString& text, int withPlan);
+    // Makes what a scratch store pastes from (PasteElements) its content: text from outside (what the clipboard
+    // holds; source names it in a refusal) or a file to import, each read as a plan file is opened (the same
+    // rules before one parse) and as data only (nothing fetched from elsewhere). A refusal raises XmlLoadError
+    // and keeps the content.
+    void ReadPastedText(const EString& text, const EString& source);
+    void ReadPastedFile(const EString& path);
     // PasteXml of the parent's child nodes, parsed into the scratch store (CATEGORY and TASK elements are taken,
     // anything else is skipped); all are read, and the plan's limits checked, before anything is added.
     void PasteElements(DataManager& scratch, int categoryId, const XmlNode& parent, int withPlan);

@@ -90,8 +90,10 @@ struct PastedItem {
     std::vector<PastedEntry> entries;
 };
 
-// Parses text from outside as plain data: a DTD could pull in files or expand entities without bound.
-void LoadAsData(DataManager& scratch, const EString& text)
+// Sets the scratch store's document up to read text from outside as plain data: the read rules refuse a
+// document type before the parse, and should one reach the parser all the same (in an encoding the reading of
+// the bytes does not read), it neither fetches nor validates. The reading gives its new document these settings.
+void ReadAsData(DataManager& scratch)
 {
     XmlDocument document = scratch.GetDocument(false);
     document->put_resolveExternals(VARIANT_FALSE);
@@ -101,10 +103,6 @@ void LoadAsData(DataManager& scratch, const EString& text)
     } catch (const ComError&) {
         // Older parsers do not know it.
     }
-    // Not every parser honours the property; a copied text never holds a DTD, so one that does is not read.
-    if (text.find(L"<!DOCTYPE") != EString::npos)
-        return;
-    scratch.LoadXml(text);
 }
 
 // The pasted document's entries of the task, each with its date. What an entry derives from its task (completed,
@@ -205,8 +203,20 @@ void DataManager::PasteXml(int categoryId, const EString& text, int withPlan)
     if (text.empty())
         return;
     DataManager scratch;
-    LoadAsData(scratch, text);
+    scratch.ReadPastedText(text, L"the pasted text");
     PasteElements(scratch, categoryId, scratch.GetRootElement(), withPlan);
+}
+
+void DataManager::ReadPastedText(const EString& text, const EString& source)
+{
+    ReadAsData(*this);
+    SetDocument(ReadText(text, source));
+}
+
+void DataManager::ReadPastedFile(const EString& path)
+{
+    ReadAsData(*this);
+    SetDocument(ReadFile(path));
 }
 
 void DataManager::PasteElements(DataManager& scratch, int categoryId, const XmlNode& parent, int withPlan)

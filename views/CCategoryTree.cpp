@@ -619,6 +619,18 @@ void CCategoryTree::OnImport()
     SelectCategory(id);
 }
 
+LRESULT CCategoryTree::OnExportCommand(kit::Msg&)
+{
+    OnExport();
+    return 1;
+}
+
+LRESULT CCategoryTree::OnImportCommand(kit::Msg&)
+{
+    OnImport();
+    return 1;
+}
+
 void CCategoryTree::OnRebaseEstimate()
 {
     HTREEITEM item = GetCurrentItem();
