@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 #include "core/CommandLine.h"
 #include "core/PlanEntryFinder.h"
@@ -18,6 +19,7 @@
 #include "model/FilterInfo.h"
 #include "model/Goal.h"
 #include "model/MoodItem.h"
+#include "model/PlanLimits.h"
 #include "model/Person.h"
 #include "model/RecurrenceInfo.h"
 #include "model/ReminderInfo.h"
@@ -120,6 +122,9 @@ public:
 
     // Tasks. AddTask adds under the current category and recounts the summary; 1 when added.
     int AddTask(TaskCard& task);
+    // 1 when count new IDs of the kind are left, so that records added together are added all or none; else
+    // the reason is reported and 0 answered.
+    int HasNewIds(plan_limits::IdKind kind, long long count);
     // Writes the task; when this completes a task that was not completed, the category-completion question
     // follows (also after a failed write).
     void UpdateTask(TaskCard& task);
@@ -164,6 +169,10 @@ public:
 
     // Categories. Add and update answer 1 when done.
     int AddCategory(int parentId, Category& category);
+    // 1 when the plan's limits let a category be added under the parent (0: at the top level), so that the user
+    // is not asked for one in vain; else the reason is reported and 0 answered. A parent that is not there is
+    // left to the add.
+    int CanAddCategory(int parentId);
     int UpdateCategory(Category& category);
     void DeleteCategory(int id);
     // id 0 or less is the root (ID 0, named by "ROOT_NAME"), made without the store. 1 when read.
@@ -254,6 +263,9 @@ public:
     // Places the entry on the date (its task follows it, a recurring entry sets the task's rule); 1, or 0
     // after reporting.
     int AddPlanEntry(double date, TaskPlanEntry& entry);
+    // AddPlanEntry of a copy of the entry, with an ID of its own, on each date; all or none: the copies take
+    // their IDs before the first is placed. 1, or 0 after reporting.
+    int AddPlanEntryCopies(const TaskPlanEntry& entry, const std::vector<double>& dates);
     // Rewrites the entry; when that completes it, the task's category may be completed too. Reports.
     void UpdatePlanEntry(TaskPlanEntry& entry);
     void DeletePlanEntry(int id);
@@ -363,10 +375,10 @@ public:
     int GetMood(int id, MoodItem& mood);
     // A document without moods gets the default moods first (and is modified).
     void GetMoods(std::vector<MoodItem>& moods);
-    // Records the choice of the mood at the date and time and makes it current.
-    void AddMoodState(double dateTime, int moodId);
-    // The mood chosen now; it is remembered as the current one.
-    void SetCurrentMood(int moodId);
+    // Records the choice of the mood at the date and time and makes it current; 1 when recorded.
+    int AddMoodState(double dateTime, int moodId);
+    // The mood chosen now; it is remembered as the current one once recorded (1).
+    int SetCurrentMood(int moodId);
     // The current mood, read from the document the first time after each load and remembered.
     int GetCurrentMood();
 
@@ -459,6 +471,11 @@ private:
     // after a failure of any kind. The silent form drops every failure.
     template <typename Operation> bool CallStore(Operation operation);
     template <typename Operation> bool CallStoreSilently(Operation operation);
+    // CallStore for an operation that adds to or moves in the plan: the document is marked modified first (a
+    // failure still counts as a change), but a change the plan's limits refused (PlanLimitError) is reported and,
+    // when the plan is seen unchanged, leaves the mark as it was. With reportAll false every other failure is
+    // dropped.
+    template <typename Operation> bool CallStoreChange(Operation operation, bool reportAll = true);
 
     ModelessWindow m_tracking;
     ModelessWindow m_reminder;
@@ -513,6 +530,38 @@ template <typename Operation> bool CQuorvelantDoc::CallStore(Operation operation
         return true;
     } catch (const ComError& error) {
         ReportError(error);
+    } catch (...) {
+    }
+    return false;
+}
+
+template <typename Operation> bool CQuorvelantDoc::CallStoreChange(Operation operation, bool reportAll)
+{
+    int wasModified = IsModified();
+    // The first question about a document starts the count of its changes and answers none.
+    std::optional<PlanChanges::Counts> before;
+    try {
+        before = GetDataManager().GetChangeCounts();
+        if (!before)
+            before = GetDataManager().GetChangeCounts();
+    } catch (...) {
+    }
+    SetModified(1);
+    try {
+        operation(GetDataManager());
+        return true;
+    } catch (const PlanLimitError& error) {
+        std::optional<PlanChanges::Counts> after;
+        try {
+            after = GetDataManager().GetChangeCounts();
+        } catch (...) {
+        }
+        if (before && after && *before == *after)
+            SetModified(wasModified);
+        ReportError(error);
+    } catch (const ComError& error) {
+        if (reportAll)
+            ReportError(error);
     } catch (...) {
     }
     return false;

@@ -76,15 +76,22 @@ int RunImportCommand(CQuorvelantDoc& document, int categoryId)
         return 0;
     }
     int done = 0;
+    bool refused = false;
     try {
         document.GetDataManager().PasteElements(imported, categoryId, imported.GetRootElement(),
                                                 choice.importSchedules ? 1 : 0);
         done = 1;
+    } catch (const PlanLimitError& error) {
+        // The plan's limits refuse an import before anything is added: the plan stays as it was.
+        refused = true;
+        document.ReportError(error);
     } catch (const ComError& error) {
         document.ReportError(error);
     } catch (...) {
         LogCaughtException(L"the import command");
     }
+    if (refused)
+        return 0;
     // A paste that failed part-way may have added something already: the views must show it either way.
     document.SetModified(1);
     document.Notify(nullptr, 0);

@@ -148,6 +148,9 @@ public:
     void SetAttribute(const XmlNode& node, const wchar_t* name, const VARIANT& value);
     // True when the element has the attribute (even with an empty value).
     bool HasAttribute(const XmlNode& element, const wchar_t* name);
+    // Raises PlanLimitError when writing the description into the element (written before) would add a child
+    // deeper than the plan can be opened with.
+    void RequireRoomForDescription(const XmlNode& element, const EString& description);
     // The attribute's text; "" when it is missing.
     EString ReadTextAttribute(const XmlNode& element, const wchar_t* name);
     // A whole number. A missing or empty attribute reads missingValue; text that is not a number raises the

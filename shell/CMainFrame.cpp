@@ -818,7 +818,9 @@ void CMainFrame::RefillMoodPicker()
 
 void CMainFrame::OnMoodChosen()
 {
-    m_document.SetCurrentMood(m_moodPicker.GetSelectedData());
+    // A choice the plan refused leaves the picker on the mood the plan has.
+    if (!m_document.SetCurrentMood(m_moodPicker.GetSelectedData()))
+        m_moodPicker.SelectData(m_document.GetCurrentMood());
 }
 
 LRESULT CMainFrame::OnFilterChosen(kit::Msg& m)

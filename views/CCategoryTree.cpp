@@ -464,6 +464,9 @@ void CCategoryTree::OnAddCategory()
 {
     if (!document || !m_hWnd)
         return;
+    HTREEITEM current = GetCurrentItem();
+    if (!current || !document->CanAddCategory(CTreeViewHandler(m_hWnd).GetItemData(current)))
+        return;
     CCategoryDialog dialog;
     dialog.name = Resource::Translate(L"NEW_CATEGORY");
     dialog.description = L"";
