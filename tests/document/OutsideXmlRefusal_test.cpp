@@ -73,8 +73,8 @@ TEST(OutsideXmlRefusal, ImportAndPasteNameEveryCauseInTheirOwnWords)
             EXPECT_EQ(PasteRefusal(c.error).Description(),
                       std::wstring(L"Cannot paste what the clipboard holds.\r\n\r\n") + c.cause);
             EXPECT_EQ(ImportRefusal(L"C:\\data\\tasks.csv", L"C:\\scripts\\CSV_csv.js", c.error).Description(),
-                      std::wstring(L"Cannot import \"C:\\data\\tasks.csv\": what the script \"C:\\scripts\\CSV_csv.js\" "
-                                   L"wrote cannot be read.\r\n\r\n") +
+                      std::wstring(L"Cannot import \"C:\\data\\tasks.csv\": what the script "
+                                   L"\"C:\\scripts\\CSV_csv.js\" wrote cannot be read.\r\n\r\n") +
                           c.cause);
         }
     }
