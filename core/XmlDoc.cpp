@@ -154,36 +154,21 @@ bool IsMissingError(DWORD error)
            error == ERROR_BAD_NET_NAME || error == ERROR_INVALID_DRIVE;
 }
 
-// Why a file did not load: the system's reason when it cannot be opened or read, a limit of the parser the file
-// passes, else the parser's reason.
-XmlLoadError DescribeLoadFailure(const EString& path, const EString& parserReason, long line,
-                                 const XmlByteScan* scan)
+// Why a reading failed: what the source's own checks find wrong with it now (a file may have changed since it was
+// looked at), else a limit of the parser the input passes, else the parser's reason. Only where the parser did
+// not say why is a limit looked for: its own words come first.
+XmlLoadError DescribeReadFailure(const EString& source, const std::function<void()>& checkSource,
+                                 const EString& parserReason, long line, const XmlByteScan* scan)
 {
-    using Kind = XmlLoadError::Kind;
-    // The file may have changed since it was looked at: what is wrong with it now is what is said.
     try {
-        CheckXmlFile(path);
+        checkSource();
     } catch (const XmlLoadError& error) {
         return error;
     }
-    // Only where the parser did not say why: its own words come first.
     size_t figure = 0;
-    Kind limit = parserReason.empty() && line == 0 ? ParserLimitPassed(scan, figure) : Kind::NotWellFormed;
-    if (limit != Kind::NotWellFormed)
-        return XmlLoadError(limit, path, parserReason, line, figure);
-    return XmlLoadError(Kind::NotWellFormed, path, parserReason, line);
-}
-
-// Why text that did not parse was refused: a limit of the parser it passes, else the parser's reason.
-XmlLoadError DescribeParseFailure(const EString& source, const EString& parserReason, long line,
-                                  const XmlByteScan* scan)
-{
-    using Kind = XmlLoadError::Kind;
-    size_t figure = 0;
-    Kind limit = parserReason.empty() && line == 0 ? ParserLimitPassed(scan, figure) : Kind::NotWellFormed;
-    if (limit != Kind::NotWellFormed)
-        return XmlLoadError(limit, source, parserReason, line, figure);
-    return XmlLoadError(Kind::NotWellFormed, source, parserReason, line);
+    XmlLoadError::Kind kind = parserReason.empty() && line == 0 ? ParserLimitPassed(scan, figure)
+                                                                : XmlLoadError::Kind::NotWellFormed;
+    return XmlLoadError(kind, source, parserReason, line, figure);
 }
 
 // Some parsers answer every failure with the bare status E_FAIL, no line and a reason that only says "error":
@@ -347,6 +332,103 @@ XmlDocument NewDocumentLike(const XmlDocument& current)
     throw XmlLoadError(Kind::DocumentType, path, EString(), scan.DocumentTypeLine());
 }
 
+// What the rules read before the parse: a file's bytes as they will be parsed, or text in memory (UTF-16, as the
+// clipboard gives it).
+class ScanInput {
+public:
+    static ScanInput Bytes(const unsigned char* bytes, size_t length) { return ScanInput(bytes, length, nullptr); }
+    static ScanInput Text(const EString& text) { return ScanInput(nullptr, 0, &text); }
+
+    // True when it does not begin as XML does; firstBytes are then its first bytes in hexadecimal. Text is
+    // looked at by its first characters in UTF-8, as a file would hold them.
+    bool BeginsNoMarkup(EString& firstBytes) const
+    {
+        const unsigned char* bytes = m_bytes;
+        size_t length = m_length;
+        std::string head;
+        if (m_text) {
+            int units = static_cast<int>(std::min<size_t>(m_text->size(), 64));
+            head.assign(static_cast<size_t>(units) * 3, '\0');
+            int converted = WideCharToMultiByte(CP_UTF8, 0, m_text->c_str(), units, &head[0],
+                                                static_cast<int>(head.size()), nullptr, nullptr);
+            bytes = reinterpret_cast<const unsigned char*>(head.data());
+            length = converted > 0 ? static_cast<size_t>(converted) : 0;
+        }
+        if (length == 0 || XmlByteScan::StartOf(bytes, length) != XmlByteScan::Start::NotMarkup)
+            return false;
+        firstBytes = HexBytes(bytes, std::min<size_t>(length, 8));
+        return true;
+    }
+    std::unique_ptr<XmlByteScan> Scan(const XmlReadRules& rules) const
+    {
+        if (m_text)
+            return std::make_unique<XmlByteScan>(m_text->c_str(), m_text->size(), rules);
+        return std::make_unique<XmlByteScan>(m_bytes, m_length, rules);
+    }
+
+private:
+    ScanInput(const unsigned char* bytes, size_t length, const EString* text)
+        : m_bytes(bytes), m_length(length), m_text(text)
+    {
+    }
+
+    const unsigned char* m_bytes;
+    size_t m_length;
+    const EString* m_text;
+};
+
+// Shows the input to the rules before the parse: raises what they refuse.
+using InspectInput = std::function<void(const ScanInput& input)>;
+// Parses the source into the document, showing its input to inspect first; true when it parsed.
+using ParseSource = std::function<bool(const XmlDocument& document, const InspectInput& inspect)>;
+
+// The one reading of XML from outside, a file's or text's, into a new document set up like current: the source's
+// own checks (checkSource raises XmlLoadError), then how the input begins and what the rules refuse in it, by one
+// quick reading of it before the one parse (which would otherwise take without bound), then a document type found
+// only by the parse. A refusal or failure is logged and raised as XmlLoadError named after the source, with its
+// true cause.
+XmlDocument ReadHeldToRules(const XmlDocument& current, const XmlReadRules& rules, const EString& source,
+                            const std::function<void()>& checkSource, const ParseSource& parse)
+{
+    using Kind = XmlLoadError::Kind;
+    EString reason;
+    long line = 0;
+    // The reading of the input also gives the figures that tell a parser's limit from damage.
+    std::unique_ptr<XmlByteScan> scan;
+    try {
+        checkSource();
+        XmlDocument document = NewDocumentLike(current);
+        document.SetAsync(false);
+        auto inspect = [&](const ScanInput& input) {
+            EString firstBytes;
+            if (input.BeginsNoMarkup(firstBytes))
+                throw XmlLoadError(Kind::NotMarkup, source, firstBytes, 0);
+            scan = input.Scan(rules);
+            if (scan->BreaksRules())
+                ThrowRefusal(*scan, source);
+        };
+        if (parse(document, inspect) && document.GetDocumentElement()) {
+            // In an encoding the reading of the bytes does not read, the declaration is found in the document.
+            if (rules.refuseDocumentType && document.HasDocumentType())
+                throw XmlLoadError(Kind::DocumentType, source, EString(), 0);
+            return document;
+        }
+        reason = document.GetParseError(&line);
+        if (!ParserNamedTheError(document, line))
+            reason.clear();
+    } catch (const XmlLoadError& error) {
+        LogMessage(L"%s\n", error.Description().c_str());
+        throw;
+    } catch (const ComError& error) {
+        reason = error.Description();
+    }
+    // Callers tell a failed load by its one status; the error and the log keep the real cause, so a damaged
+    // file is not taken for a missing one.
+    XmlLoadError error = DescribeReadFailure(source, checkSource, reason, line, scan.get());
+    LogMessage(L"%s\n", error.Description().c_str());
+    throw error;
+}
+
 } // namespace
 
 void XmlDoc::Load(const EString& path)
@@ -368,90 +450,30 @@ XmlDocument XmlDoc::ReadFile(const EString& path)
     FileSystem::RemoveStaleTempFiles(path);
     if (XmlDocument ready = TakeReadAhead(path))
         return ready;
-    EString reason;
-    long line = 0;
-    std::unique_ptr<XmlByteScan> scan;
-    try {
-        CheckXmlFile(path);
-        XmlDocument document = NewDocumentLike(m_document);
-        document.SetAsync(false);
-        const XmlReadRules rules = m_readRules;
-        // A file is refused before the parse for what would make the parse itself take without bound; the reading
-        // of its bytes also gives the figures that tell a parser's limit from damage.
-        auto inspect = [&](const unsigned char* bytes, size_t length) {
-            // The file may have been replaced since its first bytes were looked at.
-            if (XmlByteScan::StartOf(bytes, length) == XmlByteScan::Start::NotMarkup)
-                throw XmlLoadError(XmlLoadError::Kind::NotMarkup, path,
-                                   HexBytes(bytes, std::min<size_t>(length, 8)), 0);
-            scan = std::make_unique<XmlByteScan>(bytes, length, rules);
-            if (scan->BreaksRules())
-                ThrowRefusal(*scan, path);
-            return true;
-        };
-        if (document.LoadFileBytes(path.c_str(), inspect) && document.GetDocumentElement()) {
-            // In an encoding the reading of the bytes does not read, the declaration is found in the document.
-            if (rules.refuseDocumentType && document.HasDocumentType())
-                throw XmlLoadError(XmlLoadError::Kind::DocumentType, path, EString(), 0);
-            return document;
-        }
-        reason = document.GetParseError(&line);
-        if (!ParserNamedTheError(document, line))
-            reason.clear();
-    } catch (const XmlLoadError& error) {
-        LogMessage(L"%s\n", error.Description().c_str());
-        throw;
-    } catch (const ComError& error) {
-        reason = error.Description();
-    }
-    // Callers tell a failed load by its one status; the error and the log keep the real cause, so a damaged
-    // file is not taken for a missing one.
-    XmlLoadError error = DescribeLoadFailure(path, reason, line, scan.get());
-    LogMessage(L"%s\n", error.Description().c_str());
-    throw error;
+    return ReadHeldToRules(
+        m_document, m_readRules, path, [&] { CheckXmlFile(path); },
+        [&](const XmlDocument& document, const InspectInput& inspect) {
+            return document.LoadFileBytes(path.c_str(), [&](const unsigned char* bytes, size_t length) {
+                // The file may have been replaced since its first bytes were looked at.
+                inspect(ScanInput::Bytes(bytes, length));
+                return true;
+            });
+        });
 }
 
 // Text is held to the rules a file is, by the same reading of its characters, before its one parse.
 XmlDocument XmlDoc::ReadText(const EString& text, const EString& source)
 {
-    using Kind = XmlLoadError::Kind;
-    EString reason;
-    long line = 0;
-    std::unique_ptr<XmlByteScan> scan;
-    try {
-        if (text.empty())
-            throw XmlLoadError(Kind::Empty, source, EString(), 0);
-        // Text that does not begin as XML does is named so, as a file would be, by its first characters' bytes.
-        {
-            int units = static_cast<int>(std::min<size_t>(text.size(), 64));
-            std::string head(static_cast<size_t>(units) * 3, '\0');
-            int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), units, &head[0],
-                                             static_cast<int>(head.size()), nullptr, nullptr);
-            const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
-            if (length > 0 && XmlByteScan::StartOf(bytes, static_cast<size_t>(length)) == XmlByteScan::Start::NotMarkup)
-                throw XmlLoadError(Kind::NotMarkup, source, HexBytes(bytes, std::min<size_t>(length, 8)), 0);
-        }
-        XmlDocument document = NewDocumentLike(m_document);
-        document.SetAsync(false);
-        scan = std::make_unique<XmlByteScan>(text.c_str(), text.size(), m_readRules);
-        if (scan->BreaksRules())
-            ThrowRefusal(*scan, source);
-        if (document.LoadXml(text.c_str()) && document.GetDocumentElement()) {
-            if (m_readRules.refuseDocumentType && document.HasDocumentType())
-                throw XmlLoadError(Kind::DocumentType, source, EString(), 0);
-            return document;
-        }
-        reason = document.GetParseError(&line);
-        if (!ParserNamedTheError(document, line))
-            reason.clear();
-    } catch (const XmlLoadError& error) {
-        LogMessage(L"%s\n", error.Description().c_str());
-        throw;
-    } catch (const ComError& error) {
-        reason = error.Description();
-    }
-    XmlLoadError error = DescribeParseFailure(source, reason, line, scan.get());
-    LogMessage(L"%s\n", error.Description().c_str());
-    throw error;
+    return ReadHeldToRules(
+        m_document, m_readRules, source,
+        [&] {
+            if (text.empty())
+                throw XmlLoadError(XmlLoadError::Kind::Empty, source, EString(), 0);
+        },
+        [&](const XmlDocument& document, const InspectInput& inspect) {
+            inspect(ScanInput::Text(text));
+            return document.LoadXml(text.c_str());
+        });
 }
 
 void XmlDoc::ReadAhead(const EString& path)

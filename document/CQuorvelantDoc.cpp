@@ -5,6 +5,7 @@
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "core/XmlDoc.h"
+#include "document/XmlLoadCause.h"
 #include "kit/CommandUIState.h"
 #include "kit/MessageLoop.h"
 #include "kit/PrivateMessages.h"
@@ -16,38 +17,45 @@ const wchar_t kAutoSaveExtension[] = L".auto";
 
 // Used when a language file's text does not take the values the code passes.
 const wchar_t kDefaultOpenFailed[] = L"Cannot open \"%s\".";
-const wchar_t kDefaultOpenMissing[] = L"The file does not exist.";
-const wchar_t kDefaultOpenUnreadable[] = L"The file cannot be read: %s";
-const wchar_t kDefaultOpenEmpty[] = L"The file is empty: it is not a valid plan.";
-const wchar_t kDefaultOpenNotXml[] = L"The file is not a valid plan: it is not well-formed XML.";
-const wchar_t kDefaultOpenInvalid[] = L"The file is not a valid plan: %s";
-const wchar_t kDefaultOpenInvalidLine[] = L"The file is not a valid plan (line %d): %s";
-const wchar_t kDefaultOpenDocumentType[] =
-    L"The file is not a valid plan: it holds a document type declaration (<!DOCTYPE ...>), which a plan never has.";
-const wchar_t kDefaultOpenTooManyAttributes[] =
-    L"The file is not a valid plan: an element on line %d has %d attributes; a plan's elements have at most %d.";
-const wchar_t kDefaultOpenTooDeep[] =
-    L"The file cannot be read: its elements are nested %d levels deep, more than the XML reader can read.";
-const wchar_t kDefaultOpenNameTooLong[] =
-    L"The file cannot be read: it holds a name of %d characters, longer than the XML reader can read.";
-const wchar_t kDefaultOpenValueTooLong[] =
-    L"The file cannot be read: it holds an attribute value of %d characters, longer than the XML reader can read.";
-const wchar_t kDefaultOpenCommentTooLong[] =
-    L"The file cannot be read: it holds a comment of %d characters, longer than the XML reader can read.";
-const wchar_t kDefaultOpenInstructionTooLong[] = L"The file cannot be read: it holds a processing instruction of %d "
-                                                 L"characters, longer than the XML reader can read.";
-const wchar_t kDefaultOpenCDataTooLong[] =
-    L"The file cannot be read: it holds a CDATA section of %d characters, longer than the XML reader can read.";
-const wchar_t kDefaultOpenDeviceName[] =
-    L"The name \"%s\" is reserved by Windows for a device: no file can be opened by that name.";
-const wchar_t kDefaultOpenFolder[] = L"It is a folder, not a file.";
-const wchar_t kDefaultOpenPipe[] = L"The file cannot be read: it is a pipe, not a file on a disk.";
-const wchar_t kDefaultOpenDevice[] = L"The file cannot be read: it is a device, not a file on a disk.";
-const wchar_t kDefaultOpenTooLarge[] =
-    L"The file is too large to be a plan: it holds %s bytes, and a plan can have at most %d MB.";
-const wchar_t kDefaultOpenNotMarkup[] =
-    L"The file is not a plan: XML begins with \"<\", and this file begins with the bytes %s.";
-const wchar_t kDefaultOpenNoReason[] = L"the system gave no reason.";
+
+// The causes in the open's words, which name the file and say whether it can be a plan.
+const XmlLoadCauseTexts kOpenCauses = {
+    {UI_KEY(L"PLAN_OPEN_MISSING"), L"The file does not exist."},
+    {UI_KEY(L"PLAN_OPEN_UNREADABLE"), L"The file cannot be read: %s"},
+    {UI_KEY(L"PLAN_OPEN_NO_REASON"), L"the system gave no reason."},
+    {UI_KEY(L"PLAN_OPEN_EMPTY"), L"The file is empty: it is not a valid plan."},
+    {UI_KEY(L"PLAN_OPEN_NOT_XML"), L"The file is not a valid plan: it is not well-formed XML."},
+    {UI_KEY(L"PLAN_OPEN_INVALID"), L"The file is not a valid plan: %s"},
+    {UI_KEY(L"PLAN_OPEN_INVALID_LINE"), L"The file is not a valid plan (line %d): %s"},
+    {UI_KEY(L"PLAN_OPEN_DOCTYPE"),
+     L"The file is not a valid plan: it holds a document type declaration (<!DOCTYPE ...>), which a plan never "
+     L"has."},
+    {UI_KEY(L"PLAN_OPEN_TOO_MANY_ATTRIBUTES"),
+     L"The file is not a valid plan: an element on line %d has %d attributes; a plan's elements have at most %d."},
+    {UI_KEY(L"PLAN_OPEN_TOO_DEEP"),
+     L"The file cannot be read: its elements are nested %d levels deep, more than the XML reader can read."},
+    {UI_KEY(L"PLAN_OPEN_NAME_TOO_LONG"),
+     L"The file cannot be read: it holds a name of %d characters, longer than the XML reader can read."},
+    {UI_KEY(L"PLAN_OPEN_VALUE_TOO_LONG"),
+     L"The file cannot be read: it holds an attribute value of %d characters, longer than the XML reader can read."},
+    {UI_KEY(L"PLAN_OPEN_COMMENT_TOO_LONG"),
+     L"The file cannot be read: it holds a comment of %d characters, longer than the XML reader can read."},
+    {UI_KEY(L"PLAN_OPEN_INSTRUCTION_TOO_LONG"),
+     L"The file cannot be read: it holds a processing instruction of %d characters, longer than the XML reader "
+     L"can read."},
+    {UI_KEY(L"PLAN_OPEN_CDATA_TOO_LONG"),
+     L"The file cannot be read: it holds a CDATA section of %d characters, longer than the XML reader can read."},
+    {UI_KEY(L"PLAN_OPEN_DEVICE_NAME"),
+     L"The name \"%s\" is reserved by Windows for a device: no file can be opened by that name."},
+    {UI_KEY(L"PLAN_OPEN_FOLDER"), L"It is a folder, not a file."},
+    {UI_KEY(L"PLAN_OPEN_PIPE"), L"The file cannot be read: it is a pipe, not a file on a disk."},
+    {UI_KEY(L"PLAN_OPEN_DEVICE"), L"The file cannot be read: it is a device, not a file on a disk."},
+    {UI_KEY(L"PLAN_OPEN_TOO_LARGE"),
+     L"The file is too large to be a plan: it holds %s bytes, and a plan can have at most %d MB."},
+    {UI_KEY(L"PLAN_OPEN_NOT_MARKUP"),
+     L"The file is not a plan: XML begins with \"<\", and this file begins with the bytes %s."},
+};
+
 const wchar_t kDefaultSaveFailed[] = L"Cannot save \"%s\".";
 const wchar_t kDefaultSaveNoFolder[] = L"The folder \"%s\" does not exist.";
 const wchar_t kDefaultSaveDenied[] = L"Access is denied: the file or its folder is read-only, or you may not write there.";
@@ -62,20 +70,6 @@ EString FolderOf(const EString& path)
     while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/'))
         folder.pop_back();
     return folder;
-}
-
-// A number of bytes with its thousands grouped (3,221,225,472), the same in every language.
-EString GroupedNumber(unsigned long long value)
-{
-    EString digits;
-    digits.Format(L"%llu", value);
-    EString grouped;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += L",";
-        grouped += digits[i];
-    }
-    return grouped;
 }
 
 } // namespace
@@ -147,74 +141,13 @@ void CQuorvelantDoc::ReportAnswer(const ComError& error)
 
 ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
 {
-    using Kind = XmlLoadError::Kind;
     EString detail;
-    const auto* load = dynamic_cast<const XmlLoadError*>(&error);
-    if (load && load->GetKind() == Kind::Missing) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_MISSING"), L"", kDefaultOpenMissing).c_str());
-    } else if (load && load->GetKind() == Kind::Unreadable) {
-        EString reason = load->Reason();
-        reason = reason.Trim(L" ");
-        if (reason.IsEmpty())
-            reason = TranslatedFormat(UI_KEY(L"PLAN_OPEN_NO_REASON"), L"", kDefaultOpenNoReason);
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_UNREADABLE"), L"s", kDefaultOpenUnreadable).c_str(),
-                      reason.c_str());
-    } else if (load && load->GetKind() == Kind::Empty) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_EMPTY"), L"", kDefaultOpenEmpty).c_str());
-    } else if (load && load->GetKind() == Kind::DocumentType) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_DOCTYPE"), L"", kDefaultOpenDocumentType).c_str());
-    } else if (load && load->GetKind() == Kind::TooManyAttributes) {
-        detail.Format(
-            TranslatedFormat(UI_KEY(L"PLAN_OPEN_TOO_MANY_ATTRIBUTES"), L"ddd", kDefaultOpenTooManyAttributes).c_str(),
-            static_cast<int>(load->Line()), static_cast<int>(load->Count()),
-            static_cast<int>(DataManager::kMaxPlanAttributes));
-    } else if (load && load->GetKind() == Kind::TooDeep) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_TOO_DEEP"), L"d", kDefaultOpenTooDeep).c_str(),
-                      static_cast<int>(load->Count()));
-    } else if (load && load->GetKind() == Kind::NameTooLong) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_NAME_TOO_LONG"), L"d", kDefaultOpenNameTooLong).c_str(),
-                      static_cast<int>(load->Count()));
-    } else if (load && load->GetKind() == Kind::ValueTooLong) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_VALUE_TOO_LONG"), L"d", kDefaultOpenValueTooLong).c_str(),
-                      static_cast<int>(load->Count()));
-    } else if (load && load->GetKind() == Kind::CommentTooLong) {
-        detail.Format(
-            TranslatedFormat(UI_KEY(L"PLAN_OPEN_COMMENT_TOO_LONG"), L"d", kDefaultOpenCommentTooLong).c_str(),
-            static_cast<int>(load->Count()));
-    } else if (load && load->GetKind() == Kind::InstructionTooLong) {
-        detail.Format(
-            TranslatedFormat(UI_KEY(L"PLAN_OPEN_INSTRUCTION_TOO_LONG"), L"d", kDefaultOpenInstructionTooLong).c_str(),
-            static_cast<int>(load->Count()));
-    } else if (load && load->GetKind() == Kind::CDataTooLong) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_CDATA_TOO_LONG"), L"d", kDefaultOpenCDataTooLong).c_str(),
-                      static_cast<int>(load->Count()));
-    } else if (load && load->GetKind() == Kind::DeviceName) {
-        // The name the user gave, not the device the system makes of it.
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_DEVICE_NAME"), L"s", kDefaultOpenDeviceName).c_str(),
-                      load->Reason().c_str());
-    } else if (load && load->GetKind() == Kind::Folder) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_FOLDER"), L"", kDefaultOpenFolder).c_str());
-    } else if (load && load->GetKind() == Kind::Pipe) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_PIPE"), L"", kDefaultOpenPipe).c_str());
-    } else if (load && load->GetKind() == Kind::Device) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_DEVICE"), L"", kDefaultOpenDevice).c_str());
-    } else if (load && load->GetKind() == Kind::TooLarge) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_TOO_LARGE"), L"sd", kDefaultOpenTooLarge).c_str(),
-                      GroupedNumber(load->Count()).c_str(),
-                      static_cast<int>(XmlDoc::kMaxFileBytes / (1024 * 1024)));
-    } else if (load && load->GetKind() == Kind::NotMarkup) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_NOT_MARKUP"), L"s", kDefaultOpenNotMarkup).c_str(),
-                      load->Reason().c_str());
-    } else if (load && load->Line() == 0 && load->Reason().empty()) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_NOT_XML"), L"", kDefaultOpenNotXml).c_str());
-    } else if (load && load->Line() > 0) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_INVALID_LINE"), L"ds", kDefaultOpenInvalidLine).c_str(),
-                      static_cast<int>(load->Line()), load->Reason().c_str());
+    if (const auto* load = dynamic_cast<const XmlLoadError*>(&error)) {
+        detail = XmlLoadCause(*load, kOpenCauses);
     } else {
-        // Not well-formed without a line, or well-formed XML that is no plan (the store refused its records).
-        EString reason = load ? load->Reason() : EString(error.Description());
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_INVALID"), L"s", kDefaultOpenInvalid).c_str(),
-                      reason.c_str());
+        // Well-formed XML that is no plan: the store refused its records, and its words say why.
+        const XmlLoadCauseText& invalid = kOpenCauses.notWellFormedWhy;
+        detail.Format(TranslatedFormat(invalid.key, L"s", invalid.english).c_str(), error.Description().c_str());
     }
     EString text;
     text.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_FAILED"), L"s", kDefaultOpenFailed).c_str(), path.c_str());

@@ -78,7 +78,8 @@ const std::vector<Case>& Cases()
                        [] { return std::string("<ROOT>\n<CATEGORY ID=\"1\" NAME=\"Work\">\n<TASK ID=\"2\" NAME=\"Wri"); },
                        L"not well-formed XML"});
         all.push_back({"no XML at all", [] { return std::string("Design, Plan and Other\r\nTest, Later\r\n"); },
-                       L"does not begin as XML does (its first bytes are 44 65 73 69 67 6E 2C 20)"});
+                       L"It does not begin as XML does: XML begins with \"<\", and its first bytes are 44 65 73 69 "
+                       L"67 6E 2C 20."});
         all.push_back({"a category of the program's XML", [] { return Plan(""); }, L""});
         all.push_back({"a category of the program's XML in UTF-16", [] { return hostile_plans::Utf16(Plan("")); },
                        L""});
