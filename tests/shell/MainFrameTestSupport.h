@@ -160,7 +160,7 @@ private:
     {
         if (code == HC_ACTION && s_current) {
             const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-            Entry e{sent->hwnd, sent->message, sent->wParam, sent->lParam, CommandUIState()};
+            Entry e{sent->hwnd, sent->message, sent->wParam, sent->lParam, CommandUIState(), {0, 0}, {}, {}};
             if (sent->message == UM_COMMAND_STATE && sent->lParam)
                 e.state = *reinterpret_cast<const CommandUIState*>(sent->lParam);
             if (sent->message == UM_TRACK_POPUP && sent->lParam)
