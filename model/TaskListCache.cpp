@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include "core/IdText.h"
 #include "model/DataManager.h"
 #include "model/ElementGroupIndex.h"
@@ -94,6 +95,26 @@ bool IsSameObject(IUnknown* a, IUnknown* b)
 
 // Up to this many nodes, a subtree is walked to find the records in it rather than searched.
 const int kMaxWalked = 64;
+
+// The clock of the readings' deadlines, in seconds.
+double ReadingClock()
+{
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+const double kNoDeadline = std::numeric_limits<double>::infinity();
+
+// A category of the order's reading: its name, the ID of the category it stands in (empty when its parent is no
+// category) and, once worked out, its path: the names of the chain of categories down to it.
+struct CategoryInfo {
+    EString name;
+    EString parentId;
+    EString path;
+    bool pathKnown = false;
+};
 
 bool IsRecordNamed(const XmlNode& element, const EString& name, const wchar_t* record)
 {
@@ -188,6 +209,7 @@ void TaskListCache::SetEnabled(bool enabled)
 
 void TaskListCache::Forget()
 {
+    DropReadings();
     m_structure = State::Unknown;
     m_tasks.clear();
     m_taskIndex.clear();
@@ -229,95 +251,183 @@ const std::vector<std::shared_ptr<TaskCard>>* TaskListCache::GetAllTasks()
     return m_structure == State::Ready ? &m_tasks : nullptr;
 }
 
-void TaskListCache::BuildTasks()
-{
-    ++m_structureReads;
-    XmlNode root = m_store.GetRootElement();
+// ---- Readings that go on over several calls ----------------------------------------------------------------------
 
-    // The path of every category: the names of the chain of categories down to it.
-    struct CategoryInfo {
-        EString name;
-        EString parentId;  // empty when its parent is not a category
-        EString path;
-        bool pathKnown = false;
-    };
+// The order: every category with its path, then every task in document order, each read as the memory's cards are
+// (a card the memory holds, unchanged, is taken as it is).
+struct TaskListCache::OrderReading {
+    XmlNodeList categoryElements;
+    long categoryCount = -1;  // -1: not searched yet
+    long nextCategory = 0;
     std::unordered_map<std::wstring, CategoryInfo> categories;
     std::unordered_map<std::wstring, std::wstring> categoryOfTask;
-    XmlNodeList categoryElements = root.SelectNodes(L".//CATEGORY");
-    EString id;
-    for (long i = 0, count = categoryElements.GetLength(); i < count; ++i) {
-        XmlNode category = categoryElements.GetItem(i);
-        if (!ReadAttributeText(category, L"ID", id) || id.empty() || categories.count(id)) {
-            m_structure = State::NotServed;
-            return;
-        }
-        CategoryInfo info;
-        info.name = m_store.ReadTextAttribute(category, L"NAME");
-        XmlNode parent = category.GetParentNode();
-        if (IsElementNamed(parent, L"CATEGORY") && !ReadAttributeText(parent, L"ID", info.parentId)) {
-            m_structure = State::NotServed;
-            return;
-        }
-        categories.emplace(id, info);
-        // The category of each task is the category the task is a child of.
-        XmlNodeList own = category.SelectNodes(L"TASK");
-        EString taskId;
-        for (long t = 0, tasks = own.GetLength(); t < tasks; ++t) {
-            if (ReadAttributeText(own.GetItem(t), L"ID", taskId))
-                categoryOfTask[taskId] = id;
-        }
-    }
-    std::function<const EString&(const std::wstring&)> pathOf = [&](const std::wstring& categoryId) -> const EString& {
+    XmlNodeList taskElements;
+    long taskCount = -1;
+    long nextTask = 0;
+    std::vector<std::shared_ptr<TaskCard>> tasks;
+    std::unordered_map<int, size_t> index;
+
+    const EString& PathOf(const std::wstring& categoryId)
+    {
         CategoryInfo& info = categories[categoryId];
         if (!info.pathKnown) {
             info.pathKnown = true;  // a chain cannot loop in a tree, but a bad document must not hang us
             if (!info.parentId.empty() && categories.count(info.parentId)) {
-                EString above = pathOf(info.parentId);
+                EString above = PathOf(info.parentId);
                 info.path = above.empty() ? info.name : above + L"/" + info.name;
             } else {
                 info.path = info.name;
             }
         }
         return info.path;
-    };
+    }
+};
 
-    std::vector<std::shared_ptr<TaskCard>> tasks;
-    std::unordered_map<int, size_t> index;
-    XmlNodeList elements = root.SelectNodes(L".//TASK");
-    long count = elements.GetLength();
-    tasks.reserve(static_cast<size_t>(count));
-    for (long i = 0; i < count; ++i) {
-        XmlNode element = elements.GetItem(i);
-        int number = 0;
-        if (!ReadAttributeText(element, L"ID", id) || !PlainId(id, number) || index.count(number)) {
-            m_structure = State::NotServed;
-            return;
+// The days of DAILY with entries, after a check that no entry stands anywhere else.
+struct TaskListCache::HoursReading {
+    XmlNodeList days;
+    long dayCount = -1;  // -1: not searched yet
+    long allEntries = -1;
+    bool checked = false;
+    long nextDay = 0;
+    Days found;
+};
+
+// The rules of RECURRENCESECTION, child by child.
+struct TaskListCache::RulesReading {
+    bool started = false;
+    XmlNode next;
+    std::unordered_map<int, int> rules;
+};
+
+void TaskListCache::DropReadings()
+{
+    m_orderReading.reset();
+    m_hoursReading.reset();
+    m_rulesReading.reset();
+    m_prefetchFailed = false;
+}
+
+bool TaskListCache::Prefetch(double seconds)
+{
+    if (!m_enabled || m_prefetchFailed)
+        return false;
+    double deadline = ReadingClock() + seconds;
+    try {
+        // An empty document (no plan yet) holds nothing to read, and asking for its root would make one.
+        if (!m_store.GetDocument(false).GetDocumentElement())
+            return false;
+        Watch();
+        if (m_structure == State::Unknown && (!ReadOrder(deadline) || ReadingClock() >= deadline))
+            return true;
+        if (m_hours == State::Unknown && (!ReadHours(deadline) || ReadingClock() >= deadline))
+            return true;
+        if (m_rules == State::Unknown && !ReadRules(deadline))
+            return true;
+    } catch (...) {
+        DropReadings();
+        m_prefetchFailed = true;
+        return false;
+    }
+    return m_structure == State::Unknown || m_hours == State::Unknown || m_rules == State::Unknown;
+}
+
+void TaskListCache::BuildTasks()
+{
+    try {
+        ReadOrder(kNoDeadline);
+    } catch (...) {
+        m_orderReading.reset();
+        throw;
+    }
+}
+
+bool TaskListCache::ReadOrder(double deadline)
+{
+    BoolSwitch ownChanges(&m_reading);
+    if (!m_orderReading) {
+        ++m_structureReads;
+        m_orderReading = std::make_unique<OrderReading>();
+    }
+    OrderReading& reading = *m_orderReading;
+    auto notServed = [this] {
+        m_orderReading.reset();
+        m_structure = State::NotServed;
+        return true;
+    };
+    XmlNode root = m_store.GetRootElement();
+    EString id;
+    if (reading.categoryCount < 0) {
+        reading.categoryElements = root.SelectNodes(L".//CATEGORY");
+        reading.categoryCount = reading.categoryElements.GetLength();
+        if (ReadingClock() >= deadline)
+            return false;
+    }
+    while (reading.nextCategory < reading.categoryCount) {
+        XmlNode category = reading.categoryElements.GetItem(reading.nextCategory);
+        if (!ReadAttributeText(category, L"ID", id) || id.empty() || reading.categories.count(id))
+            return notServed();
+        CategoryInfo info;
+        info.name = m_store.ReadTextAttribute(category, L"NAME");
+        XmlNode parent = category.GetParentNode();
+        if (IsElementNamed(parent, L"CATEGORY") && !ReadAttributeText(parent, L"ID", info.parentId))
+            return notServed();
+        reading.categories.emplace(id, info);
+        // The category of each task is the category the task is a child of.
+        XmlNodeList own = category.SelectNodes(L"TASK");
+        EString taskId;
+        for (long t = 0, tasks = own.GetLength(); t < tasks; ++t) {
+            if (ReadAttributeText(own.GetItem(t), L"ID", taskId))
+                reading.categoryOfTask[taskId] = id;
         }
+        ++reading.nextCategory;
+        if (ReadingClock() >= deadline)
+            return false;
+    }
+
+    if (reading.taskCount < 0) {
+        reading.taskElements = root.SelectNodes(L".//TASK");
+        reading.taskCount = reading.taskElements.GetLength();
+        reading.tasks.reserve(static_cast<size_t>(reading.taskCount));
+        if (ReadingClock() >= deadline)
+            return false;
+    }
+    while (reading.nextTask < reading.taskCount) {
+        XmlNode element = reading.taskElements.GetItem(reading.nextTask);
+        int number = 0;
+        if (!ReadAttributeText(element, L"ID", id) || !PlainId(id, number) || reading.index.count(number))
+            return notServed();
         auto known = m_taskIndex.find(number);
         auto changed = m_changedAttributes.find(number);
         if (known != m_taskIndex.end() && !m_dirtyTasks.count(number) &&
             (changed == m_changedAttributes.end() ||
              ReadChangedAttributes(element, changed->second, *m_tasks[known->second]))) {
-            tasks.push_back(m_tasks[known->second]);
+            reading.tasks.push_back(m_tasks[known->second]);
         } else {
             // Read without its path: the path comes from the categories read above.
             auto task = std::make_shared<TaskCard>();
             ++m_taskReads;
             m_store.ReadTaskElement(element, *task);
-            tasks.push_back(task);
+            reading.tasks.push_back(task);
         }
-        auto holder = categoryOfTask.find(id);
-        tasks.back()->SetCategoryPath(holder == categoryOfTask.end() ? EString() : pathOf(holder->second));
-        index.emplace(number, tasks.size() - 1);
+        auto holder = reading.categoryOfTask.find(id);
+        reading.tasks.back()->SetCategoryPath(holder == reading.categoryOfTask.end() ? EString()
+                                                                                   : reading.PathOf(holder->second));
+        reading.index.emplace(number, reading.tasks.size() - 1);
+        ++reading.nextTask;
+        if (ReadingClock() >= deadline)
+            return false;
     }
-    m_tasks.swap(tasks);
-    m_taskIndex.swap(index);
+    m_tasks.swap(reading.tasks);
+    m_taskIndex.swap(reading.index);
+    m_orderReading.reset();
     m_dirtyTasks.clear();
     m_changedAttributes.clear();
     m_cameTasks.clear();
     m_wentTasks.clear();
     m_unsureWentTasks = 0;
     m_structure = State::Ready;
+    return true;
 }
 
 // Puts the tasks that came at their places and drops those that went; false when the order must be read again.
@@ -570,20 +680,57 @@ bool TaskListCache::FillHours(std::vector<TaskCard>& tasks, double now)
 
 void TaskListCache::BuildHours()
 {
-    m_days.clear();
-    m_dirtyDays.clear();
+    try {
+        ReadHours(kNoDeadline);
+    } catch (...) {
+        m_hoursReading.reset();
+        throw;
+    }
+}
+
+bool TaskListCache::ReadHours(double deadline)
+{
+    BoolSwitch ownChanges(&m_reading);
+    if (!m_hoursReading)
+        m_hoursReading = std::make_unique<HoursReading>();
+    HoursReading& reading = *m_hoursReading;
     XmlNode root = m_store.GetRootElement();
-    // An entry outside the days of DAILY takes its date from whatever holds it: not followed here.
-    XmlNodeList days = root.SelectNodes(L"/*/DAILY/DAY[PLANENTRY]");
-    if (root.SelectNodes(L"//PLANENTRY").GetLength() != root.SelectNodes(L"/*/DAILY/DAY/PLANENTRY").GetLength()) {
-        m_hours = State::NotServed;
-        return;
+    if (reading.dayCount < 0) {
+        reading.days = root.SelectNodes(L"/*/DAILY/DAY[PLANENTRY]");
+        reading.dayCount = reading.days.GetLength();
+        if (ReadingClock() >= deadline)
+            return false;
     }
+    if (reading.allEntries < 0) {
+        reading.allEntries = root.SelectNodes(L"//PLANENTRY").GetLength();
+        if (ReadingClock() >= deadline)
+            return false;
+    }
+    if (!reading.checked) {
+        // An entry outside the days of DAILY takes its date from whatever holds it: not followed here.
+        if (reading.allEntries != root.SelectNodes(L"/*/DAILY/DAY/PLANENTRY").GetLength()) {
+            m_hoursReading.reset();
+            m_days.clear();
+            m_dirtyDays.clear();
+            m_hours = State::NotServed;
+            return true;
+        }
+        reading.checked = true;
+        if (ReadingClock() >= deadline)
+            return false;
+    }
+    while (reading.nextDay < reading.dayCount) {
+        XmlNode day = reading.days.GetItem(reading.nextDay);
+        ReadDay(day, m_store.ReadTextAttribute(day, L"DATE"), reading.found);
+        ++reading.nextDay;
+        if (ReadingClock() >= deadline)
+            return false;
+    }
+    m_days.swap(reading.found);
+    m_hoursReading.reset();
+    m_dirtyDays.clear();
     m_hours = State::Ready;
-    for (long i = 0, count = days.GetLength(); i < count; ++i) {
-        XmlNode day = days.GetItem(i);
-        ReadDay(day, m_store.ReadTextAttribute(day, L"DATE"));
-    }
+    return true;
 }
 
 void TaskListCache::ReadDays(const EString& dateText)
@@ -602,14 +749,14 @@ void TaskListCache::ReadDays(const EString& dateText)
     }
     XmlNodeList days = m_store.GetRootElement().SelectNodes(path.c_str());
     for (long i = 0, count = days.GetLength(); i < count; ++i)
-        ReadDay(days.GetItem(i), dateText);
+        ReadDay(days.GetItem(i), dateText, m_days);
 }
 
-void TaskListCache::ReadDay(const XmlNode& day, const EString& dateText)
+void TaskListCache::ReadDay(const XmlNode& day, const EString& dateText, Days& days)
 {
     ++m_dayReads;
     double date = m_times.DayDate(dateText);
-    std::vector<EntryHours>& entries = m_days[dateText];
+    std::vector<EntryHours>& entries = days[dateText];
     XmlNodeList list = day.SelectNodes(L"PLANENTRY");
     EString taskId;
     for (long i = 0, count = list.GetLength(); i < count; ++i) {
@@ -668,27 +815,47 @@ bool TaskListCache::FillRecurrenceFlags(std::vector<TaskCard>& tasks)
 
 void TaskListCache::BuildRules()
 {
-    m_plainDaily.clear();
-    m_dirtyRules.clear();
-    XmlNode section = m_store.FindSection(L"RECURRENCESECTION");
-    if (section) {
-        // The rule of a task is the first RECURRENCE of the section carrying its ID.
-        // Its ID text is the task's ID as the store writes it; a rule under any other text is no task's.
-        std::unordered_map<int, int> rules;
-        for (XmlNode node = section.GetFirstChild(); node; node = node.GetNextSibling()) {
-            if (node.GetNodeType() != NODE_ELEMENT || node.GetNodeName() != L"RECURRENCE")
-                continue;
+    try {
+        ReadRules(kNoDeadline);
+    } catch (...) {
+        m_rulesReading.reset();
+        throw;
+    }
+}
+
+bool TaskListCache::ReadRules(double deadline)
+{
+    BoolSwitch ownChanges(&m_reading);
+    if (!m_rulesReading)
+        m_rulesReading = std::make_unique<RulesReading>();
+    RulesReading& reading = *m_rulesReading;
+    if (!reading.started) {
+        XmlNode section = m_store.FindSection(L"RECURRENCESECTION");
+        reading.next = section ? section.GetFirstChild() : XmlNode();
+        reading.started = true;
+    }
+    // The rule of a task is the first RECURRENCE of the section carrying its ID.
+    // Its ID text is the task's ID as the store writes it; a rule under any other text is no task's.
+    while (reading.next) {
+        XmlNode node = reading.next;
+        reading.next = node.GetNextSibling();
+        if (node.GetNodeType() == NODE_ELEMENT && node.GetNodeName() == L"RECURRENCE") {
             EString text = m_store.ReadTextAttribute(node, L"ID");
             int id = 0;
-            if (!PlainId(text, id) || rules.count(id))
-                continue;
-            RecurrenceInfo rule;
-            m_store.ReadRecurrenceElement(node, rule);
-            rules.emplace(id, rule.IsPlainDaily());
+            if (PlainId(text, id) && !reading.rules.count(id)) {
+                RecurrenceInfo rule;
+                m_store.ReadRecurrenceElement(node, rule);
+                reading.rules.emplace(id, rule.IsPlainDaily());
+            }
         }
-        m_plainDaily.swap(rules);
+        if (reading.next && ReadingClock() >= deadline)
+            return false;
     }
+    m_plainDaily.swap(reading.rules);
+    m_rulesReading.reset();
+    m_dirtyRules.clear();
     m_rules = State::Ready;
+    return true;
 }
 
 // ---- Changes -------------------------------------------------------------------------------------------------
@@ -696,6 +863,10 @@ void TaskListCache::BuildRules()
 void TaskListCache::OnXmlChange(Change change, const XmlNode& node, const XmlNode& child, const wchar_t* name,
                                 const wchar_t* oldValue)
 {
+    // A reading going on over several calls holds elements it found before the change: it begins again. (Reading a
+    // task gives it the empty description it lacked: such changes the reading makes itself leave it going.)
+    if (!m_reading)
+        DropReadings();
     // Nothing remembered, nothing to forget. (Tasks read before the order must be read again are kept for that
     // reading, so they must be followed while they are there.)
     if (m_tasks.empty() && m_structure == State::Unknown && m_hours == State::Unknown && m_rules == State::Unknown)

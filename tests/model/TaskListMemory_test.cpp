@@ -87,13 +87,15 @@ struct Plan {
         return second;
     }
 
-    Plan()
+    // filled: the memory is filled before the edit (else it holds nothing yet).
+    explicit Plan(bool filled = true)
     {
         store.LoadXml(GeneratedPlan());
         store.OnLoaded();
         second.GetTaskListMemory().SetEnabled(false);
         second.SetDocument(store.GetDocument(true));
-        List(store);  // the memory is filled before the edit
+        if (filled)
+            List(store);
     }
 
     static std::vector<std::wstring> List(DataManager& from, const FilterInfo& filter = FilterInfo(), int future = 1,
@@ -638,3 +640,153 @@ TEST(TaskListMemory, LoadingAnotherPlanOrAnotherDocumentIsTold)
 }
 
 } // namespace
+
+// ---- Reading ahead while the program is idle --------------------------------------------------------------------
+
+namespace {
+
+// Reads ahead one step at a time (no time given: every call stops after its first step) until nothing is left;
+// answers the number of calls.
+int PrefetchAll(TaskListCache& memory)
+{
+    int calls = 1;
+    while (memory.Prefetch(0) && calls < 1000000)
+        ++calls;
+    return calls;
+}
+
+bool HoldsOrder(TaskListCache& memory)
+{
+    std::vector<const TaskCard*> found;
+    return memory.FindHeldTasks({}, found);
+}
+
+bool HoldsHours(TaskListCache& memory)
+{
+    std::vector<TaskCard> none;
+    return memory.FillHeldHours(none, kMiddle);
+}
+
+} // namespace
+
+// Read ahead in steps, the memory is what reading the document gives, and the list of the whole plan then reads
+// nothing of the document: no order, no task, no day.
+TEST(TaskListMemory, ReadAheadInStepsLeavesTheListNothingToRead)
+{
+    Plan plan(false);
+    TaskListCache& memory = plan.store.GetTaskListMemory();
+    int calls = PrefetchAll(memory);
+    EXPECT_GT(calls, 160) << "a step at a time, at least one call per task";
+    EXPECT_FALSE(memory.IsPrefetching());
+    EXPECT_FALSE(memory.Prefetch(1)) << "nothing is left";
+    long orders = memory.StructureReads(), reads = memory.TaskReads(), days = memory.DayReads();
+    EXPECT_EQ(1, orders);
+    Plan::List(plan.store);
+    Plan::ListAtMiddle(plan.store);
+    EXPECT_EQ(orders, memory.StructureReads());
+    EXPECT_EQ(reads, memory.TaskReads());
+    EXPECT_EQ(days, memory.DayReads());
+    plan.ExpectSameAsReading("the reading ahead");
+}
+
+// The user asks for the list before the reading ahead is done: the question goes on from where it stopped, and
+// every task is read once.
+TEST(TaskListMemory, AQuestionFinishesTheReadingAheadLeftUnfinished)
+{
+    Plan plan(false);
+    TaskListCache& memory = plan.store.GetTaskListMemory();
+    for (int step = 0; step < 60; ++step)
+        ASSERT_TRUE(memory.Prefetch(0));
+    ASSERT_TRUE(memory.IsPrefetching());
+    ASSERT_FALSE(HoldsOrder(memory)) << "stopped among the tasks";
+    long reads = memory.TaskReads();
+    EXPECT_GT(reads, 0);
+    Plan::List(plan.store);
+    EXPECT_EQ(1, memory.StructureReads());
+    EXPECT_EQ(static_cast<long>(plan.TaskIds().size()), memory.TaskReads());
+    EXPECT_FALSE(memory.IsPrefetching());
+    plan.ExpectSameAsReading("a list asked for in the middle of the reading ahead");
+}
+
+// Any change of the plan in the middle of a reading ahead (in the order, the hours or the rules) drops it: the
+// elements it found may have gone, and what it read may be old. Read again from the start, it is the document's.
+TEST(TaskListMemory, AChangeInTheMiddleOfTheReadingAheadDropsIt)
+{
+    const std::vector<Edit>& edits = Edits();
+    for (size_t i = 0; i < edits.size() && !::testing::Test::HasFailure(); ++i) {
+        const char* parts[] = {"the order", "the hours", "the rules"};
+        int part = static_cast<int>(i % 3);
+        SCOPED_TRACE(std::string(edits[i].name) + ", while reading " + parts[part]);
+        Plan plan(false);
+        TaskListCache& memory = plan.store.GetTaskListMemory();
+        auto reached = [&] {
+            return part == 0 ? memory.TaskReads() > 40 : part == 1 ? HoldsOrder(memory) : HoldsHours(memory);
+        };
+        while (!reached())
+            ASSERT_TRUE(memory.Prefetch(0));
+        for (int step = 0; step < 3; ++step)
+            ASSERT_TRUE(memory.Prefetch(0));
+        ASSERT_TRUE(memory.IsPrefetching());
+        EString before = plan.store.GetXml();
+        edits[i].apply(plan, 3);
+        if (plan.store.GetXml() != before) {
+            EXPECT_FALSE(memory.IsPrefetching());
+        }
+        PrefetchAll(memory);
+        plan.ExpectSameAsReading(edits[i].name);
+    }
+}
+
+// Another plan loaded in the middle of a reading ahead: what was read of the plan before goes, and the reading
+// begins again on the new one.
+TEST(TaskListMemory, TheReadingAheadBeginsAgainOnAnotherPlan)
+{
+    Plan plan(false);
+    TaskListCache& memory = plan.store.GetTaskListMemory();
+    for (int step = 0; step < 60; ++step)
+        ASSERT_TRUE(memory.Prefetch(0));
+    plan.store.LoadXml(L"<ROOT><CATEGORY ID=\"1\" NAME=\"Other\"><TASK ID=\"7\" NAME=\"Seven\"/></CATEGORY>"
+                       L"<TASK ID=\"9\" NAME=\"Nine\"/></ROOT>");
+    plan.store.OnLoaded();
+    EXPECT_FALSE(memory.IsPrefetching());
+    PrefetchAll(memory);
+    std::vector<TaskCard> tasks;
+    long orders = memory.StructureReads();
+    plan.store.GetTasks(0, tasks, FilterInfo(), 1, 1, 1);
+    EXPECT_EQ(orders, memory.StructureReads()) << "read ahead";
+    ASSERT_EQ(2u, tasks.size());
+    EXPECT_EQ(L"Seven", tasks[0].GetName());
+    EXPECT_EQ(L"Other", tasks[0].GetCategoryPath());
+    EXPECT_EQ(L"Nine", tasks[1].GetName());
+}
+
+// What the reading ahead cannot do ends it at once, so that the idle program does not run it over and over: an
+// empty store (no plan yet; no root is made for it), a plan this memory does not serve, a task that cannot be
+// read (the question then reads it and raises the error; the reading ahead starts again once the plan changes).
+TEST(TaskListMemory, TheReadingAheadEndsWhereItCannotGoOn)
+{
+    DataManager empty;
+    EXPECT_FALSE(empty.GetTaskListMemory().Prefetch(1));
+    EXPECT_FALSE(empty.GetDocument(false).GetFirstChild()) << "no root made";
+
+    DataManager twins;
+    twins.LoadXml(L"<ROOT><TASK ID=\"5\" NAME=\"one\"/><TASK ID=\"5\" NAME=\"two\"/></ROOT>");
+    EXPECT_LT(PrefetchAll(twins.GetTaskListMemory()), 100);
+    EXPECT_FALSE(twins.GetTaskListMemory().Prefetch(1));
+
+    DataManager broken;
+    broken.LoadXml(L"<ROOT><TASK ID=\"5\" NAME=\"one\" STATUS=\"abc\"/><TASK ID=\"6\" NAME=\"two\"/></ROOT>");
+    TaskListCache& memory = broken.GetTaskListMemory();
+    EXPECT_LT(PrefetchAll(memory), 100);
+    EXPECT_FALSE(memory.Prefetch(1)) << "not tried again before the plan changes";
+    std::vector<TaskCard> tasks;
+    EXPECT_THROW(broken.GetTasks(0, tasks, FilterInfo(), 1, 1, 1), ComError);
+    broken.FindTaskNode(5).AsElement().SetAttribute(L"STATUS", Variant(L"1"));
+    EXPECT_TRUE(memory.Prefetch(0)) << "tried again after the change";
+    PrefetchAll(memory);
+    long orders = memory.StructureReads();
+    tasks.clear();
+    broken.GetTasks(0, tasks, FilterInfo(), 1, 1, 1);
+    EXPECT_EQ(orders, memory.StructureReads());
+    EXPECT_EQ(2u, tasks.size());
+}
