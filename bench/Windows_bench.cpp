@@ -210,7 +210,6 @@ const char kPaintPeople[] = "painting: people";
 const char kPaintStatus[] = "painting: status bar";
 const char kPaintOther[] = "painting: the other windows";
 const char kIdle[] = "command states (idle)";
-const char kIdleWork[] = "idle work asked for again (in slices)";
 const char kFrameCreation[] = "main window creation";
 const char kPostedInput[] = "messages: mouse and keys";
 const char kPostedOther[] = "messages: the system's (outside the probes)";
@@ -608,9 +607,15 @@ int Run::Drain(double deadline, bool idle)
             break;
         double start = bench::Now();
         bool more;
-        {
-            kit::TimingProbe probe(first ? kIdle : kIdleWork);
+        if (first) {
+            kit::TimingProbe probe(kIdle);
             more = m_loop.RunIdle();
+        } else {
+            // Not the step's: its pieces stay out of the step's breakdown.
+            kit::ITimingSink* sink = kit::GetTimingSink();
+            kit::SetTimingSink(nullptr);
+            more = m_loop.RunIdle();
+            kit::SetTimingSink(sink);
         }
         double end = bench::Now();
         if (first && (work > 0 || asked))
