@@ -92,8 +92,13 @@ public:
     // there is more to read; false once everything is held, for a plan this memory does not serve, and after a
     // reading failed (the question then reads, and raises the error, itself) until the plan changes.
     bool Prefetch(double seconds);
-    // For tests: whether a reading is left unfinished.
+    // For tests: whether a reading is left unfinished; whether the order, the hours and the rules are all read (or
+    // known not to be served).
     bool IsPrefetching() const { return m_orderReading || m_hoursReading || m_rulesReading; }
+    bool IsAllRead() const
+    {
+        return m_structure != State::Unknown && m_hours != State::Unknown && m_rules != State::Unknown;
+    }
 
     // For tests and benchmarks: how often the order was read from the document, and how many tasks were read.
     long StructureReads() const { return m_structureReads; }

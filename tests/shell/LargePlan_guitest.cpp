@@ -278,15 +278,15 @@ private:
     {
         auto* self = reinterpret_cast<LoopListener*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (message == kWaiting) {
-            self->waitingHandledWhileReading = self->m_memory.IsPrefetching();
+            self->waitingHandledWhileReading = !self->m_memory.IsAllRead();
             return 0;
         }
         if (message == WM_TIMER) {
             if (wParam == kGiveUp)
                 self->gaveUp = true;
-            else if (self->m_memory.IsPrefetching())
+            else if (!self->m_memory.IsAllRead())
                 ++self->ticksWhileReading;
-            if (wParam == kGiveUp || !self->m_memory.IsPrefetching())
+            if (wParam == kGiveUp || self->m_memory.IsAllRead())
                 PostQuitMessage(0);
             return 0;
         }
@@ -310,7 +310,7 @@ TEST_F(LargePlan, IdleTimeReadsTheWholeListBeforeTheFirstClick)
         LoopListener listener(memory);
         listener.RunLoopUntilRead(m_loop);
         EXPECT_FALSE(listener.gaveUp) << "the reading ahead ended";
-        EXPECT_FALSE(memory.IsPrefetching());
+        EXPECT_TRUE(memory.IsAllRead());
         EXPECT_TRUE(listener.waitingHandledWhileReading) << "a message waiting did not wait for the whole reading";
         EXPECT_GE(listener.ticksWhileReading, 2) << "the loop answered while the reading went on";
     }
