@@ -863,10 +863,17 @@ bool TaskListCache::ReadRules(double deadline)
 void TaskListCache::OnXmlChange(Change change, const XmlNode& node, const XmlNode& child, const wchar_t* name,
                                 const wchar_t* oldValue)
 {
-    // A reading going on over several calls holds elements it found before the change: it begins again. (Reading a
-    // task gives it the empty description it lacked: such changes the reading makes itself leave it going.)
-    if (!m_reading)
-        DropReadings();
+    // A reading going on over several calls holds elements it found before the change: it begins again when the
+    // change can alter them. (Reading a task gives it the empty description it lacked: such changes the reading
+    // makes itself leave it going.)
+    if (!m_reading && (IsPrefetching() || m_prefetchFailed)) {
+        try {
+            if (CanAlterReadings(change, node, child))
+                DropReadings();
+        } catch (const ComError&) {
+            DropReadings();
+        }
+    }
     // Nothing remembered, nothing to forget. (Tasks read before the order must be read again are kept for that
     // reading, so they must be followed while they are there.)
     if (m_tasks.empty() && m_structure == State::Unknown && m_hours == State::Unknown && m_rules == State::Unknown)
@@ -947,6 +954,41 @@ void TaskListCache::OnXmlChange(Change change, const XmlNode& node, const XmlNod
     } catch (const ComError&) {
         Forget();
     }
+}
+
+// The readings find the categories, the tasks, the days of DAILY with their entries and the rules of
+// RECURRENCESECTION, and read them: a change can alter what they found or read when it is made at or below one of
+// those elements (a task's attribute or description, a category's name, an entry's times), or puts in or takes
+// out a subtree that holds one (or is too large to look through). A change confined to the other sections (the
+// trees' stored state, people, moods, reminders, properties), to ROOT's own attributes, or to a subtree standing
+// outside the document leaves them as they are.
+bool TaskListCache::CanAlterReadings(Change change, const XmlNode& node, const XmlNode& child)
+{
+    if (change == Change::ContentReplaced || change == Change::TextReplaced || !node)
+        return true;
+    if ((change == Change::ChildAdded || change == Change::ChildRemoved) && child &&
+        child.GetNodeType() == NODE_ELEMENT) {
+        bool tasks = false, entries = false, rules = false;
+        if (!FindRecordsIn(child, tasks, entries, rules) || tasks || entries || rules)
+            return true;
+        EString name = child.GetNodeName();
+        if (name == L"CATEGORY" || name == L"DAY" || name == L"DAILY" || name == L"RECURRENCESECTION" ||
+            name == L"PLANENTRY")
+            return true;
+    }
+    XmlNode element = node;
+    if (node.GetNodeType() == NODE_ATTRIBUTE)
+        return true;  // whose attribute it is, the handle does not tell
+    if (node.GetNodeType() != NODE_ELEMENT)
+        element = node.GetParentNode();
+    for (XmlNode current = element; current && current.GetNodeType() == NODE_ELEMENT;) {
+        EString name = current.GetNodeName();
+        if (name == L"TASK" || name == L"CATEGORY" || name == L"PLANENTRY" || name == L"DAY" || name == L"DAILY" ||
+            name == L"RECURRENCE" || name == L"RECURRENCESECTION")
+            return IsInDocument(current);
+        current = current.GetParentNode();
+    }
+    return false;
 }
 
 void TaskListCache::TaskChanged(const XmlNode& task)

@@ -128,6 +128,8 @@ private:
     bool ReadHours(double deadline);
     bool ReadRules(double deadline);
     void DropReadings();
+    // Whether a change of the document can alter what an unfinished reading found or read.
+    static bool CanAlterReadings(Change change, const XmlNode& node, const XmlNode& child);
 
     void Watch();
     void BuildTasks();

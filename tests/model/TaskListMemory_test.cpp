@@ -13,6 +13,8 @@
 #include "model/Category.h"
 #include "model/DataManager.h"
 #include "model/FilterInfo.h"
+#include "model/MoodItem.h"
+#include "model/Person.h"
 #include "model/RecurrenceInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
@@ -735,6 +737,27 @@ TEST(TaskListMemory, AChangeInTheMiddleOfTheReadingAheadDropsIt)
         PrefetchAll(memory);
         plan.ExpectSameAsReading(edits[i].name);
     }
+}
+
+// Changes that cannot alter what the reading ahead found or read (the trees' stored state, a person, a mood, ROOT's
+// own attribute) leave it going: the first click after an open writes the tree's state, and must not throw away
+// what idle time read. Finished, it is still the document's, and no task was read twice.
+TEST(TaskListMemory, ChangesElsewhereLeaveTheReadingAheadGoing)
+{
+    Plan plan(false);
+    TaskListCache& memory = plan.store.GetTaskListMemory();
+    while (memory.TaskReads() < 40)
+        ASSERT_TRUE(memory.Prefetch(0));
+    plan.store.SetExpandedCategories(plan.CategoryIds());
+    plan.store.SetSelectedCategoryId(plan.CategoryIds().back());
+    plan.store.AddPerson(0, Person(0, L"Someone", L"", L"Some One", L"", 0));
+    plan.store.AddMood(MoodItem(L"Calm", 0x00ff00));
+    plan.store.GetRootElement().AsElement().SetAttribute(L"NOTE", Variant(L"kept"));
+    EXPECT_TRUE(memory.IsPrefetching());
+    PrefetchAll(memory);
+    EXPECT_EQ(1, memory.StructureReads());
+    EXPECT_EQ(static_cast<long>(plan.TaskIds().size()), memory.TaskReads());
+    plan.ExpectSameAsReading("changes elsewhere during the reading ahead");
 }
 
 // Another plan loaded in the middle of a reading ahead: what was read of the plan before goes, and the reading
