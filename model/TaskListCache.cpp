@@ -256,14 +256,13 @@ const std::vector<std::shared_ptr<TaskCard>>* TaskListCache::GetAllTasks()
 // The order: every category with its path, then every task in document order, each read as the memory's cards are
 // (a card the memory holds, unchanged, is taken as it is).
 struct TaskListCache::OrderReading {
-    XmlNodeList categoryElements;
-    long categoryCount = -1;  // -1: not searched yet
-    long nextCategory = 0;
+    // The CATEGORY and TASK elements below ROOT in document order, as ".//CATEGORY" and ".//TASK" find them.
+    bool found = false;
+    std::vector<XmlNode> categoryElements;
+    std::vector<XmlNode> taskElements;
+    size_t nextCategory = 0;
     std::unordered_map<std::wstring, CategoryInfo> categories;
-    std::unordered_map<std::wstring, std::wstring> categoryOfTask;
-    XmlNodeList taskElements;
-    long taskCount = -1;
-    long nextTask = 0;
+    size_t nextTask = 0;
     std::vector<std::shared_ptr<TaskCard>> tasks;
     std::unordered_map<int, size_t> index;
 
@@ -283,11 +282,96 @@ struct TaskListCache::OrderReading {
     }
 };
 
+// Every element below ROOT, in document order, one at a time: the categories and tasks (as ".//CATEGORY" and
+// ".//TASK" find them) and the plan entries, all of them and those of "/*/DAILY/DAY" (as "//PLANENTRY" and
+// "/*/DAILY/DAY/PLANENTRY" count them).
+struct TaskListCache::PlanWalk {
+    // Where an element stands: a DAILY of ROOT, a DAY of such a DAILY, anything else.
+    enum class Place { Root, Daily, Day, Other };
+
+    explicit PlanWalk(const XmlNode& root) : next(root.GetFirstChild())
+    {
+        entries = IsRecordNamed(root, root.GetNodeName(), L"PLANENTRY") ? 1 : 0;
+        places.push_back(Place::Root);
+    }
+
+    // Looks at the next node; false once every node is looked at.
+    bool Step()
+    {
+        if (!next)
+            return false;
+        XmlNode node = next;
+        DOMNodeType type = node.GetNodeType();
+        if (type == NODE_ENTITY_REFERENCE) {
+            // The searches see into it; where its children stand, the walk cannot tell as they do.
+            unsure = true;
+            next = XmlNode();
+            return false;
+        }
+        if (type == NODE_ELEMENT) {
+            EString name = node.GetNodeName();
+            Place parent = places.back();
+            Place place = Place::Other;
+            if (IsRecordNamed(node, name, L"CATEGORY")) {
+                categories.push_back(node);
+            } else if (IsRecordNamed(node, name, L"TASK")) {
+                tasks.push_back(node);
+            } else if (IsRecordNamed(node, name, L"PLANENTRY")) {
+                ++entries;
+                entriesInDays += parent == Place::Day ? 1 : 0;
+            } else if (parent == Place::Root && IsRecordNamed(node, name, L"DAILY")) {
+                place = Place::Daily;
+            } else if (parent == Place::Daily && IsRecordNamed(node, name, L"DAY")) {
+                place = Place::Day;
+            }
+            if (XmlNode child = node.GetFirstChild()) {
+                places.push_back(place);
+                next = child;
+                return true;
+            }
+        }
+        // On to the next sibling, of this node or of the nearest parent that has one.
+        for (XmlNode at = node;;) {
+            if (XmlNode sibling = at.GetNextSibling()) {
+                next = sibling;
+                return true;
+            }
+            places.pop_back();
+            if (places.empty()) {
+                next = XmlNode();
+                return false;
+            }
+            at = at.GetParentNode();
+        }
+    }
+
+    XmlNode next;
+    // The places of the elements holding next, ROOT first.
+    std::vector<Place> places;
+    bool unsure = false;
+    std::vector<XmlNode> categories;
+    std::vector<XmlNode> tasks;
+    long entries = 0;
+    long entriesInDays = 0;
+};
+
+bool TaskListCache::Walk(double deadline)
+{
+    if (!m_walk)
+        m_walk = std::make_unique<PlanWalk>(m_store.GetRootElement());
+    while (m_walk->Step()) {
+        if (ReadingClock() >= deadline)
+            return false;
+    }
+    return true;
+}
+
 // The days of DAILY with entries, after a check that no entry stands anywhere else.
 struct TaskListCache::HoursReading {
     XmlNodeList days;
     long dayCount = -1;  // -1: not searched yet
     long allEntries = -1;
+    long entriesInDays = -1;  // -1: not counted yet
     bool checked = false;
     long nextDay = 0;
     Days found;
@@ -302,6 +386,7 @@ struct TaskListCache::RulesReading {
 
 void TaskListCache::DropReadings()
 {
+    m_walk.reset();
     m_orderReading.reset();
     m_hoursReading.reset();
     m_rulesReading.reset();
@@ -355,16 +440,32 @@ bool TaskListCache::ReadOrder(double deadline)
         m_structure = State::NotServed;
         return true;
     };
-    XmlNode root = m_store.GetRootElement();
     EString id;
-    if (reading.categoryCount < 0) {
-        reading.categoryElements = root.SelectNodes(L".//CATEGORY");
-        reading.categoryCount = reading.categoryElements.GetLength();
+    if (!reading.found) {
+        // A reading in slices walks the plan; a reading at once searches it, unless a walk is on its way.
+        if (m_walk || deadline != kNoDeadline) {
+            if (!Walk(deadline))
+                return false;
+        }
+        if (m_walk && !m_walk->unsure) {
+            reading.categoryElements = m_walk->categories;
+            reading.taskElements = m_walk->tasks;
+        } else {
+            XmlNode root = m_store.GetRootElement();
+            XmlNodeList categories = root.SelectNodes(L".//CATEGORY");
+            for (long i = 0, count = categories.GetLength(); i < count; ++i)
+                reading.categoryElements.push_back(categories.GetItem(i));
+            XmlNodeList tasks = root.SelectNodes(L".//TASK");
+            for (long i = 0, count = tasks.GetLength(); i < count; ++i)
+                reading.taskElements.push_back(tasks.GetItem(i));
+        }
+        reading.found = true;
+        reading.tasks.reserve(reading.taskElements.size());
         if (ReadingClock() >= deadline)
             return false;
     }
-    while (reading.nextCategory < reading.categoryCount) {
-        XmlNode category = reading.categoryElements.GetItem(reading.nextCategory);
+    while (reading.nextCategory < reading.categoryElements.size()) {
+        const XmlNode& category = reading.categoryElements[reading.nextCategory];
         if (!ReadAttributeText(category, L"ID", id) || id.empty() || reading.categories.count(id))
             return notServed();
         CategoryInfo info;
@@ -373,27 +474,14 @@ bool TaskListCache::ReadOrder(double deadline)
         if (IsElementNamed(parent, L"CATEGORY") && !ReadAttributeText(parent, L"ID", info.parentId))
             return notServed();
         reading.categories.emplace(id, info);
-        // The category of each task is the category the task is a child of.
-        XmlNodeList own = category.SelectNodes(L"TASK");
-        EString taskId;
-        for (long t = 0, tasks = own.GetLength(); t < tasks; ++t) {
-            if (ReadAttributeText(own.GetItem(t), L"ID", taskId))
-                reading.categoryOfTask[taskId] = id;
-        }
         ++reading.nextCategory;
         if (ReadingClock() >= deadline)
             return false;
     }
 
-    if (reading.taskCount < 0) {
-        reading.taskElements = root.SelectNodes(L".//TASK");
-        reading.taskCount = reading.taskElements.GetLength();
-        reading.tasks.reserve(static_cast<size_t>(reading.taskCount));
-        if (ReadingClock() >= deadline)
-            return false;
-    }
-    while (reading.nextTask < reading.taskCount) {
-        XmlNode element = reading.taskElements.GetItem(reading.nextTask);
+    EString categoryId;
+    while (reading.nextTask < reading.taskElements.size()) {
+        const XmlNode& element = reading.taskElements[reading.nextTask];
         int number = 0;
         if (!ReadAttributeText(element, L"ID", id) || !PlainId(id, number) || reading.index.count(number))
             return notServed();
@@ -410,9 +498,13 @@ bool TaskListCache::ReadOrder(double deadline)
             m_store.ReadTaskElement(element, *task);
             reading.tasks.push_back(task);
         }
-        auto holder = reading.categoryOfTask.find(id);
-        reading.tasks.back()->SetCategoryPath(holder == reading.categoryOfTask.end() ? EString()
-                                                                                   : reading.PathOf(holder->second));
+        // The category of a task is the category it is a child of (one of those read above: a CATEGORY below
+        // ROOT).
+        XmlNode parent = element.GetParentNode();
+        bool inCategory = parent && parent.GetNodeType() == NODE_ELEMENT &&
+                          IsRecordNamed(parent, parent.GetNodeName(), L"CATEGORY") &&
+                          ReadAttributeText(parent, L"ID", categoryId) && reading.categories.count(categoryId);
+        reading.tasks.back()->SetCategoryPath(inCategory ? reading.PathOf(categoryId) : EString());
         reading.index.emplace(number, reading.tasks.size() - 1);
         ++reading.nextTask;
         if (ReadingClock() >= deadline)
@@ -421,6 +513,8 @@ bool TaskListCache::ReadOrder(double deadline)
     m_tasks.swap(reading.tasks);
     m_taskIndex.swap(reading.index);
     m_orderReading.reset();
+    if (m_hours != State::Unknown)
+        m_walk.reset();
     m_dirtyTasks.clear();
     m_changedAttributes.clear();
     m_cameTasks.clear();
@@ -702,13 +796,28 @@ bool TaskListCache::ReadHours(double deadline)
             return false;
     }
     if (reading.allEntries < 0) {
-        reading.allEntries = root.SelectNodes(L"//PLANENTRY").GetLength();
+        // A reading in slices counts the entries on a walk through the plan (the one the order was read from,
+        // when it is still held); a reading at once searches the plan, unless a walk is on its way.
+        if (m_walk || deadline != kNoDeadline) {
+            if (!Walk(deadline))
+                return false;
+        }
+        if (m_walk && !m_walk->unsure) {
+            reading.allEntries = m_walk->entries;
+            reading.entriesInDays = m_walk->entriesInDays;
+        } else {
+            reading.allEntries = root.SelectNodes(L"//PLANENTRY").GetLength();
+        }
+        if (m_structure != State::Unknown)
+            m_walk.reset();
         if (ReadingClock() >= deadline)
             return false;
     }
     if (!reading.checked) {
         // An entry outside the days of DAILY takes its date from whatever holds it: not followed here.
-        if (reading.allEntries != root.SelectNodes(L"/*/DAILY/DAY/PLANENTRY").GetLength()) {
+        if (reading.entriesInDays < 0)
+            reading.entriesInDays = root.SelectNodes(L"/*/DAILY/DAY/PLANENTRY").GetLength();
+        if (reading.allEntries != reading.entriesInDays) {
             m_hoursReading.reset();
             m_days.clear();
             m_dirtyDays.clear();

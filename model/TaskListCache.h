@@ -94,7 +94,7 @@ public:
     bool Prefetch(double seconds);
     // For tests: whether a reading is left unfinished; whether the order, the hours and the rules are all read (or
     // known not to be served).
-    bool IsPrefetching() const { return m_orderReading || m_hoursReading || m_rulesReading; }
+    bool IsPrefetching() const { return m_walk || m_orderReading || m_hoursReading || m_rulesReading; }
     bool IsAllRead() const
     {
         return m_structure != State::Unknown && m_hours != State::Unknown && m_rules != State::Unknown;
@@ -123,6 +123,12 @@ private:
     struct OrderReading;
     struct HoursReading;
     struct RulesReading;
+    // The elements the order and the hours are read from, found by a walk through the whole plan that goes on over
+    // several calls (the searches that find them in one step take a tenth of a second at 50,000 tasks).
+    struct PlanWalk;
+    // Walks on until the walk is done (true) or the deadline came (false); a walk that cannot vouch for what it
+    // found (an entity reference) is done and unsure.
+    bool Walk(double deadline);
     using Days = std::unordered_map<std::wstring, std::vector<EntryHours>>;
     bool ReadOrder(double deadline);
     bool ReadHours(double deadline);
@@ -196,6 +202,7 @@ private:
     std::unordered_map<int, int> m_plainDaily;
     std::unordered_set<int> m_dirtyRules;
 
+    std::unique_ptr<PlanWalk> m_walk;
     std::unique_ptr<OrderReading> m_orderReading;
     std::unique_ptr<HoursReading> m_hoursReading;
     std::unique_ptr<RulesReading> m_rulesReading;

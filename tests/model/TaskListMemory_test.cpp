@@ -697,12 +697,10 @@ TEST(TaskListMemory, AQuestionFinishesTheReadingAheadLeftUnfinished)
 {
     Plan plan(false);
     TaskListCache& memory = plan.store.GetTaskListMemory();
-    for (int step = 0; step < 60; ++step)
+    while (memory.TaskReads() < 20)
         ASSERT_TRUE(memory.Prefetch(0));
     ASSERT_TRUE(memory.IsPrefetching());
     ASSERT_FALSE(HoldsOrder(memory)) << "stopped among the tasks";
-    long reads = memory.TaskReads();
-    EXPECT_GT(reads, 0);
     Plan::List(plan.store);
     EXPECT_EQ(1, memory.StructureReads());
     EXPECT_EQ(static_cast<long>(plan.TaskIds().size()), memory.TaskReads());
@@ -710,19 +708,23 @@ TEST(TaskListMemory, AQuestionFinishesTheReadingAheadLeftUnfinished)
     plan.ExpectSameAsReading("a list asked for in the middle of the reading ahead");
 }
 
-// Any change of the plan in the middle of a reading ahead (in the order, the hours or the rules) drops it: the
-// elements it found may have gone, and what it read may be old. Read again from the start, it is the document's.
+// Any change of the plan in the middle of a reading ahead (in the walk that finds the elements, the order, the
+// hours or the rules) drops it: the elements it found may have gone, and what it read may be old. Read again from
+// the start, it is the document's.
 TEST(TaskListMemory, AChangeInTheMiddleOfTheReadingAheadDropsIt)
 {
     const std::vector<Edit>& edits = Edits();
     for (size_t i = 0; i < edits.size() && !::testing::Test::HasFailure(); ++i) {
-        const char* parts[] = {"the order", "the hours", "the rules"};
-        int part = static_cast<int>(i % 3);
+        const char* parts[] = {"the walk through the plan", "the order", "the hours", "the rules"};
+        int part = static_cast<int>(i % 4);
         SCOPED_TRACE(std::string(edits[i].name) + ", while reading " + parts[part]);
         Plan plan(false);
         TaskListCache& memory = plan.store.GetTaskListMemory();
+        int steps = 0;
         auto reached = [&] {
-            return part == 0 ? memory.TaskReads() > 40 : part == 1 ? HoldsOrder(memory) : HoldsHours(memory);
+            ++steps;
+            return part == 0 ? steps > 100 : part == 1 ? memory.TaskReads() > 40
+                                          : part == 2 ? HoldsOrder(memory) : HoldsHours(memory);
         };
         while (!reached())
             ASSERT_TRUE(memory.Prefetch(0));
@@ -736,6 +738,41 @@ TEST(TaskListMemory, AChangeInTheMiddleOfTheReadingAheadDropsIt)
         }
         PrefetchAll(memory);
         plan.ExpectSameAsReading(edits[i].name);
+    }
+}
+
+// The walk that finds the elements as the reading ahead goes finds what the searches of the direct reading find:
+// read ahead, the memory serves the documents the direct reading serves, and gives the same list, hours and rules.
+TEST(TaskListMemory, ReadAheadFindsWhatTheSearchesFind)
+{
+    const wchar_t* const plans[] = {
+        // Tasks under ROOT, in nested categories, in another section, and one in a namespace (no task).
+        L"<ROOT><TASK ID=\"1\" NAME=\"top\"/><CATEGORY ID=\"2\" NAME=\"A\"><TASK ID=\"3\" NAME=\"in A\"/>"
+        L"<CATEGORY ID=\"4\" NAME=\"B\"><TASK ID=\"5\" NAME=\"in B\"/></CATEGORY></CATEGORY>"
+        L"<PEOPLESECTION><TASK ID=\"6\" NAME=\"among people\"/></PEOPLESECTION>"
+        L"<TASK xmlns=\"urn:x\" ID=\"7\" NAME=\"namespaced\"/>"
+        L"<DAILY><DAY DATE=\"2024-03-01\"><PLANENTRY ID=\"1\" TASKID=\"3\" STARTTIME=\"08:00\" ENDTIME=\"09:30\"/>"
+        L"</DAY></DAILY><RECURRENCESECTION><RECURRENCE ID=\"5\"/></RECURRENCESECTION></ROOT>",
+        // An entry outside the days of DAILY: the hours are not served.
+        L"<ROOT><TASK ID=\"5\" NAME=\"one\"/><DAILY><DAY DATE=\"2024-03-01\"><X><PLANENTRY ID=\"1\" TASKID=\"5\" "
+        L"STARTTIME=\"08:00\" ENDTIME=\"09:00\"/></X></DAY></DAILY></ROOT>",
+        // A DAILY below a category is no DAILY of ROOT.
+        L"<ROOT><CATEGORY ID=\"1\" NAME=\"A\"><TASK ID=\"5\" NAME=\"one\"/><DAILY><DAY DATE=\"2024-03-01\">"
+        L"<PLANENTRY ID=\"1\" TASKID=\"5\" STARTTIME=\"08:00\" ENDTIME=\"09:00\"/></DAY></DAILY></CATEGORY></ROOT>",
+        // Two tasks share an ID: the order is not served.
+        L"<ROOT><CATEGORY ID=\"1\" NAME=\"A\"><TASK ID=\"5\" NAME=\"one\"/></CATEGORY>"
+        L"<TASK ID=\"5\" NAME=\"two\"/></ROOT>",
+    };
+    for (const wchar_t* xml : plans) {
+        SCOPED_TRACE(std::string(xml, xml + wcslen(xml)).substr(0, 120));
+        DataManager store;
+        store.LoadXml(xml);
+        PrefetchAll(store.GetTaskListMemory());
+        DataManager reference;
+        reference.GetTaskListMemory().SetEnabled(false);
+        reference.SetDocument(store.GetDocument(true));
+        EXPECT_EQ(L"", FirstDifference(Plan::List(reference), Plan::List(store)));
+        EXPECT_EQ(L"", FirstDifference(Plan::ListAtMiddle(reference), Plan::ListAtMiddle(store)));
     }
 }
 
