@@ -1,7 +1,9 @@
 // The program's windows on a generated plan, as the user meets them: the real main frame with every real pane,
 // started on the plan until the remembered category's rows are painted, "All Categories" clicked until all rows
-// are painted, each kind of edit until the list is painted again, batch edits of 1,000 selected tasks, and the
-// memory with the whole plan listed. Every step ends where the user's wait ends: the rows painted and the
+// are painted (the first click after the start, meeting the store as the user's does: nothing is read through it
+// for the benchmark before; then a second click), each kind of edit until the list is painted again, batch edits
+// of 1,000 selected tasks, and the memory with the whole plan listed. What the idle handler does in slices after
+// the start (the store reading the whole list ahead) is shown apart from the start. Every step ends where the user's wait ends: the rows painted and the
 // program answering again, with no message (paint, timer, posted work) left for it for half a second. The start
 // and the click on "All Categories" are also timed from outside the window thread, from the screen's pixels and
 // the window's answers, as a check on that clock. For the start and for the root it also says where the time
