@@ -560,6 +560,10 @@ private:
     // The support group the program makes, then groups of about a dozen members, then people in no group.
     void WritePeople()
     {
+        if (m_shape.persons > 0) {
+            WriteManyPeople();
+            return;
+        }
         int people = std::max(10, m_summary.tasks / 100);
         int groups = std::max(2, people / 12);
         int id = 0;
@@ -586,6 +590,42 @@ private:
         }
         while (id < people)
             person(2);
+        m_summary.groups = groups + 1;
+        m_xml.Raw("\t</PEOPLESECTION>\n");
+    }
+
+    // The support group, then the shape's persons: all in one group, or in groups of the shape's size. Names
+    // repeat as in a real address book (a few hundred first and last names), and so do some whole names.
+    void WriteManyPeople()
+    {
+        int id = 0;
+        m_xml.Open(1, "PEOPLESECTION");
+        m_xml.Attribute("ID", 2);
+        m_xml.EndTag(false);
+        WritePerson(2, ++id, "Quorvelant support", "", "", "", true, false);
+        WritePerson(3, ++id, "QuorvelantSupport", "", "support@example.com", "Quorvelant support", false, true);
+        m_xml.Close(2, "PERSON");
+        int perGroup = m_shape.personsPerGroup > 0 ? m_shape.personsPerGroup : m_shape.persons;
+        int written = 0;
+        for (int group = 0; written < m_shape.persons; ++group) {
+            m_groupIds.push_back(id + 1);
+            WritePerson(2, ++id, std::string(Pick(m_random, kCategoryWords)) + " team " + std::to_string(group + 1),
+                        "", "", "", true, false);
+            for (int i = 0; i < perGroup && written < m_shape.persons; ++i, ++written) {
+                std::string first = Pick(m_random, kFirstNames);
+                std::string last = Pick(m_random, kLastNames);
+                // Most are told apart by a middle initial, as in a large address book; some share a name.
+                std::string full = m_random.Chance(80) ? first + " " + static_cast<char>('A' + m_random.Below(26)) +
+                                                             ". " + last + " " + std::to_string(m_random.Below(1000))
+                                                       : first + " " + last;
+                std::string description = m_random.Chance(30) ? Sentence(m_random, 3) : "";
+                ++id;
+                WritePerson(3, id, first, description, "p" + std::to_string(id) + "@example.com",
+                            m_random.Chance(90) ? full : "", false, true);
+            }
+            m_xml.Close(2, "PERSON");
+        }
+        m_summary.groups = static_cast<int>(m_groupIds.size()) + 1;
         m_xml.Raw("\t</PEOPLESECTION>\n");
     }
 

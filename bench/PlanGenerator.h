@@ -17,6 +17,10 @@ struct PlanShape {
     // holds a past year and a coming one.
     int firstDay = 0;
     int days = 730;
+    // Persons (not counting groups) in place of the usual one per hundred tasks; 0 keeps the usual people.
+    int persons = 0;
+    // With persons: the members of each group (0: every person in one group), the groups at the top level.
+    int personsPerGroup = 0;
 };
 
 // What was written, for the benchmarks (which records to work on) and for the generator's own test.
@@ -46,6 +50,7 @@ struct PlanSummary {
     int moods = 0;
     int moodStates = 0;
     int people = 0;  // persons and groups
+    int groups = 0;  // of people, the support group too
     int goals = 0;
     int firstDay = 0;
     int days = 0;

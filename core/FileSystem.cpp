@@ -80,6 +80,46 @@ EString FileSystem::GetFullPath(const EString& path)
     return EString(buffer);
 }
 
+namespace {
+
+bool IsDevicePath(const EString& path)
+{
+    return path.size() >= 4 && (path[0] == L'\\' || path[0] == L'/') && (path[1] == L'\\' || path[1] == L'/') &&
+           path[2] == L'.' && (path[3] == L'\\' || path[3] == L'/');
+}
+
+} // namespace
+
+bool FileSystem::NamesDevice(const EString& path)
+{
+    if (path.empty())
+        return false;
+    if (IsDevicePath(path))
+        return true;
+    return IsDevicePath(GetFullPath(path));
+}
+
+EString FileSystem::GetFileName(const EString& path)
+{
+    size_t separator = path.find_last_of(L"\\/");
+    return separator == EString::npos ? path : EString(path.substr(separator + 1));
+}
+
+EString FileSystem::GetFullFilePath(const EString& path)
+{
+    EString full = GetFullPath(path);
+    if (full.empty() || IsDevicePath(path) || !IsDevicePath(full))
+        return full;
+    EString name = GetFileName(path);
+    if (name.empty() || name == L"." || name == L"..")
+        return full;
+    EString folder = path.substr(0, path.size() - name.size());
+    EString fullFolder = GetFullPath(folder.empty() ? EString(L".") : folder);
+    if (fullFolder.empty() || IsDevicePath(fullFolder))
+        return EString();
+    return JoinPath(fullFolder, name);
+}
+
 bool FileSystem::IsFullPath(const EString& path)
 {
     EString full = GetFullPath(path);

@@ -18,6 +18,15 @@ public:
     // The path without its last extension (plan.qrv.auto gives plan.qrv).
     static EString RemoveExtension(const EString& path);
     static EString GetFullPath(const EString& path);
+    // The full path of a file as the user names it: its folder resolved (".", ".." and the current folder), its
+    // own name kept also where GetFullPath answers a device for it (C:\Plans\CON.qrv gives \\.\CON), so that
+    // what is said of the file names the file the user gave. "" when the path cannot be resolved.
+    static EString GetFullFilePath(const EString& path);
+    // True when the system takes the path's name for a device, whatever the folder holds: a reserved name such as
+    // CON, NUL, AUX, PRN, COM1 or LPT1, with or without an extension, as the system at hand reserves them.
+    static bool NamesDevice(const EString& path);
+    // The last part of the path: the file's name with its extension.
+    static EString GetFileName(const EString& path);
     static bool IsFullPath(const EString& path);
     // A path that names the same file whatever the current folder: a drive letter, a colon and a separator
     // (C:\...), or a UNC path with its server and share (\\server\share...), also after the long-path prefix

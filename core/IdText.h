@@ -8,3 +8,13 @@
 bool ParseIdText(const wchar_t* text, size_t length, int& id);
 // The same for a zero-terminated text; a null text is no ID.
 bool ParseIdText(const wchar_t* text, int& id);
+
+// Why a text is no ID, so that a refusal names the true cause: a number written as the program writes numbers
+// but beyond the range of int is too large (or too small), not in another form.
+enum class IdTextFault {
+    None,     // an ID (id is set)
+    NotAnId,  // not written as the program writes whole numbers
+    TooLarge, // digits only, above 2147483647
+    TooSmall, // a minus sign and digits only, below -2147483648
+};
+IdTextFault ReadIdText(const wchar_t* text, size_t length, int& id);

@@ -57,35 +57,91 @@ bool Matches(const Units& units, size_t at, const char* text)
     return true;
 }
 
-// The position just after the first occurrence of the text at or after from; size() when there is none.
+// The position of the first occurrence of the text at or after from; size() when there is none.
 template <class Units>
-size_t After(const Units& units, size_t from, const char* text)
+size_t FindText(const Units& units, size_t from, const char* text)
 {
     const unsigned first = static_cast<unsigned char>(text[0]);
     for (size_t at = units.Find(first, from); at < units.size(); at = units.Find(first, at + 1)) {
         if (Matches(units, at, text))
-            return at + std::strlen(text);
+            return at;
     }
     return units.size();
 }
 
+// The position just after the first occurrence of the text at or after from; size() when there is none.
+template <class Units>
+size_t After(const Units& units, size_t from, const char* text)
+{
+    size_t at = FindText(units, from, text);
+    return at < units.size() ? at + std::strlen(text) : at;
+}
+
+// The length of what stands between from and the closing text (to the end when it never closes), and the
+// position after the closing text.
+template <class Units>
+size_t Enclosed(const Units& units, size_t from, const char* closing, size_t& after)
+{
+    size_t at = FindText(units, from, closing);
+    after = at < units.size() ? at + std::strlen(closing) : at;
+    return at > from ? at - from : 0;
+}
+
+template <class Units>
+XmlByteScan::Start FirstCharacter(const Units& units)
+{
+    for (size_t i = 0; i < units.size(); ++i) {
+        unsigned c = units.At(i);
+        if (IsSpace(c))
+            continue;
+        return c == '<' ? XmlByteScan::Start::Markup : XmlByteScan::Start::NotMarkup;
+    }
+    return XmlByteScan::Start::Unknown;
+}
+
+// True when the bytes begin with the pattern (-1 stands for any byte).
+bool BeginsWith(const unsigned char* bytes, size_t length, std::initializer_list<int> pattern)
+{
+    if (length < pattern.size())
+        return false;
+    size_t i = 0;
+    for (int b : pattern) {
+        if (b >= 0 && bytes[i] != b)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 } // namespace
+
+XmlByteScan::Start XmlByteScan::StartOf(const unsigned char* bytes, size_t length)
+{
+    if (!bytes)
+        return Start::Unknown;
+    auto starts = [&](std::initializer_list<int> pattern) { return BeginsWith(bytes, length, pattern); };
+    // UTF-32 in either order and EBCDIC ("<?xm") are not read here.
+    if (starts({0xFF, 0xFE, 0, 0}) || starts({0, 0, 0xFE, 0xFF}) || starts({0x3C, 0, 0, 0}) ||
+        starts({0, 0, 0, 0x3C}) || starts({0x4C, 0x6F, 0xA7, 0x94}))
+        return Start::Unknown;
+    if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF}))
+        return FirstCharacter(WideUnits{bytes + 2, (length - 2) / 2, bytes[0] == 0xFE});
+    if (starts({0xEF, 0xBB, 0xBF}))
+        return FirstCharacter(ByteUnits{bytes + 3, length - 3});
+    // UTF-16 without a mark: a zero byte beside markup or white space (two zero bytes are no character of XML).
+    auto wideBeginning = [](unsigned char zero, unsigned char other) {
+        return zero == 0 && (other == '<' || IsSpace(other));
+    };
+    if (length >= 2 && (wideBeginning(bytes[1], bytes[0]) || wideBeginning(bytes[0], bytes[1])))
+        return FirstCharacter(WideUnits{bytes, length / 2, bytes[0] == 0});
+    return FirstCharacter(ByteUnits{bytes, length});
+}
 
 XmlByteScan::XmlByteScan(const unsigned char* bytes, size_t length, const XmlReadRules& rules)
 {
     if (!bytes)
         return;
-    auto starts = [&](std::initializer_list<int> pattern) {
-        if (length < pattern.size())
-            return false;
-        size_t i = 0;
-        for (int b : pattern) {
-            if (b >= 0 && bytes[i] != b)
-                return false;
-            ++i;
-        }
-        return true;
-    };
+    auto starts = [&](std::initializer_list<int> pattern) { return BeginsWith(bytes, length, pattern); };
     // UTF-32 in either order is not read.
     if (starts({0xFF, 0xFE, 0, 0}) || starts({0, 0, 0xFE, 0xFF}) || starts({0x3C, 0, 0, 0}) ||
         starts({0, 0, 0, 0x3C}))
@@ -99,6 +155,13 @@ XmlByteScan::XmlByteScan(const unsigned char* bytes, size_t length, const XmlRea
     } else {
         Scan(ByteUnits{bytes, length}, rules);
     }
+}
+
+XmlByteScan::XmlByteScan(const wchar_t* text, size_t length, const XmlReadRules& rules)
+{
+    static_assert(sizeof(wchar_t) == 2, "UTF-16 text");
+    if (text)
+        Scan(WideUnits{reinterpret_cast<const unsigned char*>(text), length, false}, rules);
 }
 
 template <class Units>
@@ -124,11 +187,11 @@ void XmlByteScan::Scan(const Units& units, const XmlReadRules& rules)
         if (i >= n)
             break;
         if (Matches(units, i, "<!--")) {
-            i = After(units, i + 4, "-->");
+            m_longestComment = std::max(m_longestComment, Enclosed(units, i + 4, "-->", i));
             continue;
         }
         if (Matches(units, i, "<![CDATA[")) {
-            i = After(units, i + 9, "]]>");
+            m_longestCData = std::max(m_longestCData, Enclosed(units, i + 9, "]]>", i));
             continue;
         }
         if (Matches(units, i, "<!DOCTYPE")) {
@@ -147,7 +210,15 @@ void XmlByteScan::Scan(const Units& units, const XmlReadRules& rules)
             continue;
         }
         if (Matches(units, i, "<?")) {
-            i = After(units, i + 2, "?>");
+            // The parser's limit is on the data: what follows the target and the white space after it.
+            size_t close = FindText(units, i + 2, "?>");
+            size_t data = i + 2;
+            while (data < close && !IsSpace(units.At(data)))
+                ++data;
+            while (data < close && IsSpace(units.At(data)))
+                ++data;
+            m_longestInstruction = std::max(m_longestInstruction, close - data);
+            i = close < n ? close + 2 : n;
             continue;
         }
         if (Matches(units, i, "<!")) {

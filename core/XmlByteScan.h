@@ -21,8 +21,16 @@ struct XmlReadRules {
 
 class XmlByteScan {
 public:
+    // How bytes begin: XML begins with markup ("<", after an optional byte order mark and white space), so bytes
+    // that begin with anything else are no XML in any encoding read here (a file of zero bytes, say). Unknown
+    // when they hold nothing but white space so far, or are in an encoding not read here (left to the parser).
+    enum class Start { Markup, NotMarkup, Unknown };
+    static Start StartOf(const unsigned char* bytes, size_t length);
+
     // Stops at the first thing the rules refuse.
     XmlByteScan(const unsigned char* bytes, size_t length, const XmlReadRules& rules);
+    // The same over text in memory (UTF-16, as the clipboard gives it): always read.
+    XmlByteScan(const wchar_t* text, size_t length, const XmlReadRules& rules);
 
     bool Read() const { return m_read; }
     // True when the bytes hold something the rules refuse (the scan stopped there).
@@ -42,6 +50,11 @@ public:
     bool Balanced() const { return m_balanced; }
     size_t LongestName() const { return m_longestName; }
     size_t LongestAttributeValue() const { return m_longestValue; }
+    // The longest comment, processing instruction (its data, after the target and the white space) and CDATA
+    // section, without their delimiters: the parser has a limit for each.
+    size_t LongestComment() const { return m_longestComment; }
+    size_t LongestInstruction() const { return m_longestInstruction; }
+    size_t LongestCData() const { return m_longestCData; }
 
 private:
     template <class Units>
@@ -60,4 +73,7 @@ private:
     size_t m_deepestNesting = 0;
     size_t m_longestName = 0;
     size_t m_longestValue = 0;
+    size_t m_longestComment = 0;
+    size_t m_longestInstruction = 0;
+    size_t m_longestCData = 0;
 };

@@ -15,9 +15,21 @@ namespace {
 
 const HRESULT kLoadFailed = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
 
+// The system's words for an error; its number where it has none (some errors have no text on some systems).
 EString SystemReason(DWORD error)
 {
-    return ComError::SystemMessage(HRESULT_FROM_WIN32(error));
+    EString text = ComError::SystemMessage(HRESULT_FROM_WIN32(error));
+    if (text.empty())
+        text.Format(L"system error %lu", static_cast<unsigned long>(error));
+    return text;
+}
+
+EString LengthText(const wchar_t* what, size_t count)
+{
+    EString text;
+    text.Format(L"it holds %s of %lu characters, longer than the XML reader reads", what,
+                static_cast<unsigned long>(count));
+    return text;
 }
 
 EString DescribeKind(XmlLoadError::Kind kind, const EString& reason, long line, size_t count)
@@ -53,6 +65,27 @@ EString DescribeKind(XmlLoadError::Kind kind, const EString& reason, long line, 
         text.Format(L"it holds an attribute value of %lu characters, longer than the XML reader reads",
                     static_cast<unsigned long>(count));
         return text;
+    case Kind::CommentTooLong:
+        return LengthText(L"a comment", count);
+    case Kind::InstructionTooLong:
+        return LengthText(L"a processing instruction", count);
+    case Kind::CDataTooLong:
+        return LengthText(L"a CDATA section", count);
+    case Kind::DeviceName:
+        return L"the name " + reason + L" is reserved by Windows for a device";
+    case Kind::Folder:
+        return L"it is a folder";
+    case Kind::Pipe:
+        return L"it is a pipe, not a file on a disk";
+    case Kind::Device:
+        return L"it is a device, not a file on a disk";
+    case Kind::TooLarge:
+        text.Format(L"it holds %llu bytes, more than the %llu MB the program reads",
+                    static_cast<unsigned long long>(count),
+                    static_cast<unsigned long long>(XmlDoc::kMaxFileBytes / (1024 * 1024)));
+        return text;
+    case Kind::NotMarkup:
+        return L"it does not begin as XML does (its first bytes are " + reason + L")";
     case Kind::NotWellFormed:
         break;
     }
@@ -86,44 +119,56 @@ XmlLoadError::Kind ParserLimitPassed(const XmlByteScan* scan, size_t& figure)
         figure = scan->LongestAttributeValue();
         return Kind::ValueTooLong;
     }
+    if (scan->LongestComment() > xml_limits::kMaxCommentLength) {
+        figure = scan->LongestComment();
+        return Kind::CommentTooLong;
+    }
+    if (scan->LongestInstruction() > xml_limits::kMaxInstructionLength) {
+        figure = scan->LongestInstruction();
+        return Kind::InstructionTooLong;
+    }
+    if (scan->LongestCData() > xml_limits::kMaxCDataLength) {
+        figure = scan->LongestCData();
+        return Kind::CDataTooLong;
+    }
     return Kind::NotWellFormed;
 }
 
-// Why a file did not load: the system's reason when it cannot be opened or read, a limit of the parser the file
-// passes, else the parser's reason.
-XmlLoadError DescribeLoadFailure(const EString& path, const EString& parserReason, long line,
-                                 const XmlByteScan* scan)
+// The first bytes of a file as hexadecimal pairs.
+EString HexBytes(const unsigned char* bytes, size_t count)
 {
-    using Kind = XmlLoadError::Kind;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-                       error == ERROR_BAD_NETPATH || error == ERROR_BAD_NET_NAME || error == ERROR_INVALID_DRIVE;
-        return XmlLoadError(missing ? Kind::Missing : Kind::Unreadable, path, SystemReason(error), 0);
+    EString text;
+    for (size_t i = 0; i < count; ++i) {
+        wchar_t pair[4];
+        swprintf(pair, 4, L"%02X", bytes[i]);
+        if (i > 0)
+            text += L" ";
+        text += pair;
     }
-    LARGE_INTEGER size = {};
-    DWORD error = 0;
-    char probe[512];
-    DWORD read = 0;
-    if (!GetFileSizeEx(file, &size))
-        error = GetLastError();
-    else if (size.QuadPart >= 0x7FFFFFFF)
-        error = ERROR_FILE_TOO_LARGE;
-    else if (size.QuadPart > 0 && !ReadFile(file, probe, sizeof(probe), &read, nullptr))
-        error = GetLastError();
-    CloseHandle(file);
-    if (error)
-        return XmlLoadError(Kind::Unreadable, path, SystemReason(error), 0);
-    if (size.QuadPart == 0)
-        return XmlLoadError(Kind::Empty, path, EString(), 0);
-    // Only where the parser did not say why: its own words come first.
+    return text;
+}
+
+bool IsMissingError(DWORD error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_BAD_NETPATH ||
+           error == ERROR_BAD_NET_NAME || error == ERROR_INVALID_DRIVE;
+}
+
+// Why a reading failed: what the source's own checks find wrong with it now (a file may have changed since it was
+// looked at), else a limit of the parser the input passes, else the parser's reason. Only where the parser did
+// not say why is a limit looked for: its own words come first.
+XmlLoadError DescribeReadFailure(const EString& source, const std::function<void()>& checkSource,
+                                 const EString& parserReason, long line, const XmlByteScan* scan)
+{
+    try {
+        checkSource();
+    } catch (const XmlLoadError& error) {
+        return error;
+    }
     size_t figure = 0;
-    Kind limit = parserReason.empty() && line == 0 ? ParserLimitPassed(scan, figure) : Kind::NotWellFormed;
-    if (limit != Kind::NotWellFormed)
-        return XmlLoadError(limit, path, parserReason, line, figure);
-    return XmlLoadError(Kind::NotWellFormed, path, parserReason, line);
+    XmlLoadError::Kind kind = parserReason.empty() && line == 0 ? ParserLimitPassed(scan, figure)
+                                                                : XmlLoadError::Kind::NotWellFormed;
+    return XmlLoadError(kind, source, parserReason, line, figure);
 }
 
 // Some parsers answer every failure with the bare status E_FAIL, no line and a reason that only says "error":
@@ -140,6 +185,50 @@ bool ParserNamedTheError(const XmlDocument& document, long line)
 }
 
 } // namespace
+
+void CheckXmlFile(const EString& path)
+{
+    using Kind = XmlLoadError::Kind;
+    // The system would open the device (the console, or nothing at all), whatever the folder holds.
+    if (FileSystem::NamesDevice(path))
+        throw XmlLoadError(Kind::DeviceName, path, FileSystem::GetFileName(path), 0);
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw XmlLoadError(Kind::Folder, path, EString(), 0);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        throw XmlLoadError(IsMissingError(error) ? Kind::Missing : Kind::Unreadable, path, SystemReason(error), 0);
+    }
+    struct Close {
+        HANDLE file;
+        ~Close() { CloseHandle(file); }
+    } close{file};
+    // A pipe or a device has no size its bytes keep to: /dev/zero never ends, a pipe waits for its writer.
+    SetLastError(0);
+    DWORD type = GetFileType(file);
+    if (type == FILE_TYPE_UNKNOWN && GetLastError() != 0)
+        throw XmlLoadError(Kind::Unreadable, path, SystemReason(GetLastError()), 0);
+    if (type == FILE_TYPE_PIPE)
+        throw XmlLoadError(Kind::Pipe, path, EString(), 0);
+    if (type != FILE_TYPE_DISK)
+        throw XmlLoadError(Kind::Device, path, EString(), 0);
+    LARGE_INTEGER size = {};
+    if (!GetFileSizeEx(file, &size))
+        throw XmlLoadError(Kind::Unreadable, path, SystemReason(GetLastError()), 0);
+    if (size.QuadPart == 0)
+        throw XmlLoadError(Kind::Empty, path, EString(), 0);
+    unsigned char head[4096];
+    DWORD read = 0;
+    if (!ReadFile(file, head, sizeof(head), &read, nullptr))
+        throw XmlLoadError(Kind::Unreadable, path, SystemReason(GetLastError()), 0);
+    // What the file is comes before how large it is: a file of gigabytes of zero bytes is no XML at all.
+    if (XmlByteScan::StartOf(head, read) == XmlByteScan::Start::NotMarkup)
+        throw XmlLoadError(Kind::NotMarkup, path, HexBytes(head, std::min<DWORD>(read, 8)), 0);
+    if (static_cast<ULONGLONG>(size.QuadPart) > XmlDoc::kMaxFileBytes)
+        throw XmlLoadError(Kind::TooLarge, path, EString(), 0, static_cast<size_t>(size.QuadPart));
+}
 
 XmlLoadError::XmlLoadError(Kind kind, const EString& path, const EString& reason, long line, size_t count)
     : ComError(kLoadFailed, L"Cannot load " + path + L": " + DescribeKind(kind, reason, line, count)),
@@ -243,6 +332,103 @@ XmlDocument NewDocumentLike(const XmlDocument& current)
     throw XmlLoadError(Kind::DocumentType, path, EString(), scan.DocumentTypeLine());
 }
 
+// What the rules read before the parse: a file's bytes as they will be parsed, or text in memory (UTF-16, as the
+// clipboard gives it).
+class ScanInput {
+public:
+    static ScanInput Bytes(const unsigned char* bytes, size_t length) { return ScanInput(bytes, length, nullptr); }
+    static ScanInput Text(const EString& text) { return ScanInput(nullptr, 0, &text); }
+
+    // True when it does not begin as XML does; firstBytes are then its first bytes in hexadecimal. Text is
+    // looked at by its first characters in UTF-8, as a file would hold them.
+    bool BeginsNoMarkup(EString& firstBytes) const
+    {
+        const unsigned char* bytes = m_bytes;
+        size_t length = m_length;
+        std::string head;
+        if (m_text) {
+            int units = static_cast<int>(std::min<size_t>(m_text->size(), 64));
+            head.assign(static_cast<size_t>(units) * 3, '\0');
+            int converted = WideCharToMultiByte(CP_UTF8, 0, m_text->c_str(), units, &head[0],
+                                                static_cast<int>(head.size()), nullptr, nullptr);
+            bytes = reinterpret_cast<const unsigned char*>(head.data());
+            length = converted > 0 ? static_cast<size_t>(converted) : 0;
+        }
+        if (length == 0 || XmlByteScan::StartOf(bytes, length) != XmlByteScan::Start::NotMarkup)
+            return false;
+        firstBytes = HexBytes(bytes, std::min<size_t>(length, 8));
+        return true;
+    }
+    std::unique_ptr<XmlByteScan> Scan(const XmlReadRules& rules) const
+    {
+        if (m_text)
+            return std::make_unique<XmlByteScan>(m_text->c_str(), m_text->size(), rules);
+        return std::make_unique<XmlByteScan>(m_bytes, m_length, rules);
+    }
+
+private:
+    ScanInput(const unsigned char* bytes, size_t length, const EString* text)
+        : m_bytes(bytes), m_length(length), m_text(text)
+    {
+    }
+
+    const unsigned char* m_bytes;
+    size_t m_length;
+    const EString* m_text;
+};
+
+// Shows the input to the rules before the parse: raises what they refuse.
+using InspectInput = std::function<void(const ScanInput& input)>;
+// Parses the source into the document, showing its input to inspect first; true when it parsed.
+using ParseSource = std::function<bool(const XmlDocument& document, const InspectInput& inspect)>;
+
+// The one reading of XML from outside, a file's or text's, into a new document set up like current: the source's
+// own checks (checkSource raises XmlLoadError), then how the input begins and what the rules refuse in it, by one
+// quick reading of it before the one parse (which would otherwise take without bound), then a document type found
+// only by the parse. A refusal or failure is logged and raised as XmlLoadError named after the source, with its
+// true cause.
+XmlDocument ReadHeldToRules(const XmlDocument& current, const XmlReadRules& rules, const EString& source,
+                            const std::function<void()>& checkSource, const ParseSource& parse)
+{
+    using Kind = XmlLoadError::Kind;
+    EString reason;
+    long line = 0;
+    // The reading of the input also gives the figures that tell a parser's limit from damage.
+    std::unique_ptr<XmlByteScan> scan;
+    try {
+        checkSource();
+        XmlDocument document = NewDocumentLike(current);
+        document.SetAsync(false);
+        auto inspect = [&](const ScanInput& input) {
+            EString firstBytes;
+            if (input.BeginsNoMarkup(firstBytes))
+                throw XmlLoadError(Kind::NotMarkup, source, firstBytes, 0);
+            scan = input.Scan(rules);
+            if (scan->BreaksRules())
+                ThrowRefusal(*scan, source);
+        };
+        if (parse(document, inspect) && document.GetDocumentElement()) {
+            // In an encoding the reading of the bytes does not read, the declaration is found in the document.
+            if (rules.refuseDocumentType && document.HasDocumentType())
+                throw XmlLoadError(Kind::DocumentType, source, EString(), 0);
+            return document;
+        }
+        reason = document.GetParseError(&line);
+        if (!ParserNamedTheError(document, line))
+            reason.clear();
+    } catch (const XmlLoadError& error) {
+        LogMessage(L"%s\n", error.Description().c_str());
+        throw;
+    } catch (const ComError& error) {
+        reason = error.Description();
+    }
+    // Callers tell a failed load by its one status; the error and the log keep the real cause, so a damaged
+    // file is not taken for a missing one.
+    XmlLoadError error = DescribeReadFailure(source, checkSource, reason, line, scan.get());
+    LogMessage(L"%s\n", error.Description().c_str());
+    throw error;
+}
+
 } // namespace
 
 void XmlDoc::Load(const EString& path)
@@ -264,41 +450,30 @@ XmlDocument XmlDoc::ReadFile(const EString& path)
     FileSystem::RemoveStaleTempFiles(path);
     if (XmlDocument ready = TakeReadAhead(path))
         return ready;
-    EString reason;
-    long line = 0;
-    std::unique_ptr<XmlByteScan> scan;
-    try {
-        XmlDocument document = NewDocumentLike(m_document);
-        document.SetAsync(false);
-        const XmlReadRules rules = m_readRules;
-        // A file is refused before the parse for what would make the parse itself take without bound; the reading
-        // of its bytes also gives the figures that tell a parser's limit from damage.
-        auto inspect = [&](const unsigned char* bytes, size_t length) {
-            scan = std::make_unique<XmlByteScan>(bytes, length, rules);
-            if (scan->BreaksRules())
-                ThrowRefusal(*scan, path);
-            return true;
-        };
-        if (document.LoadFileBytes(path.c_str(), inspect) && document.GetDocumentElement()) {
-            // In an encoding the reading of the bytes does not read, the declaration is found in the document.
-            if (rules.refuseDocumentType && document.HasDocumentType())
-                throw XmlLoadError(XmlLoadError::Kind::DocumentType, path, EString(), 0);
-            return document;
-        }
-        reason = document.GetParseError(&line);
-        if (!ParserNamedTheError(document, line))
-            reason.clear();
-    } catch (const XmlLoadError& error) {
-        LogMessage(L"%s\n", error.Description().c_str());
-        throw;
-    } catch (const ComError& error) {
-        reason = error.Description();
-    }
-    // Callers tell a failed load by its one status; the error and the log keep the real cause, so a damaged
-    // file is not taken for a missing one.
-    XmlLoadError error = DescribeLoadFailure(path, reason, line, scan.get());
-    LogMessage(L"%s\n", error.Description().c_str());
-    throw error;
+    return ReadHeldToRules(
+        m_document, m_readRules, path, [&] { CheckXmlFile(path); },
+        [&](const XmlDocument& document, const InspectInput& inspect) {
+            return document.LoadFileBytes(path.c_str(), [&](const unsigned char* bytes, size_t length) {
+                // The file may have been replaced since its first bytes were looked at.
+                inspect(ScanInput::Bytes(bytes, length));
+                return true;
+            });
+        });
+}
+
+// Text is held to the rules a file is, by the same reading of its characters, before its one parse.
+XmlDocument XmlDoc::ReadText(const EString& text, const EString& source)
+{
+    return ReadHeldToRules(
+        m_document, m_readRules, source,
+        [&] {
+            if (text.empty())
+                throw XmlLoadError(XmlLoadError::Kind::Empty, source, EString(), 0);
+        },
+        [&](const XmlDocument& document, const InspectInput& inspect) {
+            inspect(ScanInput::Text(text));
+            return document.LoadXml(text.c_str());
+        });
 }
 
 void XmlDoc::ReadAhead(const EString& path)

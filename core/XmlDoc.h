@@ -8,6 +8,9 @@
 
 class XmlDoc {
 public:
+    // The largest file read, in bytes (see XmlDocument::kMaxFileBytes).
+    static constexpr ULONGLONG kMaxFileBytes = XmlDocument::kMaxFileBytes;
+
     XmlDoc() = default;
     XmlDoc(const XmlDoc&) = delete;
     XmlDoc& operator=(const XmlDoc&) = delete;
@@ -22,6 +25,10 @@ public:
     // Reads the file, as Load does, into a document of its own that the content does not become (SetDocument
     // makes it so); the holder's content is left as it is either way.
     virtual XmlDocument ReadFile(const EString& path);
+    // Reads XML text from outside (what the clipboard holds) as ReadFile reads a file: held to the same rules
+    // before its one parse, into a document of its own. A refusal raises XmlLoadError whose path is the source
+    // named (Missing and Unreadable do not occur; Empty for no text).
+    XmlDocument ReadText(const EString& text, const EString& source);
     // Starts reading the file on a thread of its own (XmlReadAhead): the next ReadFile or Load of exactly this
     // path takes what it parsed, when it can, and otherwise reads the file as ever. Any ReadFile or Load ends the
     // read-ahead, and so does DropReadAhead (which waits for the thread).
@@ -101,6 +108,16 @@ public:
         TooDeep,      // elements nested deeper than it reads
         NameTooLong,  // an element or attribute name longer than it reads
         ValueTooLong, // an attribute value longer than it reads
+        CommentTooLong,     // a comment longer than it reads
+        InstructionTooLong, // a processing instruction whose data is longer than it reads
+        CDataTooLong,       // a CDATA section longer than it reads
+        // Refused before a byte is parsed, or read beyond the first few thousand (CheckXmlFile):
+        DeviceName, // the file's name is one Windows keeps for a device (CON.qrv, NUL.qrv): no file has it
+        Folder,     // a folder, not a file
+        Pipe,       // a pipe (a FIFO), not a file on a disk
+        Device,     // a device (a link to /dev/zero, a port), not a file on a disk
+        TooLarge,   // more bytes than XmlDoc::kMaxFileBytes (Count: its size)
+        NotMarkup,  // its first characters begin no XML (Reason: its first bytes in hexadecimal)
     };
     XmlLoadError(Kind kind, const EString& path, const EString& reason, long line, size_t count = 0);
 
@@ -123,11 +140,23 @@ private:
 // of them that the parser refuses without a reason of its own is reported as refused for that reason. Nesting
 // 257 elements deep reads, 258 not; a name of 50,000 characters reads, 50,001 not; an attribute value of
 // 9,999,985 characters reads, 9,999,990 not (texts between tags have no such limit).
+// A comment, a processing instruction's data and a CDATA section of 10,000,000 characters (in UTF-8: bytes) read,
+// one more not, wherever they stand.
 namespace xml_limits {
 constexpr size_t kMaxNesting = 257;
 constexpr size_t kMaxNameLength = 50000;
 constexpr size_t kMaxValueLength = 9999985;
+constexpr size_t kMaxCommentLength = 10000000;
+constexpr size_t kMaxInstructionLength = 10000000;
+constexpr size_t kMaxCDataLength = 10000000;
 } // namespace xml_limits
+
+// What makes a file unreadable as XML before its bytes are read whole, raised as XmlLoadError with the cause: a
+// missing file, a name Windows keeps for a device, a folder, a pipe or a device (whose bytes may never end), no
+// bytes, more than XmlDoc::kMaxFileBytes, or first characters that begin no XML. At most the first few thousand
+// bytes are read, so a file that cannot be XML costs neither the memory nor the time of its size. XmlDoc reads
+// every file through it (the read-ahead too).
+void CheckXmlFile(const EString& path);
 
 // The whole text of an XML file (raises as XmlDoc::Load).
 EString LoadXmlFileText(const EString& path);

@@ -387,7 +387,9 @@ SAFEARRAY* ReadFileBytes(const EString& path)
         return nullptr;
     SAFEARRAY* bytes = nullptr;
     LARGE_INTEGER size;
-    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < 0x7FFFFFFF) {
+    // A pipe or a device tells no size its bytes keep to.
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+        static_cast<ULONGLONG>(size.QuadPart) <= XmlDocument::kMaxFileBytes) {
         DWORD length = static_cast<DWORD>(size.QuadPart);
         bytes = SafeArrayCreateVector(VT_UI1, 0, length);
         void* data = nullptr;

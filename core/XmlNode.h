@@ -133,10 +133,14 @@ public:
     void SetAsync(bool async) const;
     // True when the file was read and parsed.
     bool Load(const wchar_t* path) const;
+    // The largest file LoadFileBytes reads, in bytes: five times a plan of 50,000 tasks (the benchmarks' largest,
+    // about 50 MB); the parser needs several times a file's size in memory.
+    static constexpr ULONGLONG kMaxFileBytes = 256ull * 1024 * 1024;
     // True when the file was read and parsed, the file being read here and its bytes handed to the parser (which
     // decodes them as it would the file): MSXML's own file reading grows its buffer in small steps, which makes a
     // load of a few megabytes take seconds. Without the file's address, relative references (a stylesheet's
-    // includes) cannot be followed: stylesheets use Load. False, with no parse error, when the file cannot be read.
+    // includes) cannot be followed: stylesheets use Load. False, with no parse error, when the file cannot be read,
+    // and for one that is not on a disk (a pipe, a device) or holds more than kMaxFileBytes.
     bool LoadFileBytes(const wchar_t* path) const;
     // The same, with the bytes shown to inspect before the parser gets them: when it answers false, or raises,
     // nothing is parsed (the answer is then false, or the error goes on) and the document is left as it was.

@@ -1,4 +1,5 @@
 #include "core/XmlReadAhead.h"
+#include "core/XmlDoc.h"
 
 XmlReadAhead::Stamp XmlReadAhead::StampOf(const EString& path)
 {
@@ -37,6 +38,8 @@ void XmlReadAhead::Run()
     if (FAILED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
         return;
     try {
+        // A file that cannot be XML (a device, a pipe, gigabytes of zero bytes) is not read whole here either.
+        CheckXmlFile(m_path);
         Stamp before = StampOf(m_path);
         // The free-threaded kind may be called from any thread: the holder's thread goes on with it once this one
         // has ended. (Where it holds the free-threaded marshaler, as MSXML's own does, marshalling it to the

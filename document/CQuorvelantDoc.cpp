@@ -5,6 +5,7 @@
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "core/XmlDoc.h"
+#include "document/XmlLoadCause.h"
 #include "kit/CommandUIState.h"
 #include "kit/MessageLoop.h"
 #include "kit/PrivateMessages.h"
@@ -16,22 +17,45 @@ const wchar_t kAutoSaveExtension[] = L".auto";
 
 // Used when a language file's text does not take the values the code passes.
 const wchar_t kDefaultOpenFailed[] = L"Cannot open \"%s\".";
-const wchar_t kDefaultOpenMissing[] = L"The file does not exist.";
-const wchar_t kDefaultOpenUnreadable[] = L"The file cannot be read: %s";
-const wchar_t kDefaultOpenEmpty[] = L"The file is empty: it is not a valid plan.";
-const wchar_t kDefaultOpenNotXml[] = L"The file is not a valid plan: it is not well-formed XML.";
-const wchar_t kDefaultOpenInvalid[] = L"The file is not a valid plan: %s";
-const wchar_t kDefaultOpenInvalidLine[] = L"The file is not a valid plan (line %d): %s";
-const wchar_t kDefaultOpenDocumentType[] =
-    L"The file is not a valid plan: it holds a document type declaration (<!DOCTYPE ...>), which a plan never has.";
-const wchar_t kDefaultOpenTooManyAttributes[] =
-    L"The file is not a valid plan: an element on line %d has %d attributes; a plan's elements have at most %d.";
-const wchar_t kDefaultOpenTooDeep[] =
-    L"The file cannot be read: its elements are nested %d levels deep, more than the XML reader can read.";
-const wchar_t kDefaultOpenNameTooLong[] =
-    L"The file cannot be read: it holds a name of %d characters, longer than the XML reader can read.";
-const wchar_t kDefaultOpenValueTooLong[] =
-    L"The file cannot be read: it holds an attribute value of %d characters, longer than the XML reader can read.";
+
+// The causes in the open's words, which name the file and say whether it can be a plan.
+const XmlLoadCauseTexts kOpenCauses = {
+    {UI_KEY(L"PLAN_OPEN_MISSING"), L"The file does not exist."},
+    {UI_KEY(L"PLAN_OPEN_UNREADABLE"), L"The file cannot be read: %s"},
+    {UI_KEY(L"PLAN_OPEN_NO_REASON"), L"the system gave no reason."},
+    {UI_KEY(L"PLAN_OPEN_EMPTY"), L"The file is empty: it is not a valid plan."},
+    {UI_KEY(L"PLAN_OPEN_NOT_XML"), L"The file is not a valid plan: it is not well-formed XML."},
+    {UI_KEY(L"PLAN_OPEN_INVALID"), L"The file is not a valid plan: %s"},
+    {UI_KEY(L"PLAN_OPEN_INVALID_LINE"), L"The file is not a valid plan (line %d): %s"},
+    {UI_KEY(L"PLAN_OPEN_DOCTYPE"),
+     L"The file is not a valid plan: it holds a document type declaration (<!DOCTYPE ...>), which a plan never "
+     L"has."},
+    {UI_KEY(L"PLAN_OPEN_TOO_MANY_ATTRIBUTES"),
+     L"The file is not a valid plan: an element on line %d has %d attributes; a plan's elements have at most %d."},
+    {UI_KEY(L"PLAN_OPEN_TOO_DEEP"),
+     L"The file cannot be read: its elements are nested %d levels deep, more than the XML reader can read."},
+    {UI_KEY(L"PLAN_OPEN_NAME_TOO_LONG"),
+     L"The file cannot be read: it holds a name of %d characters, longer than the XML reader can read."},
+    {UI_KEY(L"PLAN_OPEN_VALUE_TOO_LONG"),
+     L"The file cannot be read: it holds an attribute value of %d characters, longer than the XML reader can read."},
+    {UI_KEY(L"PLAN_OPEN_COMMENT_TOO_LONG"),
+     L"The file cannot be read: it holds a comment of %d characters, longer than the XML reader can read."},
+    {UI_KEY(L"PLAN_OPEN_INSTRUCTION_TOO_LONG"),
+     L"The file cannot be read: it holds a processing instruction of %d characters, longer than the XML reader "
+     L"can read."},
+    {UI_KEY(L"PLAN_OPEN_CDATA_TOO_LONG"),
+     L"The file cannot be read: it holds a CDATA section of %d characters, longer than the XML reader can read."},
+    {UI_KEY(L"PLAN_OPEN_DEVICE_NAME"),
+     L"The name \"%s\" is reserved by Windows for a device: no file can be opened by that name."},
+    {UI_KEY(L"PLAN_OPEN_FOLDER"), L"It is a folder, not a file."},
+    {UI_KEY(L"PLAN_OPEN_PIPE"), L"The file cannot be read: it is a pipe, not a file on a disk."},
+    {UI_KEY(L"PLAN_OPEN_DEVICE"), L"The file cannot be read: it is a device, not a file on a disk."},
+    {UI_KEY(L"PLAN_OPEN_TOO_LARGE"),
+     L"The file is too large to be a plan: it holds %s bytes, and a plan can have at most %d MB."},
+    {UI_KEY(L"PLAN_OPEN_NOT_MARKUP"),
+     L"The file is not a plan: XML begins with \"<\", and this file begins with the bytes %s."},
+};
+
 const wchar_t kDefaultSaveFailed[] = L"Cannot save \"%s\".";
 const wchar_t kDefaultSaveNoFolder[] = L"The folder \"%s\" does not exist.";
 const wchar_t kDefaultSaveDenied[] = L"Access is denied: the file or its folder is read-only, or you may not write there.";
@@ -117,42 +141,13 @@ void CQuorvelantDoc::ReportAnswer(const ComError& error)
 
 ComError CQuorvelantDoc::OpenFailure(const EString& path, const ComError& error)
 {
-    using Kind = XmlLoadError::Kind;
     EString detail;
-    const auto* load = dynamic_cast<const XmlLoadError*>(&error);
-    if (load && load->GetKind() == Kind::Missing) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_MISSING"), L"", kDefaultOpenMissing).c_str());
-    } else if (load && load->GetKind() == Kind::Unreadable) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_UNREADABLE"), L"s", kDefaultOpenUnreadable).c_str(),
-                      load->Reason().c_str());
-    } else if (load && load->GetKind() == Kind::Empty) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_EMPTY"), L"", kDefaultOpenEmpty).c_str());
-    } else if (load && load->GetKind() == Kind::DocumentType) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_DOCTYPE"), L"", kDefaultOpenDocumentType).c_str());
-    } else if (load && load->GetKind() == Kind::TooManyAttributes) {
-        detail.Format(
-            TranslatedFormat(UI_KEY(L"PLAN_OPEN_TOO_MANY_ATTRIBUTES"), L"ddd", kDefaultOpenTooManyAttributes).c_str(),
-            static_cast<int>(load->Line()), static_cast<int>(load->Count()),
-            static_cast<int>(DataManager::kMaxPlanAttributes));
-    } else if (load && load->GetKind() == Kind::TooDeep) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_TOO_DEEP"), L"d", kDefaultOpenTooDeep).c_str(),
-                      static_cast<int>(load->Count()));
-    } else if (load && load->GetKind() == Kind::NameTooLong) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_NAME_TOO_LONG"), L"d", kDefaultOpenNameTooLong).c_str(),
-                      static_cast<int>(load->Count()));
-    } else if (load && load->GetKind() == Kind::ValueTooLong) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_VALUE_TOO_LONG"), L"d", kDefaultOpenValueTooLong).c_str(),
-                      static_cast<int>(load->Count()));
-    } else if (load && load->Line() == 0 && load->Reason().empty()) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_NOT_XML"), L"", kDefaultOpenNotXml).c_str());
-    } else if (load && load->Line() > 0) {
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_INVALID_LINE"), L"ds", kDefaultOpenInvalidLine).c_str(),
-                      static_cast<int>(load->Line()), load->Reason().c_str());
+    if (const auto* load = dynamic_cast<const XmlLoadError*>(&error)) {
+        detail = XmlLoadCause(*load, kOpenCauses);
     } else {
-        // Not well-formed without a line, or well-formed XML that is no plan (the store refused its records).
-        EString reason = load ? load->Reason() : EString(error.Description());
-        detail.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_INVALID"), L"s", kDefaultOpenInvalid).c_str(),
-                      reason.c_str());
+        // Well-formed XML that is no plan: the store refused its records, and its words say why.
+        const XmlLoadCauseText& invalid = kOpenCauses.notWellFormedWhy;
+        detail.Format(TranslatedFormat(invalid.key, L"s", invalid.english).c_str(), error.Description().c_str());
     }
     EString text;
     text.Format(TranslatedFormat(UI_KEY(L"PLAN_OPEN_FAILED"), L"s", kDefaultOpenFailed).c_str(), path.c_str());
@@ -211,32 +206,14 @@ void CQuorvelantDoc::LoadStoreFrom(const EString& path, const std::function<void
     } catch (const XmlLoadError& error) {
         throw OpenFailure(path, error);
     }
-    if (beforeReplacing)
-        beforeReplacing();
-    // Should the step after the load fail (it reads the whole new document and refuses IDs the program cannot
-    // use: see OnPlanOpened), the document that was open must come back whole, counters included: the
-    // store must never hold a plan other than the one the document's path names. A load never changes the open
-    // document object, so keeping it is enough (a copy of a large plan as text would take seconds).
-    XmlDocument previous = store.GetDocument(true);
-    store.SetDocument(loaded);
-    auto restore = [&] {
-        try {
-            store.SetDocument(previous);
-            store.OnLoaded();
-        } catch (...) {
-            // The first failure is the one the caller reports; this one is only logged.
-            LogCaughtException(L"restoring the open plan after a failed load");
-        }
-    };
+    // The new plan's IDs are checked (see OnPlanOpened) before anything is done to the plan that is open: a plan
+    // refused for its IDs, like one that does not read, leaves it exactly as it was (its content, its stored tree
+    // state, its counters, its tracking), and the store never holds a plan other than the one the path names.
     try {
         kit::TimingProbe probe(kit::kProbeOpenScan);
-        store.OnPlanOpened();
+        store.OpenPlan(loaded, beforeReplacing);
     } catch (const ComError& error) {
-        restore();
         throw OpenFailure(path, error);
-    } catch (...) {
-        restore();
-        throw;
     }
 }
 
@@ -301,15 +278,14 @@ int CQuorvelantDoc::OnNewDocument()
 int CQuorvelantDoc::OnOpenDocument(const EString& path)
 {
     try {
-        // Only a file that reads as XML replaces the plan; before it does, the plan being left stops its tracking
-        // (while the tracked entry is still its own) and the views write their state into it. A file that does
-        // not read leaves the plan as it was, its tracking and its modified flag included.
+        // Only a file that reads as XML and holds IDs the program can use replaces the plan; before it does, the
+        // plan being left stops its tracking (while the tracked entry is still its own) and the views write their
+        // state into it. A file refused for any reason leaves the plan as it was: its content and stored tree
+        // state, its tracking, its counters and its modified flag.
         {
             kit::TimingProbe probe(kit::kProbeOpen);
             LoadStoreFrom(path, [&] {
                 StopTracking();
-                // What the views write is what they show: should the plan still stay (the file holds a record it
-                // cannot use), it is as the user left it, changed or not.
                 int modified = IsModified();
                 Notify(nullptr, HintSaveViewState);
                 SetModified(modified);
@@ -357,10 +333,15 @@ void CQuorvelantDoc::UpdateCommandUI(int flag)
     HWND main = GetMainWindow();
     if (!main)
         return;
-    CommandUIState state(ID_VIEW_TRANSPARENT_CATEGORIES);
-    state.SetEnabled(flag ? 1 : 0);
-    state.SetCheck(flag && m_transparentCategories ? 1 : 0);
-    SendMessageW(main, UM_COMMAND_STATE, 0, reinterpret_cast<LPARAM>(&state));
+    auto report = [&](UINT id, bool enabled, int check) {
+        CommandUIState state(static_cast<int>(id));
+        state.SetEnabled(flag && enabled ? 1 : 0);
+        state.SetCheck(flag ? check : 0);
+        SendMessageW(main, UM_COMMAND_STATE, 0, reinterpret_cast<LPARAM>(&state));
+    };
+    report(ID_VIEW_TRANSPARENT_CATEGORIES, true, m_transparentCategories ? 1 : 0);
+    report(ID_FILE_IMPORT, true, 0);
+    report(ID_FILE_EXPORT, m_currentCategory != 0, 0);
 }
 
 EString CQuorvelantDoc::GetDefaultDocumentPath()

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 #include "core/CommandLine.h"
 #include "core/PlanEntryFinder.h"
@@ -18,6 +19,7 @@
 #include "model/FilterInfo.h"
 #include "model/Goal.h"
 #include "model/MoodItem.h"
+#include "model/PlanLimits.h"
 #include "model/Person.h"
 #include "model/RecurrenceInfo.h"
 #include "model/ReminderInfo.h"
@@ -45,6 +47,8 @@ public:
     BEGIN_MSG_MAP(CQuorvelantDoc)
         COMMAND_ID_HANDLER(ID_FILE_PREPARE_REPORT, OnPrepareReport)
         COMMAND_ID_HANDLER(ID_FILE_PROPERTIES, OnProperties)
+        COMMAND_ID_HANDLER(ID_FILE_IMPORT, OnImport)
+        COMMAND_ID_HANDLER(ID_FILE_EXPORT, OnExport)
         COMMAND_ID_HANDLER(ID_VIEW_TRANSPARENT_CATEGORIES, OnTransparentCategories)
         COMMAND_ID_HANDLER(ID_EDIT_FIND, OnFind)
         COMMAND_ID_HANDLER(ID_EDIT_FIND_NEXT, OnFindNext)
@@ -57,8 +61,9 @@ public:
     int OnNewDocument() override;
     int OnOpenDocument(const EString& path) override;
     int OnSaveDocument(const EString& path) override;
-    // Reports the transparent-categories command (ID_VIEW_TRANSPARENT_CATEGORIES) to the frame: with flag 1 enabled, and checked when
-    // the flag is set; with flag 0 disabled and unchecked.
+    // Reports the document's own commands to the frame: transparent categories (ID_VIEW_TRANSPARENT_CATEGORIES),
+    // checked when set, and File > Import and Export on the current category (Export not on "All Categories");
+    // with flag 0 each disabled and unchecked. The category tree reports the two again for the item it acts on.
     void UpdateCommandUI(int flag) override;
     EString GetRegistryKey() const override { return L"Software\\Quorvelant\\Quorvelant"; }
     EString GetFileFilter() const override;
@@ -121,6 +126,9 @@ public:
 
     // Tasks. AddTask adds under the current category and recounts the summary; 1 when added.
     int AddTask(TaskCard& task);
+    // 1 when count new IDs of the kind are left, so that records added together are added all or none; else
+    // the reason is reported and 0 answered.
+    int HasNewIds(plan_limits::IdKind kind, long long count);
     // Writes the task; when this completes a task that was not completed, the category-completion question
     // follows (also after a failed write).
     void UpdateTask(TaskCard& task);
@@ -165,6 +173,10 @@ public:
 
     // Categories. Add and update answer 1 when done.
     int AddCategory(int parentId, Category& category);
+    // 1 when the plan's limits let a category be added under the parent (0: at the top level), so that the user
+    // is not asked for one in vain; else the reason is reported and 0 answered. A parent that is not there is
+    // left to the add.
+    int CanAddCategory(int parentId);
     int UpdateCategory(Category& category);
     void DeleteCategory(int id);
     // id 0 or less is the root (ID 0, named by "ROOT_NAME"), made without the store. 1 when read.
@@ -182,7 +194,8 @@ public:
     // The names of the category's ancestors joined by ""; "" on a store error.
     EString GetCategoryPathText(int categoryId);
     EString CopyCategoryAsXml(int categoryId);
-    // Pastes into the current category without plan entries.
+    // Pastes into the current category without plan entries. The text is read as a plan file is opened: one the
+    // reading refuses is reported in one box naming the clipboard and the cause, and changes nothing.
     void PasteXml(const EString& text);
     void PasteXmlInto(int categoryId, const EString& text, int withPlanEntries);
     // After a task (or plan entry) became completed: when its category has no open task left, asks whether
@@ -254,6 +267,9 @@ public:
     // Places the entry on the date (its task follows it, a recurring entry sets the task's rule); 1, or 0
     // after reporting.
     int AddPlanEntry(double date, TaskPlanEntry& entry);
+    // AddPlanEntry of a copy of the entry, with an ID of its own, on each date; all or none: the copies take
+    // their IDs before the first is placed. 1, or 0 after reporting.
+    int AddPlanEntryCopies(const TaskPlanEntry& entry, const std::vector<double>& dates);
     // Rewrites the entry; when that completes it, the task's category may be completed too. Reports.
     void UpdatePlanEntry(TaskPlanEntry& entry);
     void DeletePlanEntry(int id);
@@ -363,10 +379,10 @@ public:
     int GetMood(int id, MoodItem& mood);
     // A document without moods gets the default moods first (and is modified).
     void GetMoods(std::vector<MoodItem>& moods);
-    // Records the choice of the mood at the date and time and makes it current.
-    void AddMoodState(double dateTime, int moodId);
-    // The mood chosen now; it is remembered as the current one.
-    void SetCurrentMood(int moodId);
+    // Records the choice of the mood at the date and time and makes it current; 1 when recorded.
+    int AddMoodState(double dateTime, int moodId);
+    // The mood chosen now; it is remembered as the current one once recorded (1).
+    int SetCurrentMood(int moodId);
     // The current mood, read from the document the first time after each load and remembered.
     int GetCurrentMood();
 
@@ -388,6 +404,11 @@ public:
     // come too (kept in "ImportSchedules"); what it holds is pasted into the category, and the views reload.
     // Errors are reported; nothing readable means nothing pasted and nothing notified.
     void ImportIntoCategory(int categoryId);
+    // File > Import and Export from a pane that has no category of its own (the task list, the daily plan, the
+    // calendar, the people): on the current category, Import into the top level for "All Categories", which
+    // has nothing to export. The category tree runs them itself, on the item it acts on, and ends them there.
+    void OnImport();
+    void OnExport();
     // Command 32783: the reports dialog; a chosen report is made from the current data and opened.
     void OnPrepareReport();
     // Command 32787: the properties dialog; on OK the five texts are stored and the document is modified.
@@ -424,7 +445,8 @@ private:
 
     // Loads the file into the store and resets the ID counters; on any failure the store holds what it held
     // before and the error is raised, with the text OpenFailure gives it when the file is at fault.
-    // beforeReplacing runs once the file has been read as XML, before it replaces the store's plan.
+    // beforeReplacing runs once the file has been read as XML and its IDs have passed the check, before it
+    // replaces the store's plan: a file refused for any reason leaves the plan open exactly as it was.
     void LoadStoreFrom(const EString& path, const std::function<void()>& beforeReplacing = {});
     // The error to show when a plan file does not open: the load's status, and a text that names the file and
     // says whether it is missing, unreadable or not a valid plan (with the parser's line and reason).
@@ -453,6 +475,11 @@ private:
     // after a failure of any kind. The silent form drops every failure.
     template <typename Operation> bool CallStore(Operation operation);
     template <typename Operation> bool CallStoreSilently(Operation operation);
+    // CallStore for an operation that adds to or moves in the plan: the document is marked modified first (a
+    // failure still counts as a change), but a change the plan's limits refused (PlanLimitError) is reported and,
+    // when the plan is seen unchanged, leaves the mark as it was. With reportAll false every other failure is
+    // dropped.
+    template <typename Operation> bool CallStoreChange(Operation operation, bool reportAll = true);
 
     ModelessWindow m_tracking;
     ModelessWindow m_reminder;
@@ -507,6 +534,38 @@ template <typename Operation> bool CQuorvelantDoc::CallStore(Operation operation
         return true;
     } catch (const ComError& error) {
         ReportError(error);
+    } catch (...) {
+    }
+    return false;
+}
+
+template <typename Operation> bool CQuorvelantDoc::CallStoreChange(Operation operation, bool reportAll)
+{
+    int wasModified = IsModified();
+    // The first question about a document starts the count of its changes and answers none.
+    std::optional<PlanChanges::Counts> before;
+    try {
+        before = GetDataManager().GetChangeCounts();
+        if (!before)
+            before = GetDataManager().GetChangeCounts();
+    } catch (...) {
+    }
+    SetModified(1);
+    try {
+        operation(GetDataManager());
+        return true;
+    } catch (const PlanLimitError& error) {
+        std::optional<PlanChanges::Counts> after;
+        try {
+            after = GetDataManager().GetChangeCounts();
+        } catch (...) {
+        }
+        if (before && after && *before == *after)
+            SetModified(wasModified);
+        ReportError(error);
+    } catch (const ComError& error) {
+        if (reportAll)
+            ReportError(error);
     } catch (...) {
     }
     return false;

@@ -28,8 +28,22 @@ void CQuorvelantDoc::GetPlanEntries(double date, std::vector<TaskPlanEntry>& ent
 
 int CQuorvelantDoc::AddPlanEntry(double date, TaskPlanEntry& entry)
 {
-    SetModified(1);
-    return CallStore([&](DataManager& store) { store.AddPlanEntry(date, entry, 1, 1); }) ? 1 : 0;
+    return CallStoreChange([&](DataManager& store) { store.AddPlanEntry(date, entry, 1, 1); }) ? 1 : 0;
+}
+
+int CQuorvelantDoc::AddPlanEntryCopies(const TaskPlanEntry& entry, const std::vector<double>& dates)
+{
+    return CallStoreChange([&](DataManager& store) {
+               plan_limits::RequireNewIds(plan_limits::IdKind::PlanEntry, static_cast<long long>(dates.size()));
+               // Taken before any copy is placed, so that no layout of the copies before can take them.
+               std::vector<TaskPlanEntry> copies(dates.size(), entry);
+               for (TaskPlanEntry& copy : copies)
+                   copy.AssignNewId();
+               for (size_t i = 0; i < dates.size(); ++i)
+                   store.AddPlanEntry(dates[i], copies[i], 1, 1);
+           })
+               ? 1
+               : 0;
 }
 
 void CQuorvelantDoc::UpdatePlanEntry(TaskPlanEntry& entry)
@@ -56,33 +70,29 @@ void CQuorvelantDoc::DeletePlanEntries(const std::vector<int>& ids)
 
 int CQuorvelantDoc::MovePlanEntries(double date, double start, const std::vector<int>& ids, int copy)
 {
-    SetModified(1);
-    return CallStoreSilently([&](DataManager& store) { store.MovePlanEntries(date, start, ids, copy); }) ? 1 : 0;
+    return CallStoreChange([&](DataManager& store) { store.MovePlanEntries(date, start, ids, copy); }, false) ? 1
+                                                                                                                : 0;
 }
 
 int CQuorvelantDoc::ScheduleTasks(double date, double start, const std::vector<int>& taskIds, double minHours,
                                   double maxHours)
 {
-    SetModified(1);
-    return CallStoreSilently([&](DataManager& store) {
-               store.ScheduleTasks(date, start, taskIds, minHours, maxHours);
-           })
+    return CallStoreChange([&](DataManager& store) { store.ScheduleTasks(date, start, taskIds, minHours, maxHours); },
+                           false)
                ? 1
                : 0;
 }
 
 void CQuorvelantDoc::AddRecurringEntries(double date)
 {
-    SetModified(1);
-    if (CallStore([&](DataManager& store) { store.MaterializeRecurrences(date); }))
+    if (CallStoreChange([&](DataManager& store) { store.MaterializeRecurrences(date); }))
         Notify(nullptr, HintRefreshAll);
 }
 
 double CQuorvelantDoc::CarryOverUnfinished(double date)
 {
-    SetModified(1);
     double result = 0;
-    CallStore([&](DataManager& store) { result = store.CarryOverUnfinished(date); });
+    CallStoreChange([&](DataManager& store) { result = store.CarryOverUnfinished(date); });
     return result;
 }
 
@@ -336,8 +346,7 @@ CSyncQueue& CQuorvelantDoc::GetSyncQueue()
 
 int CQuorvelantDoc::AddPerson(int parentId, Person& person)
 {
-    SetModified(1);
-    if (!CallStore([&](DataManager& store) { store.AddPerson(parentId, person); }))
+    if (!CallStoreChange([&](DataManager& store) { store.AddPerson(parentId, person); }))
         return 0;
     // The queue never fails a people operation.
     CallStoreSilently([&](DataManager&) { GetSyncQueue().PersonChanged(person.GetId()); });
@@ -382,8 +391,7 @@ void CQuorvelantDoc::GetPeople(int parentId, std::vector<Person>& people)
 
 void CQuorvelantDoc::AddMood(MoodItem& mood)
 {
-    SetModified(1);
-    bool added = CallStore([&](DataManager& store) { store.AddMood(mood); });
+    bool added = CallStoreChange([&](DataManager& store) { store.AddMood(mood); });
     // A mood that was not stored must not become the current one: the document would name a mood it lacks.
     if (added)
         SetCurrentMood(mood.GetId());
@@ -420,16 +428,18 @@ void CQuorvelantDoc::GetMoods(std::vector<MoodItem>& moods)
     });
 }
 
-void CQuorvelantDoc::AddMoodState(double dateTime, int moodId)
+int CQuorvelantDoc::AddMoodState(double dateTime, int moodId)
 {
-    SetModified(1);
-    CallStore([&](DataManager& store) { store.SetCurrentMood(dateTime, moodId); });
+    return CallStoreChange([&](DataManager& store) { store.SetCurrentMood(dateTime, moodId); }) ? 1 : 0;
 }
 
-void CQuorvelantDoc::SetCurrentMood(int moodId)
+int CQuorvelantDoc::SetCurrentMood(int moodId)
 {
-    AddMoodState(GetNow(), moodId);
+    // A choice the plan could not record leaves the current mood as the plan has it.
+    if (!AddMoodState(GetNow(), moodId))
+        return 0;
     m_currentMood = moodId;
+    return 1;
 }
 
 int CQuorvelantDoc::GetCurrentMood()
@@ -500,6 +510,17 @@ void CQuorvelantDoc::ImportIntoCategory(int categoryId)
     RunImportCommand(*this, categoryId);
 }
 
+void CQuorvelantDoc::OnImport()
+{
+    ImportIntoCategory(m_currentCategory);
+}
+
+void CQuorvelantDoc::OnExport()
+{
+    if (m_currentCategory != 0)
+        ExportCategory(m_currentCategory);
+}
+
 void CQuorvelantDoc::OnPrepareReport()
 {
     try {
@@ -557,9 +578,8 @@ void CQuorvelantDoc::OnFindGoals()
 
 void CQuorvelantDoc::AddGoalsAsTasks(const std::vector<Goal>& goals)
 {
-    SetModified(1);
     int goalsCategory = 0;
-    if (CallStore([&](DataManager& store) {
+    if (CallStoreChange([&](DataManager& store) {
             store.AddGoalsAsTasks(goals);
             goalsCategory = store.FindGoalsCategory();
         }))

@@ -9,6 +9,7 @@
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "core/TranslatedFormat.h"
+#include "core/XmlDoc.h"
 #include "kit/PrivateMessages.h"
 #include "kit/TimingProbe.h"
 #include "model/Category.h"
@@ -17,6 +18,7 @@
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
 #include "document/CQuorvelantDoc.h"
+#include "document/OutsideXmlRefusal.h"
 
 namespace {
 
@@ -39,12 +41,16 @@ EString CQuorvelantDoc::TranslatedFormat(const wchar_t* key, const wchar_t* kind
 
 int CQuorvelantDoc::AddTask(TaskCard& task)
 {
-    SetModified(1);
     int categoryId = m_currentCategory;
-    if (!CallStore([&](DataManager& store) { store.AddTask(categoryId, task); }))
+    if (!CallStoreChange([&](DataManager& store) { store.AddTask(categoryId, task); }))
         return 0;
     UpdateTaskSummary();
     return 1;
+}
+
+int CQuorvelantDoc::HasNewIds(plan_limits::IdKind kind, long long count)
+{
+    return CallStore([&](DataManager&) { plan_limits::RequireNewIds(kind, count); }) ? 1 : 0;
 }
 
 void CQuorvelantDoc::UpdateTask(TaskCard& task)
@@ -191,16 +197,16 @@ EString CQuorvelantDoc::GetSelectedTaskName()
 
 int CQuorvelantDoc::ConvertTaskToCategory(int taskId)
 {
-    SetModified(1);
     int categoryId = 0;
-    CallStore([&](DataManager& store) { categoryId = store.ConvertTaskToCategory(taskId); });
+    CallStoreChange([&](DataManager& store) { categoryId = store.ConvertTaskToCategory(taskId); });
     return categoryId;
 }
 
 int CQuorvelantDoc::MoveTasks(int categoryId, const std::vector<int>& taskIds)
 {
-    SetModified(1);
-    return CallStoreSilently([&](DataManager& store) { store.MoveTasksToCategory(categoryId, taskIds); }) ? 1 : 0;
+    return CallStoreChange([&](DataManager& store) { store.MoveTasksToCategory(categoryId, taskIds); }, false)
+               ? 1
+               : 0;
 }
 
 int CQuorvelantDoc::GetTaskCategory(int taskId)
@@ -249,8 +255,18 @@ double CQuorvelantDoc::GetDefaultDeadline()
 
 int CQuorvelantDoc::AddCategory(int parentId, Category& category)
 {
-    SetModified(1);
-    return CallStore([&](DataManager& store) { store.AddCategory(parentId, category); }) ? 1 : 0;
+    return CallStoreChange([&](DataManager& store) { store.AddCategory(parentId, category); }) ? 1 : 0;
+}
+
+int CQuorvelantDoc::CanAddCategory(int parentId)
+{
+    return CallStore([&](DataManager& store) {
+               if (XmlNode parent = store.FindCategoryNode(parentId))
+                   store.RequireRoomFor(parent, 1);
+               plan_limits::RequireNewIds(plan_limits::IdKind::Category, 1);
+           })
+               ? 1
+               : 0;
 }
 
 int CQuorvelantDoc::UpdateCategory(Category& category)
@@ -291,8 +307,7 @@ void CQuorvelantDoc::GetSubCategories(int id, std::vector<Category>& categories)
 
 int CQuorvelantDoc::MoveCategory(int id, int newParentId)
 {
-    SetModified(1);
-    return CallStoreSilently([&](DataManager& store) { store.MoveCategory(newParentId, id); }) ? 1 : 0;
+    return CallStoreChange([&](DataManager& store) { store.MoveCategory(newParentId, id); }, false) ? 1 : 0;
 }
 
 int CQuorvelantDoc::HasUnfinishedTasks(int categoryId)
@@ -333,10 +348,25 @@ void CQuorvelantDoc::PasteXml(const EString& text)
     PasteXmlInto(m_currentCategory, text, 0);
 }
 
+// What the clipboard holds is read, and refused, before the document changes; the paste then takes its elements
+// as they were parsed.
 void CQuorvelantDoc::PasteXmlInto(int categoryId, const EString& text, int withPlanEntries)
 {
-    SetModified(1);
-    CallStore([&](DataManager& store) { store.PasteXml(categoryId, text, withPlanEntries); });
+    if (text.empty())
+        return;
+    DataManager pasted;
+    try {
+        pasted.ReadPastedText(text, L"the clipboard");
+    } catch (const XmlLoadError& error) {
+        ReportError(PasteRefusal(error));
+        return;
+    } catch (const ComError& error) {
+        ReportError(error);
+        return;
+    }
+    CallStoreChange([&](DataManager& store) {
+        store.PasteElements(pasted, categoryId, pasted.GetRootElement(), withPlanEntries);
+    });
 }
 
 void CQuorvelantDoc::CheckCategoryCompletion(int taskId)

@@ -3,14 +3,29 @@
 #include "core/FileSystem.h"
 #include "core/Log.h"
 #include "core/Options.h"
+#include "core/XmlDoc.h"
 #include "features/ImportExport.h"
 #include "features/Report.h"
+#include "features/TransformScript.h"
 #include "kit/ComError.h"
 #include "kit/WaitCursor.h"
 #include "model/Category.h"
+#include "model/DataManager.h"
 #include "document/CQuorvelantDoc.h"
+#include "document/OutsideXmlRefusal.h"
 
 using kit::WaitCursor;
+
+namespace {
+
+// The window a script's progress window belongs to: the program's main window.
+HWND ScriptOwner(CQuorvelantDoc& document)
+{
+    HWND main = document.GetUserInterface().GetMainWindow();
+    return main ? main : GetActiveWindow();
+}
+
+} // namespace
 
 int RunExportCommand(CQuorvelantDoc& document, int categoryId)
 {
@@ -21,8 +36,10 @@ int RunExportCommand(CQuorvelantDoc& document, int categoryId)
     WaitCursor wait;
     try {
         ExportCategory(document.GetDataManager(), categoryId, choice.scriptPath, choice.path,
-                       document.GetStatusFilter(), document.GetTransparentCategories());
+                       document.GetStatusFilter(), document.GetTransparentCategories(), ScriptOwner(document));
         return 1;
+    } catch (const ScriptCancelled&) {
+        // The user ended the script: the file stays as it was, and that is no error.
     } catch (const ComError& error) {
         document.ReportError(error);
     } catch (...) {
@@ -40,9 +57,17 @@ int RunImportCommand(CQuorvelantDoc& document, int categoryId)
         return 0;
     WaitCursor wait;
     Options::SetImportSchedules(choice.importSchedules ? 1 : 0);
-    EString text;
+    // The file is read, and refused, before the document changes; the paste then takes its elements as they
+    // were parsed.
+    DataManager imported;
     try {
-        text = ReadImportedXml(choice.scriptPath, choice.path);
+        ReadImportedXml(choice.scriptPath, choice.path, imported, ScriptOwner(document));
+    } catch (const ScriptCancelled&) {
+        // The user ended the script: nothing is imported, and that is no error.
+        return 0;
+    } catch (const XmlLoadError& error) {
+        document.ReportError(ImportRefusal(choice.path, choice.scriptPath, error));
+        return 0;
     } catch (const ComError& error) {
         document.ReportError(error);
         return 0;
@@ -50,17 +75,23 @@ int RunImportCommand(CQuorvelantDoc& document, int categoryId)
         LogCaughtException(L"the import command");
         return 0;
     }
-    if (text.empty())
-        return 1;
     int done = 0;
+    bool refused = false;
     try {
-        document.GetDataManager().PasteXml(categoryId, text, choice.importSchedules ? 1 : 0);
+        document.GetDataManager().PasteElements(imported, categoryId, imported.GetRootElement(),
+                                                choice.importSchedules ? 1 : 0);
         done = 1;
+    } catch (const PlanLimitError& error) {
+        // The plan's limits refuse an import before anything is added: the plan stays as it was.
+        refused = true;
+        document.ReportError(error);
     } catch (const ComError& error) {
         document.ReportError(error);
     } catch (...) {
         LogCaughtException(L"the import command");
     }
+    if (refused)
+        return 0;
     // A paste that failed part-way may have added something already: the views must show it either way.
     document.SetModified(1);
     document.Notify(nullptr, 0);

@@ -207,7 +207,7 @@ void CTrackingDialog::ShowElapsed()
 void CTrackingDialog::ShowToggleText()
 {
     ::SetDlgItemTextW(m_hWnd, IDC_TRACKING_TOGGLE,
-                      Resource::Translate(stopped ? L"START_TIME" : L"STOP_TIME").c_str());
+                      Resource::Translate(stopped ? L"StartTracking" : L"Stop").c_str());
 }
 
 void CTrackingDialog::ApplyStayOnTop()

@@ -6,6 +6,13 @@
 // An export script is given the parameters Filter (the task list's status filter, 0-4), ProjectPath (the names
 // of the category's ancestors joined by backslashes) and TransparentCategories (0 or 1); an import script none.
 // The temporary file between the program and a script is deleted on every path.
+//
+// While a script runs the program keeps answering, and its progress window (owned by owner) offers Cancel, which
+// ends the script and raises ScriptCancelled (TransformScript.h) with nothing imported or written. A script that
+// fails (it cannot be started, ends with an exit code other than 0, or writes nothing) raises a ComError whose
+// text names the user's file, the script and what went wrong. An export script writes to a temporary file
+// beside the chosen file, which replaces the chosen file only when the script succeeded: a failed or cancelled
+// export leaves the file as it was.
 #pragma once
 #include <windows.h>
 #include <functional>
@@ -17,14 +24,18 @@ class Flow;
 // Writes the category to outputPath: the program's XML when scriptPath is empty, else through the script.
 // Errors are raised (ComError).
 void ExportCategory(DataManager& store, int categoryId, const EString& scriptPath, const EString& outputPath,
-                    int filter, int transparentCategories);
-// The program's XML to import: the file itself when scriptPath is empty, else what the script wrote. A file that
-// is missing, empty or not well-formed raises 0x80070002.
-EString ReadImportedXml(const EString& scriptPath, const EString& inputPath);
+                    int filter, int transparentCategories, HWND owner = nullptr);
+// Reads the program's XML to import into a scratch store of its own (DataManager::ReadPastedFile, read as a plan
+// file is opened): the file itself when scriptPath is empty, else what the script wrote. A file that is refused
+// (missing, empty, not well-formed, a document type, too many attributes, past a limit of the parser) raises
+// XmlLoadError and leaves the scratch store as it was; a script that fails raises the failure that names it, and
+// one the user cancels raises ScriptCancelled.
+void ReadImportedXml(const EString& scriptPath, const EString& inputPath, DataManager& imported,
+                     HWND owner = nullptr);
 // Adds what inputPath holds to the category: the file itself when scriptPath is empty, else the script's output.
-// A file that is missing, empty or not well-formed raises 0x80070002 and adds nothing.
+// A file that is refused raises XmlLoadError and adds nothing.
 void ImportIntoCategory(DataManager& store, int categoryId, const EString& scriptPath, const EString& inputPath,
-                        int withPlan);
+                        int withPlan, HWND owner = nullptr);
 
 // What the import or export file dialog is given and, after OK, answers.
 struct FlowChoice {

@@ -1,8 +1,9 @@
 #include "features/TransformScript.h"
 
 #include <windows.h>
+#include <memory>
 #include "core/FileSystem.h"
-#include "kit/ComError.h"
+#include "features/ScriptProcess.h"
 
 EString ScriptValue::ToText() const
 {
@@ -50,10 +51,19 @@ EString BuildScriptCommandLine(const EString& hostPath, const EString& scriptPat
     return commandLine;
 }
 
-void RunTransformScript(const EString& scriptPath, const EString& inputPath, const EString& outputPath,
-                        const ScriptParameters& parameters)
+DWORD RunTransformScript(const EString& scriptPath, const EString& inputPath, const EString& outputPath,
+                         const ScriptParameters& parameters, const ScriptRunInfo& info)
 {
     // The host's quoted full path leads the command line: the process is never looked up along the search path.
-    FileSystem::RunCommand(BuildScriptCommandLine(GetScriptHostPath(), scriptPath, inputPath, outputPath, parameters),
-                           true);
+    EString host = GetScriptHostPath();
+    std::unique_ptr<ScriptProcess> process;
+    try {
+        process = std::make_unique<ScriptProcess>(
+            BuildScriptCommandLine(host, scriptPath, inputPath, outputPath, parameters));
+    } catch (const ComError& error) {
+        throw ScriptStartError(error, host);
+    }
+    if (WaitForScript(*process, info) == ScriptWaitResult::Cancelled)
+        throw ScriptCancelled();
+    return process->ExitCode();
 }

@@ -20,3 +20,8 @@ void Category::SetIdCounter(int value)
 {
     g_categoryIds.Set(value);
 }
+
+int Category::IdsLeft()
+{
+    return g_categoryIds.Left();
+}

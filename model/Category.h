@@ -7,7 +7,7 @@ public:
     enum Status { Open = 0, Completed = 1 };
 
     Category() = default;
-    // Takes the next category ID.
+    // Takes the next category ID (0 when none is left: the store refuses to add it).
     Category(const wchar_t* name, const wchar_t* description, double deadline, int status);
 
     int GetStatus() const { return m_status; }
@@ -15,6 +15,8 @@ public:
 
     static int NextId();
     static void SetIdCounter(int value);
+    // How many more IDs NextId can hand out before the last one a plan can hold.
+    static int IdsLeft();
 
 private:
     int m_status = Open;

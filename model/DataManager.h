@@ -91,8 +91,18 @@ public:
     void WriteCategory(const XmlNode& element, const Category& category);
     void ReadCategory(const XmlNode& element, Category& category);
 
+    // The limits of nesting (plan_limits). The level of an element of the category tree: 0 for ROOT, 1 for a
+    // top-level category, one more for each category holding it.
+    static long long CategoryLevelOf(const XmlNode& element);
+    // The levels of categories of the category's branch: 1 for a category holding none.
+    static long long CategoryBranchLevels(const XmlNode& category);
+    // Raises PlanLimitError unless a branch of that many levels of categories (0: tasks alone) can go into the
+    // holder (ROOT or a category) with the deepest of them still holding a task.
+    static void RequireRoomFor(const XmlNode& holder, long long levels);
+
     // Appends a TASK as the last child of the category and writes the card into it (a colour of -1 becomes the
-    // importance's colour in the card too); nothing when the category is not there.
+    // importance's colour in the card too); nothing when the category is not there. A task without an ID (none
+    // was left for it) or in a category too deep to hold one raises PlanLimitError, and nothing is added.
     void AddTask(int categoryId, TaskCard& task);
     // Writes the card into the TASK with its ID; a completed task loses its recurrence. E_POINTER when missing.
     void UpdateTask(TaskCard& task);
@@ -118,14 +128,17 @@ public:
     // the task is not there.
     int GetTaskCategoryId(int taskId);
     // Moves the tasks, in list order, to the end of the category; they keep their IDs, so their records follow
-    // them. Answers 1 when a category had to be reopened for an open task. A missing target raises E_POINTER
-    // before anything moves; a missing task raises E_POINTER, and the tasks before it stay moved.
+    // them. Answers 1 when a category had to be reopened for an open task. A missing target raises E_POINTER, and
+    // one too deep to hold tasks PlanLimitError, before anything moves; a missing task raises E_POINTER, and the
+    // tasks before it stay moved.
     int MoveTasksToCategory(int categoryId, const std::vector<int>& taskIds);
     // Makes an open category from the task's name, description and deadline at the end of the task's category
-    // and moves the task into it. Answers the new category's ID. E_POINTER when the task is not there.
+    // and moves the task into it. Answers the new category's ID. E_POINTER when the task is not there;
+    // PlanLimitError, and nothing changed, when no category ID is left or the new category would lie too deep.
     int ConvertTaskToCategory(int taskId);
 
-    // Appends a CATEGORY as the last child of the parent; nothing when the parent is not there.
+    // Appends a CATEGORY as the last child of the parent; nothing when the parent is not there. A category without
+    // an ID (none was left for it) or below the deepest level raises PlanLimitError, and nothing is added.
     void AddCategory(int parentId, const Category& category);
     // Writes the category into the CATEGORY with its ID; nothing when there is none (ROOT is never written).
     void UpdateCategory(const Category& category);
@@ -143,7 +156,8 @@ public:
     // Moves the category to the end of the new parent's children, reopening completed ancestors there when it is
     // open. It cannot go into itself or below itself, nor to a parent that is not there: it then becomes the last
     // child of its old parent, and nothing is raised. E_POINTER when the category is not there; ROOT (0) cannot
-    // be moved (E_INVALIDARG).
+    // be moved (E_INVALIDARG); a move that would nest its branch below the deepest level raises PlanLimitError
+    // before anything moves.
     void MoveCategory(int newParentId, int id);
     // Sets every completed category from this one up to the top to open. Answers 1 when any was changed.
     // E_POINTER when the category is not there; 0 does nothing.
@@ -163,7 +177,8 @@ public:
     // ---- People, moods, goals, tree state, properties (DataManagerPeople.cpp) --------------------------------
     // People. A group is a PERSON with ISGROUP 1 holding its members; group ID 0 is the top of the people tree
     // (PEOPLESECTION itself). Update and delete address people only: ID 0 is no person and raises E_POINTER.
-    // Appends the person as the group's last child; nothing when the group is not there.
+    // Appends the person as the group's last child; nothing when the group is not there. A person without an ID
+    // (none was left for it) or below the deepest level raises PlanLimitError, and nothing is added.
     void AddPerson(int groupId, const Person& person);
     void UpdatePerson(const Person& person);
     // Removes the person, or the group with all its members.
@@ -419,6 +434,11 @@ public:
     void ResetTaskIfUnplanned(int taskId);
 
 
+    // The plan-entry IDs an operation in progress has counted on: while no more IDs than these are left, a layout
+    // splits no entry at the end of its day (the piece would need an ID) but moves it to the next day whole.
+    long long GetPlanEntryIdsHeld() const { return m_planEntryIdsHeld; }
+
+
     // ---- Scheduling, deadlines, carry-over, recurrence occurrences (DataManagerScheduling.cpp) ----------------
     // The planning operations over many tasks or entries at once. A task's plan entries are found through the
     // TASKID memory of SelectTaskPlanNodes and working days through one calendar per call, so none of them
@@ -515,12 +535,19 @@ public:
     void MixPlanEntriesXml(const std::vector<XmlNode>& entries, PlanEntriesMixer& mixer);
     // Adds the categories and tasks of a copied text under the category, each with a new ID. With withPlan 1 the
     // tasks' plan entries come too, with new IDs, on their dates, laid out as if the user added them; with 0 the
-    // tasks start as new. The text may come from any process and is read as data only: no DTD, nothing loaded
-    // from elsewhere. All of it is read before anything is added, so text that does not parse, or that holds a
-    // value that is not a number, changes nothing.
+    // tasks start as new. The text may come from any process and is read as ReadPastedText reads it. All of it
+    // is read before anything is added, so text that is refused (XmlLoadError), or that holds a value that is not
+    // a number, changes nothing. Text that would nest categories below the deepest level, or needs more new IDs
+    // of a kind than are left, raises PlanLimitError and changes nothing either.
     void PasteXml(int categoryId, const EString& text, int withPlan);
+    // Makes what a scratch store pastes from (PasteElements) its content: text from outside (what the clipboard
+    // holds; source names it in a refusal) or a file to import, each read as a plan file is opened (the same
+    // rules before one parse) and as data only (nothing fetched from elsewhere). A refusal raises XmlLoadError
+    // and keeps the content.
+    void ReadPastedText(const EString& text, const EString& source);
+    void ReadPastedFile(const EString& path);
     // PasteXml of the parent's child nodes, parsed into the scratch store (CATEGORY and TASK elements are taken,
-    // anything else is skipped); all are read before anything is added.
+    // anything else is skipped); all are read, and the plan's limits checked, before anything is added.
     void PasteElements(DataManager& scratch, int categoryId, const XmlNode& parent, int withPlan);
     // Places the scratch store's plan entries of the old task ID for the new task of this document: new IDs, the
     // same dates and times, laid out as if the user added them; the task becomes in progress. What an entry
@@ -535,6 +562,10 @@ private:
     // memory instead of reading and writing the document for every entry. Nested calls share the outer one's
     // days.
     void WithHeldLayout(const std::function<void()>& body);
+    // Runs the body holding back that many plan-entry IDs from the layout (GetPlanEntryIdsHeld), for an
+    // operation that counted the IDs it takes before placing its first entry.
+    void WithPlanEntryIdsHeld(long long count, const std::function<void()>& body);
+    long long m_planEntryIdsHeld = 0;
     // Writes what the layout in progress holds of the task (its entries' times, its rule's times) into the
     // document; to be called before code outside the layout reads the task, its rule or its entries.
     void ReleaseHeldTask(int taskId);

@@ -1,11 +1,13 @@
 // Copying tasks and categories as XML text, and pasting such text with new IDs.
 #include "model/DataManager.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 #include "model/Category.h"
 #include "model/ClipboardXml.h"
 #include "model/PlanEntriesMixer.h"
+#include "model/PlanLimits.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
 
@@ -88,8 +90,10 @@ struct PastedItem {
     std::vector<PastedEntry> entries;
 };
 
-// Parses text from outside as plain data: a DTD could pull in files or expand entities without bound.
-void LoadAsData(DataManager& scratch, const EString& text)
+// Sets the scratch store's document up to read text from outside as plain data: the read rules refuse a
+// document type before the parse, and should one reach the parser all the same (in an encoding the reading of
+// the bytes does not read), it neither fetches nor validates. The reading gives its new document these settings.
+void ReadAsData(DataManager& scratch)
 {
     XmlDocument document = scratch.GetDocument(false);
     document->put_resolveExternals(VARIANT_FALSE);
@@ -99,10 +103,6 @@ void LoadAsData(DataManager& scratch, const EString& text)
     } catch (const ComError&) {
         // Older parsers do not know it.
     }
-    // Not every parser honours the property; a copied text never holds a DTD, so one that does is not read.
-    if (text.find(L"<!DOCTYPE") != EString::npos)
-        return;
-    scratch.LoadXml(text);
 }
 
 // The pasted document's entries of the task, each with its date. What an entry derives from its task (completed,
@@ -138,29 +138,38 @@ void AddPastedEntries(DataManager& store, int newTaskId, std::vector<PastedEntry
     }
 }
 
-// Categories nested deeper than this are taken for a malformed text: reading and adding them goes one call deeper
-// per level.
-const int kMaxCategoryDepth = 256;
+// What a pasted text adds: the new IDs it takes of each kind and the levels of categories it nests.
+struct PastedNeeds {
+    long long categories = 0;
+    long long tasks = 0;
+    long long entries = 0;
+    long long levels = 0;
+};
 
-// False when the text nests categories too deeply to be taken.
+// False when the text nests categories deeper than any category may lie (reading and adding them goes one call
+// deeper per level, so reading stops there).
 bool ReadPastedItems(DataManager& scratch, const XmlNode& parent, int withPlan, int depth,
-                     std::vector<PastedItem>& items)
+                     std::vector<PastedItem>& items, PastedNeeds& needs)
 {
-    if (depth > kMaxCategoryDepth)
+    if (depth > plan_limits::kMaxCategoryLevel)
         return false;
     for (XmlNode node = parent.GetFirstChild(); node; node = node.GetNextSibling()) {
         if (DataManager::IsCategoryNode(node)) {
             PastedItem item;
             item.isCategory = true;
             scratch.ReadCategory(node, item.category);
-            if (!ReadPastedItems(scratch, node, withPlan, depth + 1, item.children))
+            ++needs.categories;
+            needs.levels = std::max<long long>(needs.levels, depth + 1);
+            if (!ReadPastedItems(scratch, node, withPlan, depth + 1, item.children, needs))
                 return false;
             items.push_back(std::move(item));
         } else if (DataManager::IsTaskNode(node)) {
             PastedItem item;
             scratch.ReadTask(node, item.task);
+            ++needs.tasks;
             if (withPlan)
                 ReadPastedEntries(scratch, item.task.GetId(), item.entries);
+            needs.entries += static_cast<long long>(item.entries.size());
             items.push_back(std::move(item));
         }
         // Anything else (descriptions, the DAILY of a copied category, text) is read through its owner.
@@ -194,8 +203,20 @@ void DataManager::PasteXml(int categoryId, const EString& text, int withPlan)
     if (text.empty())
         return;
     DataManager scratch;
-    LoadAsData(scratch, text);
+    scratch.ReadPastedText(text, L"the pasted text");
     PasteElements(scratch, categoryId, scratch.GetRootElement(), withPlan);
+}
+
+void DataManager::ReadPastedText(const EString& text, const EString& source)
+{
+    ReadAsData(*this);
+    SetDocument(ReadText(text, source));
+}
+
+void DataManager::ReadPastedFile(const EString& path)
+{
+    ReadAsData(*this);
+    SetDocument(ReadFile(path));
 }
 
 void DataManager::PasteElements(DataManager& scratch, int categoryId, const XmlNode& parent, int withPlan)
@@ -203,9 +224,22 @@ void DataManager::PasteElements(DataManager& scratch, int categoryId, const XmlN
     if (!parent)
         return;
     std::vector<PastedItem> items;
-    if (!ReadPastedItems(scratch, parent, withPlan, 0, items))
+    PastedNeeds needs;
+    bool read = ReadPastedItems(scratch, parent, withPlan, 0, items, needs);
+    // Nothing is added under a category that is not there; the limits are those of the one that is.
+    XmlNode target = FindCategoryNode(categoryId);
+    if (!read) {
+        if (target)
+            plan_limits::RaiseCategoriesTooDeep(CategoryLevelOf(target) + CategoryBranchLevels(parent) - 1);
         return;
-    AddPastedItems(*this, categoryId, items, withPlan);
+    }
+    if (target && !items.empty()) {
+        RequireRoomFor(target, needs.levels);
+        plan_limits::RequireNewIds(plan_limits::IdKind::Category, needs.categories);
+        plan_limits::RequireNewIds(plan_limits::IdKind::Task, needs.tasks);
+        plan_limits::RequireNewIds(plan_limits::IdKind::PlanEntry, needs.entries);
+    }
+    WithPlanEntryIdsHeld(needs.entries, [&] { AddPastedItems(*this, categoryId, items, withPlan); });
 }
 
 void DataManager::CopyPastedPlanEntries(int oldTaskId, int newTaskId, DataManager& scratch)

@@ -2,6 +2,7 @@
 // properties, with the defaults a document gets when it has none.
 #include "model/DataManager.h"
 
+#include <iterator>
 #include "core/Resource.h"
 #include "model/Category.h"
 #include "model/DateHelpers.h"
@@ -10,6 +11,7 @@
 #include "model/MoodItem.h"
 #include "model/MoodState.h"
 #include "model/Person.h"
+#include "model/PlanLimits.h"
 #include "model/TaskCard.h"
 
 namespace {
@@ -117,6 +119,11 @@ void DataManager::AddPerson(int groupId, const Person& person)
     XmlNode group = FindPersonNode(groupId);
     if (!group)
         return;
+    plan_limits::RequireRecordId(plan_limits::IdKind::Person, person.GetId());
+    // ROOT and PEOPLESECTION stand above the top level of people.
+    long long level = CategoryLevelOf(group);
+    if (level > plan_limits::kMaxPersonLevel)
+        plan_limits::RaisePeopleTooDeep(level);
     WritePersonElement(AppendElement(group, L"PERSON"), person);
 }
 
@@ -149,6 +156,7 @@ void DataManager::GetPersons(int groupId, std::vector<Person>& persons)
 
 void DataManager::CreateDefaultPeople()
 {
+    plan_limits::RequireNewIds(plan_limits::IdKind::Person, 2);
     EString groupName = ProductText(L"%s %s", Resource::Translate(L"support"));
     Person group(1, groupName.c_str(), groupName.c_str(), L"", L"", 0);
     AddPerson(0, group);
@@ -184,6 +192,7 @@ void DataManager::SetExpandedPeople(const std::vector<int>& ids)
 
 void DataManager::AddMood(const MoodItem& mood)
 {
+    plan_limits::RequireRecordId(plan_limits::IdKind::Mood, mood.GetId());
     WriteMoodElement(AppendElement(GetMoodsSection(), L"MOOD"), mood);
 }
 
@@ -229,6 +238,7 @@ int DataManager::GetMoodCount()
 
 void DataManager::CreateDefaultMoods()
 {
+    plan_limits::RequireNewIds(plan_limits::IdKind::Mood, static_cast<long long>(std::size(kDefaultMoods)));
     for (const DefaultMood& row : kDefaultMoods) {
         MoodItem mood(Resource::Translate(row.key).c_str(), row.red | row.green << 8 | row.blue << 16);
         AddMood(mood);
@@ -242,9 +252,11 @@ int DataManager::GetCurrentMoodId()
 
 void DataManager::SetCurrentMood(double date, int moodId)
 {
+    MoodState choice(moodId);
+    plan_limits::RequireRecordId(plan_limits::IdKind::MoodState, choice.GetId());
     WriteIntAttribute(GetMoodsDailySection(), L"MOODID", moodId);
     XmlNode day = GetOrCreateMoodDay(date);
-    WriteMoodStateElement(AppendElement(day, L"MOODSTATE"), MoodState(moodId));
+    WriteMoodStateElement(AppendElement(day, L"MOODSTATE"), choice);
 }
 
 // ---- Goals ---------------------------------------------------------------------------------------------------
@@ -288,6 +300,9 @@ int DataManager::FindGoalsCategory()
 void DataManager::AddGoalsAsTasks(const std::vector<Goal>& goals)
 {
     int goalsId = FindGoalsCategory();
+    long long count = static_cast<long long>(goals.size());
+    plan_limits::RequireNewIds(plan_limits::IdKind::Category, count + (goalsId == 0 ? 1 : 0));
+    plan_limits::RequireNewIds(plan_limits::IdKind::Task, count);
     if (goalsId == 0) {
         Category category(GetGoalsCategoryName().c_str(), L"", 0, Category::Open);
         AddCategory(0, category);

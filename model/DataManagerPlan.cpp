@@ -16,6 +16,7 @@
 #include "model/DateHelpers.h"
 #include "model/DayLayout.h"
 #include "model/PlanDayCache.h"
+#include "model/PlanLimits.h"
 #include "model/RecurrenceInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
@@ -220,6 +221,10 @@ public:
         MoveHeldPlanEntry(m_store, m_held, slot, std::floor(date), GetTimeOfDay(date), 0);
     }
 
+    // A piece takes a new plan-entry ID; with none left (or none but those the operation in progress counted on)
+    // the entry goes to the next date whole instead, keeping its length.
+    bool CanSplit() { return TaskPlanEntry::IdsLeft() > m_store.GetPlanEntryIdsHeld(); }
+
     // The part of the entry past 23:59 as an entry of its own at the start of the next date; that date is laid
     // out whatever the option on simultaneous entries says.
     void ContinueOnNextDay(Handle slot, int minutes)
@@ -270,6 +275,17 @@ void RelayoutHeldFrom(DataManager& store, PlanDayCache& held, Slot* slot)
 } // namespace
 
 // ---- The held days ---------------------------------------------------------------------------------------------
+
+void DataManager::WithPlanEntryIdsHeld(long long count, const std::function<void()>& body)
+{
+    struct Hold {
+        long long& held;
+        long long before;
+        ~Hold() { held = before; }
+    } hold{m_planEntryIdsHeld, m_planEntryIdsHeld};
+    m_planEntryIdsHeld += count;
+    body();
+}
 
 void DataManager::WithHeldLayout(const std::function<void()>& body)
 {
@@ -440,6 +456,7 @@ double DataManager::GetDayBeginTime()
 
 void DataManager::AddPlanEntry(double date, const TaskPlanEntry& entry, int moveDeadline, int applyRecurrence)
 {
+    plan_limits::RequireRecordId(plan_limits::IdKind::PlanEntry, entry.GetId());
     WithHeldLayout(
         [&] { AddHeldPlanEntry(*this, *m_dayCache, date, entry, moveDeadline, applyRecurrence, Layout::ByOption); });
 }
@@ -533,6 +550,8 @@ int DataManager::MovePlanEntry(double date, double start, int entryId, int copy)
 {
     XmlNode element = FindPlanEntryNode(entryId);
     RequireElement(element, L"PLANENTRY", entryId);
+    if (copy)
+        plan_limits::RequireNewIds(plan_limits::IdKind::PlanEntry, 1);
     int placed = 0;
     WithHeldLayout([&] { placed = MoveHeldPlanEntry(*this, *m_dayCache, m_dayCache->SlotOf(element), date, start, copy); });
     return placed;
@@ -540,14 +559,18 @@ int DataManager::MovePlanEntry(double date, double start, int entryId, int copy)
 
 void DataManager::MovePlanEntries(double date, double start, const std::vector<int>& entryIds, int copy)
 {
-    for (int id : entryIds) {
-        int placed = MovePlanEntry(date, start, id, copy);
-        XmlNode element = FindPlanEntryNode(placed);
-        RequireElement(element, L"PLANENTRY", placed);
-        TaskPlanEntry entry;
-        ReadPlanEntryElement(element, entry);
-        start = entry.GetEnd();
-    }
+    long long copies = copy ? static_cast<long long>(entryIds.size()) : 0;
+    plan_limits::RequireNewIds(plan_limits::IdKind::PlanEntry, copies);
+    WithPlanEntryIdsHeld(copies, [&] {
+        for (int id : entryIds) {
+            int placed = MovePlanEntry(date, start, id, copy);
+            XmlNode element = FindPlanEntryNode(placed);
+            RequireElement(element, L"PLANENTRY", placed);
+            TaskPlanEntry entry;
+            ReadPlanEntryElement(element, entry);
+            start = entry.GetEnd();
+        }
+    });
 }
 
 void DataManager::ProlongPrevious(int entryId, int expectedPreviousId)

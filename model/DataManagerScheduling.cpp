@@ -17,6 +17,8 @@
 #include "model/DayLayout.h"
 #include "model/FilterInfo.h"
 #include "model/HolidayCalendar.h"
+#include "model/IdCounter.h"
+#include "model/PlanLimits.h"
 #include "model/RecurrenceInfo.h"
 #include "model/RecurrenceScan.h"
 #include "model/TaskCard.h"
@@ -65,6 +67,17 @@ long long SkipNonWorkingDaysIn(const HolidayCalendar& calendar, long long base, 
     return day + n;
 }
 
+// The hours a task is scheduled for: its remaining hours held between the bounds (minHours wins when larger).
+double ScheduledHours(const TaskCard& task, double minHours, double maxHours)
+{
+    double hours = task.GetRemainingHours();
+    if (maxHours < hours)
+        hours = maxHours;
+    if (minHours > hours)
+        hours = minHours;
+    return hours;
+}
+
 // One piece of a scheduled task: an entry with a copy of the task, added as the user would add it.
 void AddScheduledPiece(DataManager& store, double date, const TaskCard& task, long long from, long long to)
 {
@@ -82,26 +95,48 @@ void DataManager::ScheduleTasks(double date, double start, const std::vector<int
 {
     double day = std::floor(date);
     long long from = MinuteOfTime(start);
-    for (int taskId : taskIds) {
-        TaskCard task;
-        GetTaskWithHours(taskId, task);
-        double hours = task.GetRemainingHours();
-        if (maxHours < hours)
-            hours = maxHours;
-        if (minHours > hours)
-            hours = minHours;
-        long long end = from + MinutesOf(hours);
-        // A task longer than what is left of the day ends at 23:59 and goes on from 0:00 of the next date;
-        // the next task then starts there.
-        while (end > kLastMinute) {
-            AddScheduledPiece(*this, day, task, from, kLastMinute);
-            end -= kLastMinute;
-            day += 1;
-            from = 0;
+    // Every piece takes a plan-entry ID, and all of them must be left before the first piece is placed. No task
+    // takes more hours than the larger bound, which tells how many pieces they can make at most; only when fewer
+    // IDs are left than that are the pieces counted as they will be made (up to a task that is not there, where
+    // the scheduling stops).
+    double longest = std::max(minHours, maxHours);
+    double most = static_cast<double>(taskIds.size()) * (2.0 + (longest > 0 ? longest * 60.0 / kLastMinute : 0.0));
+    long long held = most < static_cast<double>(IdCounter::kLastId) ? static_cast<long long>(most) : IdCounter::kLastId;
+    if (most >= static_cast<double>(TaskPlanEntry::IdsLeft())) {
+        long long pieces = 0, at = from;
+        for (int taskId : taskIds) {
+            TaskCard task;
+            try {
+                GetTaskWithHours(taskId, task);
+            } catch (const ComError&) {
+                break;
+            }
+            long long end = at + MinutesOf(ScheduledHours(task, minHours, maxHours));
+            for (; end > kLastMinute; end -= kLastMinute)
+                ++pieces;
+            ++pieces;
+            at = end;
         }
-        AddScheduledPiece(*this, day, task, from, end);
-        from = end;
+        plan_limits::RequireNewIds(plan_limits::IdKind::PlanEntry, pieces);
+        held = pieces;
     }
+    WithPlanEntryIdsHeld(held, [&] {
+        for (int taskId : taskIds) {
+            TaskCard task;
+            GetTaskWithHours(taskId, task);
+            long long end = from + MinutesOf(ScheduledHours(task, minHours, maxHours));
+            // A task longer than what is left of the day ends at 23:59 and goes on from 0:00 of the next date;
+            // the next task then starts there.
+            while (end > kLastMinute) {
+                AddScheduledPiece(*this, day, task, from, kLastMinute);
+                end -= kLastMinute;
+                day += 1;
+                from = 0;
+            }
+            AddScheduledPiece(*this, day, task, from, end);
+            from = end;
+        }
+    });
 }
 
 // ---- Deadlines -----------------------------------------------------------------------------------------------
@@ -200,19 +235,37 @@ double DataManager::CarryOverUnfinished(double date)
     while (calendar.IsHoliday(next))
         ++next;
 
+    // Each entry carried takes a plan-entry ID, and all of them must be left before the first is placed (counted
+    // only when the day holds more entries than IDs are left).
+    auto isCarried = [&](const TaskPlanEntry& entry, const std::set<int>& done) {
+        return !entry.IsCompleted() && !IsEntryOfRecurringTask(entry) && !done.count(entry.GetTaskId());
+    };
+    long long held = static_cast<long long>(entries.size());
+    if (entries.size() > static_cast<size_t>(TaskPlanEntry::IdsLeft())) {
+        std::set<int> counted;
+        for (const TaskPlanEntry& entry : entries) {
+            if (isCarried(entry, counted))
+                counted.insert(entry.GetTaskId());
+        }
+        held = static_cast<long long>(counted.size());
+        plan_limits::RequireNewIds(plan_limits::IdKind::PlanEntry, held);
+    }
+
     // All carried entries go to the same day: it and the days it pushes into are held in memory until the
     // last one is placed.
     std::set<int> carried;
     double dayBegin = -1;
-    WithHeldLayout([&] {
-        for (const TaskPlanEntry& entry : entries) {
-            if (entry.IsCompleted() || IsEntryOfRecurringTask(entry) || carried.count(entry.GetTaskId()))
-                continue;
-            if (dayBegin < 0)
-                dayBegin = GetDayBeginTime();
-            CarryOverEntryAt(entry, static_cast<double>(next), dayBegin);
-            carried.insert(entry.GetTaskId());
-        }
+    WithPlanEntryIdsHeld(held, [&] {
+        WithHeldLayout([&] {
+            for (const TaskPlanEntry& entry : entries) {
+                if (!isCarried(entry, carried))
+                    continue;
+                if (dayBegin < 0)
+                    dayBegin = GetDayBeginTime();
+                CarryOverEntryAt(entry, static_cast<double>(next), dayBegin);
+                carried.insert(entry.GetTaskId());
+            }
+        });
     });
     return static_cast<double>(next);
 }
@@ -411,6 +464,13 @@ void DataManager::MaterializeRecurrences(double date)
         return;
     std::vector<TaskPlanEntry> entries;
     GetPlanEntries(day, entries);
+    // The occurrences took their IDs when they were made: one made when none was left is refused before any is
+    // placed.
+    std::set<int> placed;
+    for (const TaskPlanEntry& instance : instances) {
+        if (!HasEntryOfTask(entries, instance.GetTaskId()) && placed.insert(instance.GetTaskId()).second)
+            plan_limits::RequireRecordId(plan_limits::IdKind::PlanEntry, instance.GetId());
+    }
     // Every occurrence goes to the same day: it and the days it pushes into are held in memory until the last
     // one is placed.
     WithHeldLayout([&] {

@@ -5,10 +5,13 @@
 // element that happens to carry the same ID in a hand-edited file.
 #include "model/DataManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cwchar>
+#include <utility>
 #include <unordered_set>
 #include "model/Category.h"
+#include "model/PlanLimits.h"
 #include "model/TaskCard.h"
 
 namespace {
@@ -63,6 +66,17 @@ void RemoveRecordsOf(DataManager& store, const wchar_t* elementName, const wchar
     }
     for (const XmlNode& element : found)
         element.GetParentNode().RemoveChild(element);
+}
+
+// True when the node is the category whose ID text is given or lies inside it. Categories are told apart by their
+// IDs, which the open holds to one category each.
+bool LiesWithin(DataManager& store, const XmlNode& node, const EString& categoryId)
+{
+    for (XmlNode current = node; current; current = current.GetParentNode()) {
+        if (IsCategoryElement(current) && store.ReadTextAttribute(current, L"ID") == categoryId)
+            return true;
+    }
+    return false;
 }
 
 ComError RootError(const wchar_t* what)
@@ -248,6 +262,8 @@ void DataManager::AddTask(int categoryId, TaskCard& task)
     XmlNode category = FindCategoryNode(categoryId);
     if (!category)
         return;
+    plan_limits::RequireRecordId(plan_limits::IdKind::Task, task.GetId());
+    RequireRoomFor(category, 0);
     WriteTask(AppendElement(category, L"TASK"), task);
 }
 
@@ -362,6 +378,8 @@ int DataManager::MoveTasksToCategory(int categoryId, const std::vector<int>& tas
 {
     XmlNode target = FindCategoryNode(categoryId);
     RequireElement(target, L"CATEGORY", categoryId);
+    if (!taskIds.empty())
+        RequireRoomFor(target, 0);
     return MoveTaskElements(*this, target, taskIds);
 }
 
@@ -373,7 +391,9 @@ int DataManager::ConvertTaskToCategory(int taskId)
     XmlNode holder = task.GetParentNode();
     if (!IsCategoryElement(holder))
         holder = GetRootElement();
+    RequireRoomFor(holder, 1);
     Category category(card.GetName().c_str(), card.GetDescription().c_str(), card.GetDeadline(), Category::Open);
+    plan_limits::RequireRecordId(plan_limits::IdKind::Category, category.GetId());
     XmlNode element = AppendElement(holder, L"CATEGORY");
     WriteCategory(element, category);
     MoveTaskElements(*this, element, std::vector<int>{taskId});
@@ -393,11 +413,46 @@ XmlNode RequireCategory(DataManager& store, int id)
 
 } // namespace
 
+long long DataManager::CategoryLevelOf(const XmlNode& element)
+{
+    // Every element between the document and this one counts: in a hand-edited plan a category may lie
+    // elsewhere than in another category, and the reader counts those elements too.
+    long long level = -1;
+    for (XmlNode node = element; node && node.GetNodeType() == NODE_ELEMENT; node = node.GetParentNode())
+        ++level;
+    return level;
+}
+
+long long DataManager::CategoryBranchLevels(const XmlNode& category)
+{
+    long long deepest = 0;
+    std::vector<std::pair<XmlNode, long long>> pending{{category, 1}};
+    while (!pending.empty()) {
+        auto [node, level] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, level);
+        for (XmlNode child = node.GetFirstChild(); child; child = child.GetNextSibling()) {
+            if (IsCategoryElement(child))
+                pending.emplace_back(child, level + 1);
+        }
+    }
+    return deepest;
+}
+
+void DataManager::RequireRoomFor(const XmlNode& holder, long long levels)
+{
+    long long level = CategoryLevelOf(holder) + levels;
+    if (level > plan_limits::kMaxCategoryLevel)
+        plan_limits::RaiseCategoriesTooDeep(level);
+}
+
 void DataManager::AddCategory(int parentId, const Category& category)
 {
     XmlNode parent = FindCategoryNode(parentId);
     if (!parent)
         return;
+    plan_limits::RequireRecordId(plan_limits::IdKind::Category, category.GetId());
+    RequireRoomFor(parent, 1);
     WriteCategory(AppendElement(parent, L"CATEGORY"), category);
 }
 
@@ -457,6 +512,11 @@ void DataManager::MoveCategory(int newParentId, int id)
     if (id == 0)
         throw RootError(L"moved");
     XmlNode category = RequireCategory(*this, id);
+    // A move the nesting limit refuses changes nothing; a move into the category itself or below it is left to
+    // the steps after this.
+    XmlNode target = FindCategoryNode(newParentId);
+    if (target && !LiesWithin(*this, target, ReadTextAttribute(category, L"ID")))
+        RequireRoomFor(target, CategoryBranchLevels(category));
     XmlNode oldParent = category.GetParentNode();
     // Taken out first: the new parent is then looked up in the document without the category's subtree, so a
     // move into the category itself or below it finds no parent, and the DOM is never asked to append a node

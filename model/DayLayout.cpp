@@ -116,6 +116,7 @@ public:
         m_nextDay.push_back(MovedTo(*entry, 0));
         m_order.erase(m_order.begin() + static_cast<long>(Place(entry)));
     }
+    bool CanSplit() { return true; }
     void ContinueOnNextDay(Handle entry, int minutes)
     {
         LayoutEntry rest = *entry;

@@ -26,6 +26,8 @@
 //                                                      its fixed entries apart may find it faster
 //   void MoveToNextDay(Handle)                         the entry leaves the day whole, for 0:00 of the next day
 //   void ContinueOnNextDay(Handle, int minutes)        a piece of that length at 0:00 of the next day
+//   bool CanSplit()                                    whether a piece can be made (it needs an ID of its own);
+//                                                      when not, an entry running past the day leaves it whole
 //   void OnUnsettled(Handle)                           the walk gave up (only a fault can make it)
 //   void NoteApart(Handle a, Handle b)                 the walk found A and the B after it readable and apart
 //   long SkipApart(Handle& a, long most)               moves A on over at most `most` pairs that were found
@@ -140,7 +142,7 @@ bool ShiftPlanEntry(Day& day, typename Day::Handle n, int start)
     LayoutEntry entry;
     day.Read(n, entry);
     Shift shift = ShiftPlanEntry(entry, start);
-    if (shift.leavesDay) {
+    if (shift.leavesDay || (shift.rest > 0 && !day.CanSplit())) {
         day.MoveToNextDay(n);
         return true;
     }

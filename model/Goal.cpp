@@ -20,3 +20,8 @@ void Goal::SetIdCounter(int value)
 {
     g_goalIds.Set(value);
 }
+
+int Goal::IdsLeft()
+{
+    return g_goalIds.Left();
+}

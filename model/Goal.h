@@ -10,4 +10,6 @@ public:
 
     static int NextId();
     static void SetIdCounter(int value);
+    // How many more IDs NextId can hand out before the last one a plan can hold.
+    static int IdsLeft();
 };

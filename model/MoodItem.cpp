@@ -49,3 +49,8 @@ void MoodItem::SetIdCounter(int value)
 {
     g_moodIds.Set(value);
 }
+
+int MoodItem::IdsLeft()
+{
+    return g_moodIds.Left();
+}

@@ -5,7 +5,7 @@
 class MoodItem : public NamedEntry {
 public:
     MoodItem() = default;
-    // Takes the next mood ID; the description stays empty.
+    // Takes the next mood ID (0 when none is left: the store refuses to add it); the description stays empty.
     MoodItem(const wchar_t* name, int color);
 
     // COLORREF (0x00BBGGRR).
@@ -18,6 +18,8 @@ public:
 
     static int NextId();
     static void SetIdCounter(int value);
+    // How many more IDs NextId can hand out before the last one a plan can hold.
+    static int IdsLeft();
 
 private:
     int m_color = 0;

@@ -31,3 +31,8 @@ void MoodState::SetIdCounter(int value)
 {
     g_moodStateIds.Set(value);
 }
+
+int MoodState::IdsLeft()
+{
+    return g_moodStateIds.Left();
+}

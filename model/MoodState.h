@@ -5,7 +5,7 @@
 class MoodState {
 public:
     MoodState() = default;
-    // Takes the next mood-state ID and the current time of day.
+    // Takes the next mood-state ID (0 when none is left: the store refuses to add it) and the current time of day.
     explicit MoodState(int moodId);
     virtual ~MoodState() = default;
 
@@ -22,6 +22,8 @@ public:
 
     static int NextId();
     static void SetIdCounter(int value);
+    // How many more IDs NextId can hand out before the last one a plan can hold.
+    static int IdsLeft();
 
 private:
     int m_id = 0;

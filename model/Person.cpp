@@ -32,3 +32,8 @@ void Person::SetIdCounter(int value)
 {
     g_personIds.Set(value);
 }
+
+int Person::IdsLeft()
+{
+    return g_personIds.Left();
+}

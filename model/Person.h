@@ -6,7 +6,7 @@
 class Person : public NamedEntry {
 public:
     Person() = default;
-    // Takes the next person ID.
+    // Takes the next person ID (0 when none is left: the store refuses to add it).
     Person(int isGroup, const wchar_t* name, const wchar_t* description, const wchar_t* fullName,
            const wchar_t* email, int requireInvitation);
 
@@ -24,6 +24,8 @@ public:
 
     static int NextId();
     static void SetIdCounter(int value);
+    // How many more IDs NextId can hand out before the last one a plan can hold.
+    static int IdsLeft();
 
 private:
     int m_isGroup = 0;

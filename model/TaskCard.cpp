@@ -233,6 +233,11 @@ void TaskCard::SetIdCounter(int value)
     g_taskIds.Set(value);
 }
 
+int TaskCard::IdsLeft()
+{
+    return g_taskIds.Left();
+}
+
 TaskCard& FindTaskCard(std::vector<TaskCard>& tasks, int id)
 {
     for (TaskCard& task : tasks) {

@@ -12,7 +12,8 @@ public:
     enum Importance { UrgentAndImportant = 0, Important = 1, Urgent = 2, FutureTask = 3 };
 
     TaskCard() = default;
-    // Takes the next task ID; colour -1 (by importance), no recurrence flags, empty category path.
+    // Takes the next task ID (0 when none is left: the store refuses to add it); colour -1 (by importance), no
+    // recurrence flags, empty category path.
     TaskCard(const wchar_t* name, const wchar_t* description, double estimation, double deadline, int importance,
              int status, double spent = 0, double planned = 0, double originalEstimation = NoEstimation());
 
@@ -80,6 +81,8 @@ public:
 
     static int NextId();
     static void SetIdCounter(int value);
+    // How many more IDs NextId can hand out before the last one a plan can hold.
+    static int IdsLeft();
 
 private:
     int m_importance = UrgentAndImportant;

@@ -38,3 +38,8 @@ void TaskPlanEntry::SetIdCounter(int value)
 {
     g_planEntryIds.Set(value);
 }
+
+int TaskPlanEntry::IdsLeft()
+{
+    return g_planEntryIds.Left();
+}

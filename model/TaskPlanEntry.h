@@ -6,7 +6,8 @@
 class TaskPlanEntry : public TimeRange {
 public:
     TaskPlanEntry() = default;
-    // Takes the next plan-entry ID. Note the description comes before the name.
+    // Takes the next plan-entry ID (0 when none is left: the store refuses to add it). Note the description comes
+    // before the name.
     TaskPlanEntry(int taskId, double start, double end, const wchar_t* description, const wchar_t* name,
                   int fixedTime, int recurring);
     TaskPlanEntry(const TaskPlanEntry& other) = default;
@@ -32,6 +33,8 @@ public:
 
     static int NextId();
     static void SetIdCounter(int value);
+    // How many more IDs NextId can hand out before the last one a plan can hold.
+    static int IdsLeft();
 
 private:
     int m_recurring = 0;

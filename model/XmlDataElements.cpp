@@ -193,12 +193,27 @@ private:
                     const VARIANT& value)
     {
         int number = 0;
-        if (value.vt == VT_BSTR && ParseIdText(value.bstrVal, value.bstrVal ? SysStringLen(value.bstrVal) : 0, number))
+        IdTextFault fault = IdTextFault::NotAnId;
+        if (value.vt == VT_BSTR)
+            fault = ReadIdText(value.bstrVal, value.bstrVal ? SysStringLen(value.bstrVal) : 0, number);
+        if (fault == IdTextFault::None)
             return number;
+        // A number written as the program writes numbers, but past what an ID can hold, is named as such.
+        EString format;
+        if (fault == IdTextFault::TooLarge)
+            format = TranslatedFormat(UI_KEY(L"PLAN_CHECK_ID_TOO_LARGE"), L"sss",
+                                      L"The %s of %s is \"%s\": that number is too large for an ID, which is at most "
+                                      L"2147483647.");
+        else if (fault == IdTextFault::TooSmall)
+            format = TranslatedFormat(UI_KEY(L"PLAN_CHECK_ID_TOO_SMALL"), L"sss",
+                                      L"The %s of %s is \"%s\": that number is too small for an ID, which is at least "
+                                      L"-2147483648.");
+        else
+            format = TranslatedFormat(UI_KEY(L"PLAN_CHECK_NOT_AN_ID"), L"sss",
+                                      L"The %s of %s is \"%s\": an ID is a whole number written in digits only.");
         EString text;
-        text.Format(TranslatedFormat(UI_KEY(L"PLAN_CHECK_NOT_AN_ID"), L"sss",
-                                     L"The %s of %s is \"%s\": an ID is a whole number written in digits only.").c_str(),
-                    attribute, Describe(elementName, element).c_str(), Shortened(TextOf(value)).c_str());
+        text.Format(format.c_str(), attribute, Describe(elementName, element).c_str(),
+                    Shortened(TextOf(value)).c_str());
         Refuse(DISP_E_TYPEMISMATCH, text);
     }
 
@@ -503,23 +518,47 @@ void XmlDataElements::OnPlanOpened()
     ResetCounters(true);
 }
 
-void XmlDataElements::ResetCounters(bool checkPlan)
+void XmlDataElements::ScanIds(const XmlDocument& document, Lookups& lookups, bool checkPlan, int* largest)
 {
-    XmlDoc::OnLoaded();
     CounterIdScan scan;
     PlanCheck check;
     if (checkPlan)
         scan.check = &check;
     // The reading of every ID is also the reading the look-ups of tasks, categories and people would make at
     // their first use (the first task read by ID after a load would read the whole plan again).
-    scan.FillIndex(m_lookups->tasks);
-    scan.FillIndex(m_lookups->categories);
-    scan.FillIndex(m_lookups->people);
-    scan.Scan(GetDocument(true));
-    for (size_t kind = 0; kind < kCounterKindCount; ++kind)
+    scan.FillIndex(lookups.tasks);
+    scan.FillIndex(lookups.categories);
+    scan.FillIndex(lookups.people);
+    scan.Scan(document);
+    for (size_t kind = 0; kind < kCounterKindCount; ++kind) {
         LogNotNumbers(kCounterKinds[kind].element, scan.found[kind]);
+        largest[kind] = scan.found[kind].largest;
+    }
+}
+
+void XmlDataElements::ResetCounters(bool checkPlan)
+{
+    XmlDoc::OnLoaded();
+    int largest[kCounterKindCount] = {};
+    ScanIds(GetDocument(true), *m_lookups, checkPlan, largest);
     for (size_t kind = 0; kind < kCounterKindCount; ++kind)
-        kCounterKinds[kind].set(scan.found[kind].largest);
+        kCounterKinds[kind].set(largest[kind]);
+}
+
+void XmlDataElements::OpenPlan(const XmlDocument& document, const std::function<void()>& beforeReplacing)
+{
+    // The check reads the new plan into look-ups of its own: those of the plan before stay its own while the
+    // check runs and while beforeReplacing writes into it.
+    std::unique_ptr<Lookups> lookups(new Lookups);
+    int largest[kCounterKindCount] = {};
+    ScanIds(document, *lookups, true, largest);
+    if (beforeReplacing)
+        beforeReplacing();
+    SetDocument(document);
+    XmlDoc::OnLoaded();
+    m_lookups.swap(lookups);
+    for (size_t kind = 0; kind < kCounterKindCount; ++kind)
+        kCounterKinds[kind].set(largest[kind]);
 }
 
 int XmlDataElements::GetMaxId(const wchar_t* elementName)

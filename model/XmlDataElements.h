@@ -12,6 +12,7 @@
 // elements carrying IDs into the document in another way (an imported or cloned subtree). Replacing the content
 // (New, Load, LoadXml) forgets everything by itself.
 #pragma once
+#include <functional>
 #include <memory>
 #include "core/XmlDoc.h"
 #include <vector>
@@ -54,6 +55,12 @@ public:
     // ComError (DISP_E_TYPEMISMATCH for the form of an ID, else E_INVALIDARG) whose description names the
     // element and the reason; no counter is set then.
     void OnPlanOpened();
+    // Makes a plan read from a file (ReadFile) the content, as OnPlanOpened would check and count it, but checks
+    // it first, while the content is still the plan before: a plan the check refuses raises as OnPlanOpened does
+    // and changes nothing of the store (its content, its counters, what it remembers). Once the check has
+    // passed, beforeReplacing runs on the plan before (the views write their state into it), and only then does
+    // the new plan become the content, with its counters and look-ups as the check found them.
+    void OpenPlan(const XmlDocument& document, const std::function<void()>& beforeReplacing);
     // The most attributes a plan file's element may have (a recurrence has 25); a file with more is not read.
     static constexpr size_t kMaxPlanAttributes = 1000;
     // The largest value of the ID attributes of the elements of that name ("//NAME/@ID": anywhere, in no
@@ -141,6 +148,9 @@ public:
     void SetAttribute(const XmlNode& node, const wchar_t* name, const VARIANT& value);
     // True when the element has the attribute (even with an empty value).
     bool HasAttribute(const XmlNode& element, const wchar_t* name);
+    // Raises PlanLimitError when writing the description into the element (written before) would add a child
+    // deeper than the plan can be opened with.
+    void RequireRoomForDescription(const XmlNode& element, const EString& description);
     // The attribute's text; "" when it is missing.
     EString ReadTextAttribute(const XmlNode& element, const wchar_t* name);
     // A whole number. A missing or empty attribute reads missingValue; text that is not a number raises the
@@ -217,13 +227,16 @@ public:
 
 private:
     void ResetCounters(bool checkPlan);
+    struct Lookups;
+    // The one reading of every ID of the document: the largest of each counted kind into largest, the look-ups
+    // of tasks, categories and people seeded into lookups; with checkPlan, what the open refuses raises.
+    void ScanIds(const XmlDocument& document, Lookups& lookups, bool checkPlan, int* largest);
     ElementIndex* IndexForKey(const XmlNode& element, const wchar_t* attribute);
     ElementGroupIndex* GroupIndexForKey(const XmlNode& element, const wchar_t* attribute);
     XmlNode FindInDocument(ElementIndex& index, int id);
     XmlNode FindInSection(ElementIndex& index, int id);
     XmlNode GetOrCreateDayIn(ElementIndex& index, double date);
 
-    struct Lookups;
     std::unique_ptr<Lookups> m_lookups;
 };
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cwchar>
 #include "core/DateParser.h"
+#include "core/Resource.h"
 #include "core/TimeParser.h"
+#include "core/TranslatedFormat.h"
 #include "model/Category.h"
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
@@ -12,6 +14,7 @@
 #include "model/MoodItem.h"
 #include "model/MoodState.h"
 #include "model/Person.h"
+#include "model/PlanLimits.h"
 #include "model/RecurrenceInfo.h"
 #include "model/ReminderInfo.h"
 #include "model/TaskCard.h"
@@ -49,7 +52,7 @@ EString ToStoredLineEnds(const wchar_t* text)
 // The first child element of the element with the name and no namespace (the child the XPath of the bare name
 // selects), made and appended when there is none. Walking the children asks the document a few questions per
 // child; a search is compiled and run for every call, and the store asks for a description with every record.
-XmlNode FindOrAppendChild(const XmlNode& element, const wchar_t* name)
+XmlNode FindChild(const XmlNode& element, const wchar_t* name)
 {
     for (XmlNode child = element.GetFirstChild(); child; child = child.GetNextSibling()) {
         if (child.GetNodeType() != NODE_ELEMENT || child.GetNodeName() != name)
@@ -59,6 +62,34 @@ XmlNode FindOrAppendChild(const XmlNode& element, const wchar_t* name)
         if (namespaceUri.Length() == 0)
             return child;
     }
+    return XmlNode();
+}
+
+// True when a child of the element would lie deeper than the XML reader reads (a plan written by hand may hold
+// elements at the deepest level it reads, where the program's own never are).
+bool ChildTooDeep(const XmlNode& element)
+{
+    size_t depth = 1;
+    for (XmlNode node = element; node && node.GetNodeType() == NODE_ELEMENT; node = node.GetParentNode())
+        ++depth;
+    return depth > xml_limits::kMaxNesting;
+}
+
+[[noreturn]] void RaiseTextTooDeep()
+{
+    EString description;
+    description.Format(TranslatedFormat(UI_KEY(L"PLAN_LIMIT_TEXT_TOO_DEEP"), L"d",
+                                        L"This text cannot be stored: its element would lie %d levels deep, deeper "
+                                        L"than a plan can be opened with. Nothing was changed.")
+                           .c_str(),
+                       static_cast<int>(xml_limits::kMaxNesting + 1));
+    throw PlanLimitError(description);
+}
+
+XmlNode FindOrAppendChild(const XmlNode& element, const wchar_t* name)
+{
+    if (XmlNode child = FindChild(element, name))
+        return child;
     XmlDocument owner = element.GetOwnerDocument();
     return element.AppendChild(XmlNode(owner.CreateElement(name)));
 }
@@ -197,14 +228,28 @@ void XmlDataElements::WriteTimeAttribute(const XmlNode& element, const wchar_t* 
 EString XmlDataElements::ReadChildText(const XmlNode& element, const wchar_t* childName)
 {
     RequireElement(element, childName);
-    return GetText(FindOrAppendChild(element, childName));
+    // A missing child is added as it is read, except where the plan could then not be opened again.
+    XmlNode child = FindChild(element, childName);
+    if (!child && ChildTooDeep(element))
+        return EString();
+    return GetText(child ? child : FindOrAppendChild(element, childName));
 }
 
 void XmlDataElements::WriteChildText(const XmlNode& element, const wchar_t* childName, const wchar_t* text)
 {
     RequireElement(element, childName);
-    XmlNode child = FindOrAppendChild(element, childName);
     EString stored = ToStoredLineEnds(text);
+    XmlNode child = FindChild(element, childName);
+    if (!child) {
+        // Where the child would lie deeper than the plan can be opened with, an empty text needs none and any
+        // other is refused.
+        if (ChildTooDeep(element)) {
+            if (stored.empty())
+                return;
+            RaiseTextTooDeep();
+        }
+        child = FindOrAppendChild(element, childName);
+    }
     // A text that stands as the child's one text node already is left as it is (writing it again would replace
     // the node by an equal one). The handle of that node is let go before any writing: the writing frees the
     // node, and a handle outliving its node corrupts the parser's memory.
@@ -225,9 +270,20 @@ void XmlDataElements::WriteDescription(const XmlNode& element, const wchar_t* te
 
 // ---- Categories and tasks ------------------------------------------------------------------------------------
 
+void XmlDataElements::RequireRoomForDescription(const XmlNode& element, const EString& description)
+{
+    // A new element (no ID yet) was added where the limits let it hold its description; one written before may
+    // lie in a plan made by hand at the deepest level the reader reads, and is refused before any of it changes.
+    if (description.empty() || !HasAttribute(element, L"ID") || FindChild(element, L"DESCRIPTION") ||
+        !ChildTooDeep(element))
+        return;
+    RaiseTextTooDeep();
+}
+
 void XmlDataElements::WriteCategoryElement(const XmlNode& element, const Category& category)
 {
     RequireElement(element, L"CATEGORY");
+    RequireRoomForDescription(element, category.GetDescription());
     WriteIntAttribute(element, L"ID", category.GetId());
     WriteTextAttribute(element, L"NAME", category.GetName());
     WriteIntAttribute(element, L"STATUS", category.GetStatus());
@@ -248,6 +304,7 @@ void XmlDataElements::ReadCategoryElement(const XmlNode& element, Category& cate
 void XmlDataElements::WriteTaskElement(const XmlNode& element, TaskCard& task)
 {
     RequireElement(element, L"TASK");
+    RequireRoomForDescription(element, task.GetDescription());
     WriteIntAttribute(element, L"ID", task.GetId());
     WriteTextAttribute(element, L"NAME", task.GetName());
     WriteIntAttribute(element, L"STATUS", task.GetStatus());

@@ -515,3 +515,10 @@
 // ---- Import and export file dialog ---------------------------------------------------------------------------------
 // The check box of the strip the import file dialog adds below its controls (IDD_IMPORT_OPTIONS).
 #define IDC_INCLUDE_ACTIVITIES_HISTORY 1151
+// The progress window of an import or export script (IDD_SCRIPT_PROGRESS): the user's file, the script, the moving
+// bar and the line on what Cancel does.
+#define IDD_SCRIPT_PROGRESS 280
+#define IDC_SCRIPT_PROGRESS_FILE 1280
+#define IDC_SCRIPT_PROGRESS_SCRIPT 1281
+#define IDC_SCRIPT_PROGRESS_BAR 1282
+#define IDC_SCRIPT_PROGRESS_NOTE 1283

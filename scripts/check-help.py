@@ -54,7 +54,7 @@ WINDOWS = [
      ["5MIN", "1DAY", "3DAY"]),
     ("plan-entry window", "plan-entry-dialog.htm", ["IDD_PLAN_ENTRY", "IDD_MANY_PLAN_ENTRIES"], []),
     ("deadline arrangement", "arrange-deadlines.htm", ["IDD_ARRANGE_DEADLINES"], []),
-    ("tracking window", "tracking-window.htm", ["IDD_TRACKING"], ["START_TIME", "STrackNowNameLaterTitle"]),
+    ("tracking window", "tracking-window.htm", ["IDD_TRACKING"], ["StartTracking", "STrackNowNameLaterTitle"]),
     ("find window", "find-window.htm", ["IDD_FIND"], []),
     ("options", "options.htm",
      ["IDD_OPTIONS_GENERAL", "IDD_OPTIONS_FORMATS", "IDD_OPTIONS_PLAN", "IDD_OPTIONS_TEMPLATES"],
@@ -68,7 +68,8 @@ WINDOWS = [
     ("login dialog", "login-dialog.htm", ["IDD_LOGIN"], ["InvalidPasswordPrompt"]),
     ("goals dialog", "goals-dialog.htm", ["IDD_GOALS"], []),
     ("document properties", "properties-dialog.htm", ["IDD_PROPERTIES"], []),
-    ("import and export", "import-export.htm", ["IDD_IMPORT_OPTIONS"], ["EXPORT_DIALOG", "IMPORT_DIALOG"]),
+    ("import and export", "import-export.htm", ["IDD_IMPORT_OPTIONS", "IDD_SCRIPT_PROGRESS"],
+     ["EXPORT_DIALOG", "IMPORT_DIALOG", "SCRIPT_PROGRESS_IMPORT_NOTE", "SCRIPT_PROGRESS_EXPORT_NOTE"]),
 ]
 # Texts of a resource that the user never reads as such: the ellipsis buttons and unit signs, and the commands
 # of the recent documents (the menu shows the files' names instead).

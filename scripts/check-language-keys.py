@@ -6,7 +6,7 @@ The keys are collected from
   - the resource script and the scripts of resources/rc/: menu items and pop-ups, dialog captions and the texts of dialog controls (except those
     with a scroll bar, which hold content and are never translated), and the string table (except the entries
     listed in UNTRANSLATED_STRINGS);
-  - the code under core/ model/ shell/ views/ features/ kit/: the literal argument of Resource::Translate(L"...")
+  - the code under kit/ core/ model/ ui/ features/ document/ views/ shell/: the literal argument of Resource::Translate(L"...")
     and every key marked UI_KEY(L"...").
 English.txt is read with the rules of the program's language files. A key given twice with different texts is
 an error as well (one of the texts would be lost silently).
@@ -17,7 +17,7 @@ import os
 import re
 import sys
 
-SOURCE_FOLDERS = ["core", "model", "shell", "views", "features", "kit"]
+SOURCE_FOLDERS = ["kit", "core", "model", "ui", "features", "document", "views", "shell"]
 # String-table entries shown as they stand, never translated.
 UNTRANSLATED_STRINGS = {"IDS_PRODUCT_NAME", "IDS_SUMMARY_PANE_WIDTH", "IDS_CLOCK_PANE_WIDTH"}
 

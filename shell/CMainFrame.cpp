@@ -246,6 +246,14 @@ LRESULT CMainFrame::OnCreate(kit::Msg& m)
     AddView(&m_dailyPlan);
     AddView(&m_calendar);
     AddView(&m_people);
+    // Every command a view serves starts greyed, until a view that serves it becomes active and says otherwise:
+    // one that no view has reported yet (Add Group before the People pane first had the focus) would show
+    // enabled in the menus while the active view does nothing with it.
+    m_taskList.UpdateUI(0);
+    m_categoryTree.UpdateUI(0);
+    m_dailyPlan.UpdateUI(0);
+    m_calendar.UpdateUI(0);
+    m_people.UpdateUI(0);
 
     kit::TimingProbe trayProbe(kit::kProbeFrameTray);
     ArmAutoSave();
@@ -810,7 +818,9 @@ void CMainFrame::RefillMoodPicker()
 
 void CMainFrame::OnMoodChosen()
 {
-    m_document.SetCurrentMood(m_moodPicker.GetSelectedData());
+    // A choice the plan refused leaves the picker on the mood the plan has.
+    if (!m_document.SetCurrentMood(m_moodPicker.GetSelectedData()))
+        m_moodPicker.SelectData(m_document.GetCurrentMood());
 }
 
 LRESULT CMainFrame::OnFilterChosen(kit::Msg& m)

@@ -24,12 +24,12 @@ bool HandOver::ReadPath(const COPYDATASTRUCT* record, EString& path)
     if (wmemchr(text, L'\0', units) != text + units - 1)
         return false;
     // The sender's current folders mean nothing here: only a fully qualified path names the file it meant.
-    // Its "." and ".." are resolved, so the document keeps the path it will be saved to; a path that resolves
-    // to a device (a reserved name such as CON) is not a document.
+    // Its "." and ".." are resolved, so the document keeps the path it will be saved to. A name the system keeps
+    // for a device (CON.qrv) stays the name the user gave: the open refuses it with a box that names it.
     EString received(text, units - 1);
     if (!FileSystem::IsFullyQualified(received))
         return false;
-    EString full = FileSystem::GetFullPath(received);
+    EString full = FileSystem::GetFullFilePath(received);
     if (full.empty() || !FileSystem::IsFullyQualified(full))
         return false;
     path = full;

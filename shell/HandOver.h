@@ -23,7 +23,8 @@ public:
     // Reads the path out of a record another process sent. Only a record that is exactly what Record() makes is
     // taken: mark 152, a whole number of UTF-16 units that end in the one zero, not empty, not longer than
     // kMaxPathLength, and a fully qualified path (FileSystem::IsFullyQualified: the sender's current folders
-    // mean nothing to the receiver). The path comes back with its "." and ".." resolved.
+    // mean nothing to the receiver). The path comes back with its "." and ".." resolved and its file's name as
+    // it was given, also a name the system keeps for a device (the open then refuses it, naming it).
     static bool ReadPath(const COPYDATASTRUCT* record, EString& path);
 
 private:

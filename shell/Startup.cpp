@@ -11,12 +11,13 @@ namespace {
 
 constexpr wchar_t kExitArgument[] = L"exit";
 
-// A path the user typed relative to where the program was started means the same file in every process.
+// A path the user typed relative to where the program was started means the same file in every process. Its
+// name stays the one typed, also one the system keeps for a device (CON.qrv), so the box names that.
 CommandLine WithFullPath(const CommandLine& commandLine)
 {
     CommandLine result = commandLine;
     if (result.hasPath) {
-        EString full = FileSystem::GetFullPath(result.path);
+        EString full = FileSystem::GetFullFilePath(result.path);
         if (!full.IsEmpty())
             result.path = full;
     }

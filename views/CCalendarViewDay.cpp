@@ -237,11 +237,10 @@ void CCalendarViewDay::OnEdgeDragEnded()
         document->UpdatePlanEntry(entry);
     } else {
         long long shown = static_cast<long long>(std::floor(GetSelectorDate()));
-        for (long long day : CopyTargetDays(shown, edit.targetDay)) {
-            TaskPlanEntry copy(entry);
-            copy.AssignNewId();
-            document->AddPlanEntry(static_cast<double>(day), copy);
-        }
+        std::vector<double> dates;
+        for (long long day : CopyTargetDays(shown, edit.targetDay))
+            dates.push_back(static_cast<double>(day));
+        document->AddPlanEntryCopies(entry, dates);
     }
     document->Notify(nullptr, HintTasksChanged);
 }

@@ -469,6 +469,9 @@ void CCategoryTree::OnAddCategory()
 {
     if (!document || !m_hWnd)
         return;
+    HTREEITEM current = GetCurrentItem();
+    if (!current || !document->CanAddCategory(CTreeViewHandler(m_hWnd).GetItemData(current)))
+        return;
     CCategoryDialog dialog;
     dialog.name = Resource::Translate(L"NEW_CATEGORY");
     dialog.description = L"";
@@ -619,6 +622,18 @@ void CCategoryTree::OnImport()
     int id = GetCurrentCategoryId();
     document->ImportIntoCategory(id);
     SelectCategory(id);
+}
+
+LRESULT CCategoryTree::OnExportCommand(kit::Msg&)
+{
+    OnExport();
+    return 1;
+}
+
+LRESULT CCategoryTree::OnImportCommand(kit::Msg&)
+{
+    OnImport();
+    return 1;
 }
 
 void CCategoryTree::OnRebaseEstimate()

@@ -96,8 +96,8 @@ public:
         COMMAND_ID_HANDLER(ID_EDIT_COPY, OnCopy)
         COMMAND_ID_HANDLER(ID_EDIT_CUT, OnCut)
         COMMAND_ID_HANDLER(ID_EDIT_PASTE, OnPaste)
-        COMMAND_ID_HANDLER(ID_FILE_EXPORT, OnExport)
-        COMMAND_ID_HANDLER(ID_FILE_IMPORT, OnImport)
+        COMMAND_ID_HANDLER(ID_FILE_EXPORT, OnExportCommand)
+        COMMAND_ID_HANDLER(ID_FILE_IMPORT, OnImportCommand)
         COMMAND_ID_HANDLER(ID_TASK_REBASE_ESTIMATE, OnRebaseEstimate)
         REFLECTED_NOTIFY_CODE_HANDLER(NM_RCLICK, OnRightClick)
         REFLECTED_NOTIFY_CODE_HANDLER(TVN_SELCHANGEDW, OnSelChanged)
@@ -131,6 +131,10 @@ private:
     LRESULT OnDestroy(kit::Msg& m);
     // Shift+F10 and the menu key open the context menu at the selected item.
     LRESULT OnMenuKey(kit::Msg& m);
+    // File > Import and Export act on the pane's current item and end there: the document, next on the way,
+    // would run them again on the current category.
+    LRESULT OnExportCommand(kit::Msg& m);
+    LRESULT OnImportCommand(kit::Msg& m);
     LRESULT OnRightClick(kit::Msg& m);
     LRESULT OnSelChanged(kit::Msg& m);
     LRESULT OnItemExpanded(kit::Msg& m);

@@ -6,9 +6,39 @@
 #include "core/Resource.h"
 #include "kit/TreeView.h"
 #include "ui/CTreeViewHandler.h"
+#include "kit/ComError.h"
+#include "kit/TimingProbe.h"
 #include "ui/Clipboard.h"
 #include "views/CGroupDialog.h"
 #include "views/CPersonDialog.h"
+
+namespace {
+
+// The pieces of a refill a benchmark tells apart.
+constexpr char kProbeRead[] = "people: reading the people (store)";
+constexpr char kProbeFill[] = "people: filling the tree";
+constexpr char kProbeEmpty[] = "people: emptying the tree";
+constexpr char kProbeOrder[] = "people: ordering the labels";
+constexpr char kProbeOpenGroups[] = "people: opening the stored groups";
+
+// Inserts an item with the person's label, ID and images (a group 0 and 1 when selected, a person 2), its child
+// count asked back.
+HTREEITEM InsertItem(HWND tree, HTREEITEM parent, HTREEITEM after, const std::wstring& text, int data, int image)
+{
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = parent;
+    insert.hInsertAfter = after;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+    insert.item.pszText = const_cast<wchar_t*>(text.c_str());
+    insert.item.lParam = data;
+    bool person = image == CPeopleTreeView::kPersonImage;
+    insert.item.iImage = person ? CPeopleTreeView::kPersonImage : CPeopleTreeView::kGroupImage;
+    insert.item.iSelectedImage = person ? CPeopleTreeView::kPersonImage : CPeopleTreeView::kGroupSelectedImage;
+    insert.item.cChildren = I_CHILDRENCALLBACK;
+    return kit::TreeView(tree).InsertItem(insert);
+}
+
+} // namespace
 
 CPeopleTreeView::~CPeopleTreeView()
 {
@@ -33,15 +63,20 @@ void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
         BoolSwitch rebuilding(&m_rebuilding);
         int selected = handler.GetSelectedData();
         int parent = handler.GetSelectedParentData();
-        std::vector<TreeItemShown> people = ReadPeople();
-        // A change that left the people as they are (most changes are to tasks) leaves the tree as it is.
+        // A change that left the people as they are (most changes are to tasks) leaves the tree as it is; when
+        // the plan tells that no change touched the people since they were read, they are not read again.
+        std::optional<long> changes = PeopleChanges();
         std::optional<kit::NoRedrawScope> drawOnce;
-        if (!m_contents.Matches(people)) {
-            // The open items are kept before the refill drops them.
-            StoreTreeState();
-            drawOnce.emplace(m_hWnd);
-            FillTree(people);
-            RestoreExpanded();
+        if (!m_items.IsAsFilled() || !changes || changes != m_peopleReadAt) {
+            std::vector<TreeItemShown> people = ReadPeople();
+            if (!m_items.Matches(people)) {
+                // The open items are kept before the refill drops them.
+                StoreTreeState();
+                drawOnce.emplace(m_hWnd);
+                FillTree(people);
+                RestoreExpanded();
+            }
+            m_peopleReadAt = changes;
         }
         if (!SelectById(selected) && !SelectById(parent))
             SelectFirst();
@@ -51,9 +86,7 @@ void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
     }
     case HintSaveViewState:
         if (!m_rebuilding) {
-            std::vector<int> expanded;
-            handler.GetExpandedData(expanded);
-            document->SetExpandedPeople(expanded);
+            document->SetExpandedPeople(OpenItems());
             document->SetSelectedPerson(handler.GetSelectedData());
         }
         break;
@@ -62,6 +95,7 @@ void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
         BoolSwitch rebuilding(&m_rebuilding);
         kit::QuietRedrawScope drawOnce(m_hWnd);
         int selected = document->GetSelectedPerson();
+        m_peopleReadAt = PeopleChanges();
         FillTree(ReadPeople());
         RestoreExpanded();
         if (!SelectById(selected))
@@ -75,8 +109,19 @@ void CPeopleTreeView::OnUpdate(ISubject* subject, int hint)
     }
 }
 
+std::optional<long> CPeopleTreeView::PeopleChanges()
+{
+    try {
+        if (std::optional<PlanChanges::Counts> counts = document->GetDataManager().GetChangeCounts())
+            return counts->people;
+    } catch (const ComError&) {
+    }
+    return std::nullopt;
+}
+
 std::vector<TreeItemShown> CPeopleTreeView::ReadPeople()
 {
+    kit::TimingProbe probe(kProbeRead);
     std::vector<TreeItemShown> people;
     std::unordered_set<int> read{0};
     ReadLevel(0, people, read);
@@ -102,50 +147,65 @@ void CPeopleTreeView::ReadLevel(int parentId, std::vector<TreeItemShown>& shown,
 
 void CPeopleTreeView::FillTree(const std::vector<TreeItemShown>& people)
 {
+    kit::TimingProbe probe(kProbeFill);
     kit::TreeView tree(m_hWnd);
-    m_contents.Clear();
-    tree.DeleteAllItems();
-    m_currentItem = nullptr;
-    // Each person comes after its group, whose item is found by its ID.
-    std::unordered_map<int, HTREEITEM> items;
-    items.reserve(people.size());
-    std::vector<TreeItemShown> shown;
-    shown.reserve(people.size());
-    CTreeViewHandler handler(m_hWnd);
-    for (const TreeItemShown& person : people) {
-        HTREEITEM parent = TVI_ROOT;
-        if (person.parent >= 0) {
-            auto found = items.find(person.parent);
-            if (found == items.end())
-                continue;
-            parent = found->second;
-        }
-        HTREEITEM item = handler.InsertItem(parent, person.text.c_str(), person.data);
-        if (!item)
-            continue;
-        if (person.image == kPersonImage)
-            tree.SetItemImage(item, kPersonImage, kPersonImage);
-        items.emplace(person.data, item);
-        shown.push_back(person);
+    {
+        kit::TimingProbe emptying(kProbeEmpty);
+        tree.DeleteAllItems();
     }
-    m_contents.Set(std::move(shown), std::move(items));
+    m_currentItem = nullptr;
+    // Each item is appended after its siblings in the order the tree's sorted insertion would give them: the
+    // tree compares a sorted insertion with every sibling before it, which for a large group costs the square
+    // of its size.
+    m_items.BeginFill();
+    std::vector<size_t> order;
+    {
+        kit::TimingProbe ordering(kProbeOrder);
+        order = PeopleTreeItems::InsertionOrder(people);
+    }
+    for (size_t index : order) {
+        const TreeItemShown& person = people[index];
+        HTREEITEM parent = person.parent >= 0 ? m_items.Find(person.parent) : TVI_ROOT;
+        if (!parent)
+            continue;
+        if (HTREEITEM item = InsertItem(m_hWnd, parent, TVI_LAST, person.text, person.data, person.image))
+            m_items.Appended(person, item);
+    }
+    m_items.EndFill();
 }
 
 HTREEITEM CPeopleTreeView::InsertPersonItem(HTREEITEM parentItem, const Person& person)
 {
-    m_contents.Clear();
-    CTreeViewHandler handler(m_hWnd);
-    HTREEITEM item = handler.InsertItem(parentItem ? parentItem : TVI_ROOT, person.GetDisplayName(), person.GetId());
-    if (item && !person.IsGroup())
-        kit::TreeView(m_hWnd).SetItemImage(item, kPersonImage, kPersonImage);
+    kit::TreeView tree(m_hWnd);
+    TreeItemShown shown;
+    shown.parent = parentItem && parentItem != TVI_ROOT ? static_cast<int>(tree.ItemData(parentItem)) : -1;
+    shown.data = person.GetId();
+    shown.text = person.GetDisplayName();
+    shown.image = person.IsGroup() ? kGroupImage : kPersonImage;
+    // One item among its siblings: where the tree's own sorted insertion puts it, which the record learns.
+    HTREEITEM item = InsertItem(m_hWnd, parentItem ? parentItem : TVI_ROOT, TVI_SORT, shown.text, shown.data,
+                                shown.image);
+    if (item) {
+        HTREEITEM before = tree.PrevSibling(item);
+        m_items.Inserted(shown, item, before ? static_cast<int>(tree.ItemData(before)) : 0);
+    }
     return item;
+}
+
+std::vector<int> CPeopleTreeView::OpenItems() const
+{
+    std::vector<int> open;
+    if (!m_items.IsKnown()) {
+        CTreeViewHandler(m_hWnd).GetExpandedData(open);
+        return open;
+    }
+    kit::TreeView tree(m_hWnd);
+    return m_items.OpenItems([&tree](HTREEITEM item) { return tree.IsExpanded(item); });
 }
 
 void CPeopleTreeView::StoreTreeState()
 {
-    std::vector<int> expanded;
-    CTreeViewHandler(m_hWnd).GetExpandedData(expanded);
-    document->SetExpandedPeople(expanded);
+    document->SetExpandedPeople(OpenItems());
 }
 
 void CPeopleTreeView::KeepTreeState()
@@ -166,15 +226,34 @@ LRESULT CPeopleTreeView::OnItemExpanded(kit::Msg&)
 
 void CPeopleTreeView::RestoreExpanded()
 {
+    kit::TimingProbe probe(kProbeOpenGroups);
     std::vector<int> expanded;
     document->GetExpandedPeople(expanded);
-    CTreeViewHandler(m_hWnd).ExpandByData(expanded, m_contents, {});
+    if (!m_items.IsKnown()) {
+        CTreeViewHandler(m_hWnd).ExpandByData(expanded);
+        return;
+    }
+    // An item is opened when it shows, that is when its group is open (or it has none).
+    kit::TreeView tree(m_hWnd);
+    std::unordered_set<int> open;
+    for (int id : expanded) {
+        HTREEITEM item = m_items.Find(id);
+        if (!item || open.count(id))
+            continue;
+        int parent = m_items.ParentOf(id);
+        if (parent != -1 && !open.count(parent))
+            continue;
+        tree.Expand(item, TVE_EXPAND);
+        open.insert(id);
+    }
 }
 
 HTREEITEM CPeopleTreeView::FindItemById(int id) const
 {
     if (id == 0)
         return nullptr;
+    if (m_items.IsKnown())
+        return m_items.Find(id);
     kit::TreeView tree(m_hWnd);
     // Depth first over the whole tree: every top-level item is a start of its own.
     HTREEITEM item = tree.Root();
@@ -195,7 +274,7 @@ HTREEITEM CPeopleTreeView::FindItemById(int id) const
 
 bool CPeopleTreeView::SelectById(int id)
 {
-    HTREEITEM item = m_contents.IsKnown() ? m_contents.Find(id) : FindItemById(id);
+    HTREEITEM item = FindItemById(id);
     if (!item)
         return false;
     kit::TreeView tree(m_hWnd);
@@ -328,7 +407,13 @@ LRESULT CPeopleTreeView::OnForwardMsg(kit::Msg& m)
 LRESULT CPeopleTreeView::OnGetDispInfo(kit::Msg& m)
 {
     auto* info = m.Notify<NMTVDISPINFOW>();
-    if (info && (info->item.mask & TVIF_CHILDREN))
+    if (!info || !(info->item.mask & TVIF_CHILDREN))
+        return 0;
+    // Answered from the record where it knows the item, without asking the tree.
+    int data = static_cast<int>(info->item.lParam);
+    if (info->item.hItem && m_items.IsKnown() && m_items.Find(data) == info->item.hItem)
+        info->item.cChildren = m_items.HasChildren(data) ? 1 : 0;
+    else
         CTreeViewHandler(m_hWnd).FillChildrenInfo(info);
     return 0;
 }
@@ -405,7 +490,7 @@ LRESULT CPeopleTreeView::OnBeginLabelEdit(kit::Msg&)
 LRESULT CPeopleTreeView::OnEndLabelEdit(kit::Msg& m)
 {
     // The label the edit leaves may not be the name stored.
-    m_contents.Clear();
+    m_items.Changed();
     m_labelEditing = 0;
     auto* info = m.Notify<NMTVDISPINFOW>();
     if (!info || !info->item.pszText || !document)
@@ -419,7 +504,10 @@ LRESULT CPeopleTreeView::OnEndLabelEdit(kit::Msg& m)
     if (id == 0 || !document->GetPerson(id, person))
         return FALSE;
     person.SetName(info->item.pszText);
-    return document->UpdatePerson(person) ? TRUE : FALSE;
+    if (!document->UpdatePerson(person))
+        return FALSE;
+    m_items.Relabelled(id, info->item.pszText);
+    return TRUE;
 }
 
 // ---- Commands -----------------------------------------------------------------------------------------------------
@@ -495,7 +583,7 @@ void CPeopleTreeView::OnEdit()
     if (!document->UpdatePerson(person))
         return;
     if (HTREEITEM item = FindItemById(id)) {
-        m_contents.Clear();
+        m_items.Relabelled(id, person.GetDisplayName().c_str());
         kit::TreeView(m_hWnd).SetItemText(item, person.GetDisplayName());
     }
 }
@@ -519,7 +607,7 @@ void CPeopleTreeView::OnDelete()
         return;
     document->DeletePerson(id);
     if (HTREEITEM item = FindItemById(id)) {
-        m_contents.Clear();
+        m_items.Removed(id);
         kit::TreeView(m_hWnd).DeleteItem(item);
     }
 }

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 #include "model/Person.h"
@@ -17,6 +18,7 @@
 #include "ui/CTreeViewHandler.h"
 #include "ui/NavigationHelper.h"
 #include "views/CViewBase.h"
+#include "views/PeopleTreeItems.h"
 
 class CPeopleTreeView : public CViewBase<CPeopleTreeView, CQuorvelantDoc>,
                         public NavigationHelper,
@@ -105,21 +107,27 @@ public:
     void StopTimer() override;
 
 private:
-    // Deletes every item and inserts the document's people, groups before nothing in particular: each level
-    // sorted by its labels.
     // The people as the tree shows them: each after its group, with the group's ID (-1 at the top), the name it
     // shows and its image.
     std::vector<TreeItemShown> ReadPeople();
     // Each person is read once: one that carries an ID already read (which the open refuses) is left out with
     // its members, so that a group holding one with its own ID cannot make the reading endless.
     void ReadLevel(int parentId, std::vector<TreeItemShown>& people, std::unordered_set<int>& read);
-    // Deletes every item and inserts the people.
+    // Deletes every item and inserts the people, each level sorted by its labels as the tree sorts them.
     void FillTree(const std::vector<TreeItemShown>& people);
-    // What the last fill put into the tree; forgotten when the view changes an item by itself.
-    TreeContents m_contents;
+    // What the tree holds, kept beside it so that no step asks the tree about every item; follows every change
+    // the view makes.
+    PeopleTreeItems m_items;
+    // The plan's count of changes to the people when they were last read into the tree (PlanChanges), so that a
+    // change of the plan that left the people as they were (most are to tasks) does not read them again.
+    std::optional<long> m_peopleReadAt;
+    std::optional<long> PeopleChanges();
+    // Inserts the person under the item (the top level for none) where the tree's sorted insertion puts it.
     HTREEITEM InsertPersonItem(HTREEITEM parentItem, const Person& person);
     // The expanded items' IDs into the document (marks it modified), and back from it.
     void StoreTreeState();
+    // The data of the open items, in the order the tree shows them.
+    std::vector<int> OpenItems() const;
     // StoreTreeState as a refill does it: showing the people is no change of the plan, so a plan that was not
     // modified stays so. The tree stores its open items each time one opens or closes, so a refill that leaves
     // the items as they are need not.

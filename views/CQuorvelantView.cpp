@@ -1133,20 +1133,28 @@ void CQuorvelantView::DeleteSelectedTasks()
 
 void CQuorvelantView::OnAddSubtask()
 {
-    OnSplit();
-    OnAddTask();
+    // A subtask goes into the category the task became; when it could not become one, none is asked for.
+    if (SplitSelectedTask())
+        OnAddTask();
 }
 
 void CQuorvelantView::OnSplit()
 {
+    SplitSelectedTask();
+}
+
+bool CQuorvelantView::SplitSelectedTask()
+{
     if (!document)
-        return;
+        return false;
     int id = FirstSelectedTaskId();
     if (!id)
-        return;
+        return true;
     int category = document->ConvertTaskToCategory(id);
-    if (category > 0)
-        document->Notify(this, category);
+    if (category <= 0)
+        return false;
+    document->Notify(this, category);
+    return true;
 }
 
 void CQuorvelantView::OnComplete()
@@ -1413,6 +1421,9 @@ bool CQuorvelantView::OnDrop(IDataObject* data, int /*x*/, int /*y*/, DWORD /*ef
         }
         std::vector<SimpleTask> mail;
         if (!ExternalTaskLoader::LoadAll(data, mail))
+            return false;
+        // The messages dropped together become tasks together, or none does.
+        if (!document->HasNewIds(plan_limits::IdKind::Task, static_cast<long long>(mail.size())))
             return false;
         double now = DateTime::Now();
         std::vector<int> added;

@@ -214,6 +214,9 @@ public:
     void OnDelete();
     void OnAddSubtask();
     void OnSplit();
+    // The first selected task made a category holding it; false when the plan refused that (nothing selected
+    // is no refusal).
+    bool SplitSelectedTask();
     void OnComplete();
     void OnCopy();
     void OnCut();

@@ -83,9 +83,18 @@ public:
     }
 
     // The frame disables every command views report; with flag set the document refreshes the frame's own
-    // states and reports its own; then the view reports the commands it serves (UpdateUI).
+    // states and reports its own; then the view reports the commands it serves (UpdateUI). The menus show what
+    // the active view does, since the frame hands the commands to it: a view that is not the active one (its
+    // row was selected from the calendar) has the active view report again instead of reporting its own.
     void UpdateCommandUI(int flag)
     {
+        if (flag && document) {
+            HWND active = document->GetActiveView();
+            if (active && active != this->m_hWnd && ::IsWindow(active)) {
+                ::SendMessageW(active, UM_REFRESH_UI, 0, 0);
+                return;
+            }
+        }
         if (HWND main = ::GetMainWindow())
             ::SendMessageW(main, UM_DISABLE_DYNAMIC, 0, 0);
         if (flag && document)
@@ -94,8 +103,9 @@ public:
     }
 
     // The first sub-menu of a menu resource, translated, with the commands' current states, tracked by the
-    // frame at a screen point (the frame runs the chosen command). Nothing for a null point, a menu that is
-    // not there or one without a sub-menu.
+    // frame at a screen point (the frame runs the chosen command in the active view, so the view whose menu it
+    // is becomes the active one first). Nothing for a null point, a menu that is not there or one without a
+    // sub-menu.
     void ShowContextMenu(const POINT* point, UINT menuId)
     {
         if (!point)
@@ -105,6 +115,8 @@ public:
             return;
         Translator::TranslateMenu(menu);
         if (HMENU popup = ::GetSubMenu(menu, 0)) {
+            if (document && document->GetActiveView() != this->m_hWnd)
+                document->SetActiveView(this->m_hWnd);
             OnMenuPopup(popup);
             if (HWND main = ::GetMainWindow()) {
                 POINT at = *point;

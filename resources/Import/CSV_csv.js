@@ -63,44 +63,60 @@ function chooseDelimiter(text) {
     return first.indexOf(",") < 0 && first.indexOf(";") >= 0 ? ";" : ",";
 }
 
+// The fields are taken as slices between the characters that matter (quotation marks, the delimiter, line
+// breaks) and joined once at the end of the field, never built character by character: a script engine that
+// copies a growing text on every addition would spend time growing with the square of a cell's length.
 function parseCsv(text, delimiter) {
     var rows = [];
     var row = [];
-    var field = "";
+    var pieces = [];
     var quoted = false;
+    var special = new RegExp("[\"\\r\\n" + delimiter + "]", "g");
+    var length = text.length;
     var i = 0;
-    while (i < text.length) {
-        var c = text.charAt(i);
+    while (i < length) {
         if (quoted) {
-            if (c == "\"") {
-                if (text.charAt(i + 1) == "\"") {
-                    field += "\"";
-                    i += 2;
-                    continue;
-                }
-                quoted = false;
-            } else {
-                field += c;
+            var close = text.indexOf("\"", i);
+            if (close < 0) {
+                pieces.push(text.substring(i));
+                break;
             }
-            i++;
-        } else if (c == "\"") {
+            pieces.push(text.substring(i, close));
+            if (text.charAt(close + 1) == "\"") {
+                pieces.push("\"");
+                i = close + 2;
+            } else {
+                quoted = false;
+                i = close + 1;
+            }
+            continue;
+        }
+        special.lastIndex = i;
+        var match = special.exec(text);
+        if (match == null) {
+            pieces.push(text.substring(i));
+            break;
+        }
+        var at = match.index;
+        if (at > i)
+            pieces.push(text.substring(i, at));
+        var c = text.charAt(at);
+        if (c == "\"") {
             quoted = true;
-            i++;
+            i = at + 1;
         } else if (c == delimiter) {
-            row.push(field);
-            field = "";
-            i++;
-        } else if (c == "\r" || c == "\n") {
-            row.push(field);
+            row.push(pieces.join(""));
+            pieces = [];
+            i = at + 1;
+        } else {
+            row.push(pieces.join(""));
             rows.push(row);
             row = [];
-            field = "";
-            i += (c == "\r" && text.charAt(i + 1) == "\n") ? 2 : 1;
-        } else {
-            field += c;
-            i++;
+            pieces = [];
+            i = at + ((c == "\r" && text.charAt(at + 1) == "\n") ? 2 : 1);
         }
     }
+    var field = pieces.join("");
     if (field != "" || row.length > 0) {
         row.push(field);
         rows.push(row);
@@ -108,13 +124,23 @@ function parseCsv(text, delimiter) {
     return rows;
 }
 
+// Without a pattern that backtracks over a long run of blanks: the time stays in proportion to the text's length.
 function trim(text) {
-    return String(text).replace(/^\s+|\s+$/g, "");
+    text = String(text);
+    var start = text.search(/\S/);
+    if (start < 0)
+        return "";
+    var end = text.length;
+    while (end > start && /\s/.test(text.charAt(end - 1)))
+        end--;
+    return text.substring(start, end);
 }
 
-// Names are one line: a line break becomes a blank.
+// Names are one line: a run of blanks holding a line break becomes one blank.
 function oneLine(text) {
-    return trim(String(text).replace(/\s*[\r\n]+\s*/g, " "));
+    return trim(String(text).replace(/\s+/g, function (run) {
+        return /[\r\n]/.test(run) ? " " : run;
+    }));
 }
 
 function pad(n) {

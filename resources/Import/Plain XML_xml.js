@@ -43,9 +43,20 @@ function childText(element, name) {
     return child == null ? "" : String(child.text);
 }
 
-// Names are one line: a line break becomes a blank.
+// Names are one line: a run of blanks holding a line break becomes one blank, and the blanks at both ends go.
+// Each run of blanks is looked at once; a pattern that backtracks over a long run would take time growing with
+// the square of its length.
 function oneLine(text) {
-    return String(text).replace(/\s*[\r\n]+\s*/g, " ").replace(/^\s+|\s+$/g, "");
+    text = String(text).replace(/\s+/g, function (run) {
+        return /[\r\n]/.test(run) ? " " : run;
+    });
+    var start = text.search(/\S/);
+    if (start < 0)
+        return "";
+    var end = text.length;
+    while (end > start && /\s/.test(text.charAt(end - 1)))
+        end--;
+    return text.substring(start, end);
 }
 
 function statusValue(text) {

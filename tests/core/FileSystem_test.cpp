@@ -197,6 +197,33 @@ TEST(FileSystem, FullyQualifiedPathsNeedADriveRootOrAServerAndShare)
         EXPECT_EQ(c.qualified, FileSystem::IsFullyQualified(c.path)) << testing::PrintToString(std::wstring(c.path));
 }
 
+// A name the system keeps for a device is told, and what is said of such a file names it as the user gave it,
+// not as the device the system makes of it (\\.\CON).
+TEST(FileSystem, DeviceNamesAreToldAndKeptAsGiven)
+{
+    struct Case {
+        const wchar_t* path;
+        bool device;
+        const wchar_t* full;
+    } cases[] = {
+        {L"C:\\Plans\\plan.qrv", false, L"C:\\Plans\\plan.qrv"},
+        {L"C:\\Plans\\old\\..\\plan.qrv", false, L"C:\\Plans\\plan.qrv"},
+        {L"C:\\Plans\\CON.qrv", true, L"C:\\Plans\\CON.qrv"},
+        {L"C:\\Plans\\old\\..\\nul.qrv", true, L"C:\\Plans\\nul.qrv"},
+        {L"C:\\Plans\\AUX", true, L"C:\\Plans\\AUX"},
+        {L"C:\\Plans\\CONSOLE.qrv", false, L"C:\\Plans\\CONSOLE.qrv"},
+        {L"C:\\Plans\\CON\\plan.qrv", false, L"C:\\Plans\\CON\\plan.qrv"},
+        {L"\\\\.\\COM1", true, L"\\\\.\\COM1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        EXPECT_EQ(c.device, FileSystem::NamesDevice(c.path));
+        EXPECT_EQ(std::wstring(c.full), std::wstring(FileSystem::GetFullFilePath(c.path)));
+    }
+    EXPECT_EQ(L"CON.qrv", std::wstring(FileSystem::GetFileName(L"C:\\Plans\\CON.qrv")));
+    EXPECT_EQ(L"plan.qrv", std::wstring(FileSystem::GetFileName(L"C:/Plans/plan.qrv")));
+}
+
 // A save that is killed after it wrote its temporary file leaves that file beside the plan, named after the
 // process that wrote it. Once that process is gone the file is removed; nothing else is touched.
 TEST(FileSystem, StaleTemporaryFilesOfEndedWritersAreRemoved)

@@ -86,4 +86,61 @@ TEST(XmlByteScan, StopsAtWhatTheRulesRefuse)
     EXPECT_FALSE(ScanOf("<ROOT><!-- <!DOCTYPE ROOT> --></ROOT>", 0, true).BreaksRules());
 }
 
+// The parser has limits for comments, the data of processing instructions and CDATA sections too.
+TEST(XmlByteScan, MeasuresCommentsInstructionsAndCharacterData)
+{
+    const std::string doc = "<?xml version=\"1.0\"?><!-- 12345 --><ROOT><?note  abc?><![CDATA[<x>]]><!---->"
+                            "<?target?></ROOT>";
+    for (const std::string& bytes : {doc, Utf16(doc, false, true), Utf16(doc, true, false)}) {
+        XmlByteScan scan = ScanOf(bytes);
+        EXPECT_TRUE(scan.Balanced());
+        EXPECT_EQ(7u, scan.LongestComment());
+        EXPECT_EQ(13u, scan.LongestInstruction()) << "the declaration's data is the longest";
+        EXPECT_EQ(3u, scan.LongestCData());
+    }
+    XmlByteScan big =
+        ScanOf("<ROOT><!--" + std::string(11000000, 'c') + "--><?pi " + std::string(12, 'p') + "?></ROOT>");
+    EXPECT_EQ(11000000u, big.LongestComment());
+    EXPECT_EQ(12u, big.LongestInstruction());
+    EXPECT_EQ(5u, ScanOf("<ROOT><!-- open").LongestComment()) << "an unclosed comment runs to the end";
+}
+
+// Only markup begins XML: bytes that begin with anything else, after a byte order mark and white space, are no
+// XML in any encoding read here; white space alone and encodings not read here are left to the parser.
+TEST(XmlByteScan, TellsBytesThatBeginNoXml)
+{
+    using Start = XmlByteScan::Start;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Start start;
+    };
+    const Case cases[] = {
+        {"markup", "<ROOT/>", Start::Markup},
+        {"white space and markup", " \r\n\t<ROOT/>", Start::Markup},
+        {"a byte order mark and markup", "\xEF\xBB\xBF<ROOT/>", Start::Markup},
+        {"UTF-16 with its mark", Utf16(" <ROOT/>", false, true), Start::Markup},
+        {"UTF-16 big-endian with its mark", Utf16("<ROOT/>", true, true), Start::Markup},
+        {"UTF-16 without a mark", Utf16("<ROOT/>", false, false), Start::Markup},
+        {"UTF-16 big-endian without a mark, white space first", Utf16("\n<ROOT/>", true, false), Start::Markup},
+        {"zero bytes", std::string(4096, '\0'), Start::NotMarkup},
+        {"zero bytes before markup", std::string(2, '\0') + "<ROOT/>", Start::NotMarkup},
+        {"text", "plan: <ROOT/>", Start::NotMarkup},
+        {"a byte order mark and text", "\xEF\xBB\xBFx<ROOT/>", Start::NotMarkup},
+        {"UTF-16 text", Utf16("x<ROOT/>", false, true), Start::NotMarkup},
+        {"binary", "\x01\x02\xff\xfe", Start::NotMarkup},
+        {"white space only", "  \r\n", Start::Unknown},
+        {"nothing", "", Start::Unknown},
+        {"UTF-32", std::string("\xFF\xFE\0\0<\0\0\0", 8), Start::Unknown},
+        {"UTF-32 big-endian without a mark", std::string("\0\0\0<", 4), Start::Unknown},
+        {"EBCDIC", "\x4C\x6F\xA7\x94", Start::Unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(static_cast<int>(c.start),
+                  static_cast<int>(XmlByteScan::StartOf(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                                                        c.bytes.size())));
+    }
+}
+
 } // namespace

@@ -126,7 +126,8 @@ TEST(XmlDoc, FailedLoadKeepsThePreviousContentAndLogsTheReason)
     // The log tells a damaged file from a missing one.
     std::string log = ReadFileBytes(GetLogFilePath());
     EXPECT_NE(std::string::npos, log.find("broken.xml: not well-formed XML")) << log;
-    EXPECT_NE(std::string::npos, log.find("binary.xml: not well-formed XML")) << log;
+    EXPECT_NE(std::string::npos, log.find("binary.xml: it does not begin as XML does (its first bytes are 01 02 FF FE"))
+        << log;
     std::string missingLine = log.substr(log.find("missing.xml"));
     missingLine = missingLine.substr(0, missingLine.find('\n'));
     EXPECT_EQ(std::string::npos, missingLine.find("not well-formed")) << log;
@@ -148,6 +149,7 @@ TEST(XmlDoc, AFailedLoadSaysWhyInItsError)
     WriteFileBytes(folder + L"\\broken.xml", "<ROOT>\n<TASK ID=\"1\">\n</ROOT>");
     WriteFileBytes(folder + L"\\empty.xml", "");
     WriteFileBytes(folder + L"\\binary.xml", std::string("\x01\x02\xff\xfe\x00garbage", 12));
+    WriteFileBytes(folder + L"\\damaged.xml", std::string("<\x01\x02\xff\xfe\x00garbage", 13));
     WriteFileBytes(folder + L"\\held.xml", "<ROOT/>");
     ASSERT_TRUE(CreateDirectoryW((folder + L"\\folder.xml").c_str(), nullptr));
     HANDLE held = CreateFileW((folder + L"\\held.xml").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -158,9 +160,10 @@ TEST(XmlDoc, AFailedLoadSaysWhyInItsError)
         Kind kind;
     } cases[] = {
         {L"missing.xml", Kind::Missing},       {L"no folder\\plan.xml", Kind::Missing},
-        {L"held.xml", Kind::Unreadable},       {L"folder.xml", Kind::Unreadable},
+        {L"held.xml", Kind::Unreadable},       {L"folder.xml", Kind::Folder},
         {L"empty.xml", Kind::Empty},           {L"broken.xml", Kind::NotWellFormed},
-        {L"binary.xml", Kind::NotWellFormed},
+        {L"binary.xml", Kind::NotMarkup},      {L"damaged.xml", Kind::NotWellFormed},
+        {L"NUL.xml", Kind::DeviceName},        {L"sub\\..\\CON.xml", Kind::DeviceName},
     };
     for (const Case& c : cases) {
         std::wstring path = folder + L"\\" + c.file;
@@ -179,12 +182,103 @@ TEST(XmlDoc, AFailedLoadSaysWhyInItsError)
             if (c.kind == Kind::Missing || c.kind == Kind::Unreadable) {
                 EXPECT_FALSE(error.Reason().empty());
             }
+            // A device's name is the name given, not the device the system makes of it.
+            if (c.kind == Kind::DeviceName) {
+                EXPECT_EQ(std::wstring(error.Reason()), FileSystem::GetFileName(path));
+                EXPECT_NE(std::wstring::npos,
+                          error.Description().find(L"the name " + error.Reason() + L" is reserved"));
+            }
+            if (c.kind == Kind::NotMarkup) {
+                EXPECT_EQ(std::wstring(error.Reason()), L"01 02 FF FE 00 67 61 72");
+            }
             if (error.Line() > 0) {
                 EXPECT_NE(std::wstring::npos, error.Description().find(L"(line "));
             }
         }
     }
     CloseHandle(held);
+}
+
+// A holder that reads by the rules a plan is read by.
+class RuledDoc : public XmlDoc {
+public:
+    RuledDoc()
+    {
+        XmlReadRules rules;
+        rules.refuseDocumentType = true;
+        rules.maxAttributes = 1000;
+        SetReadRules(rules);
+    }
+};
+
+// Text from outside (what the clipboard holds) is read as a file is: the same refusals with the same figures,
+// named after the source, and the holder's content stays; what parses is the same document.
+TEST(XmlDoc, TextIsReadAsAFileIs)
+{
+    using Kind = XmlLoadError::Kind;
+    std::string wide = "<ROOT>\n\n<TASK";
+    for (int i = 0; i < 1500; ++i)
+        wide += " A" + std::to_string(i) + "=\"1\"";
+    wide += "/></ROOT>";
+    std::string open, close;
+    for (int i = 0; i < 300; ++i) {
+        open += "<X>";
+        close += "</X>";
+    }
+    const struct {
+        const char* what;
+        std::string text;
+        Kind kind;
+    } cases[] = {
+        {"a document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE ROOT [<!ENTITY a \"b\">]><ROOT>&a;</ROOT>",
+         Kind::DocumentType},
+        {"too many attributes", wide, Kind::TooManyAttributes},
+        {"nested too deeply", "<ROOT>" + open + close + "</ROOT>", Kind::TooDeep},
+        {"a name too long", "<ROOT><" + std::string(60000, 'N') + "/></ROOT>", Kind::NameTooLong},
+        {"cut short", "<ROOT>\n<TASK NAME=\"x\">\n", Kind::NotWellFormed},
+        {"no XML", "Design, Plan and Other", Kind::NotMarkup},
+        {"a plan", "<ROOT>\n<TASK ID=\"1\" NAME=\"caf\xc3\xa9\"/></ROOT>", static_cast<Kind>(-1)},
+    };
+    std::wstring folder = MakeTempFolder(L"readtext");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring path = folder + L"\\text.xml";
+        WriteFileBytes(path, c.text);
+        std::wstring text(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, c.text.data(),
+                                                                   static_cast<int>(c.text.size()), nullptr, 0)),
+                          L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, c.text.data(), static_cast<int>(c.text.size()), &text[0],
+                            static_cast<int>(text.size()));
+        RuledDoc file, clipboard;
+        XmlDocument fromFile, fromText;
+        Kind fileKind = static_cast<Kind>(-1), textKind = static_cast<Kind>(-1);
+        long fileLine = -1, textLine = -1;
+        size_t fileCount = 0, textCount = 0;
+        try {
+            fromFile = file.ReadFile(path);
+        } catch (const XmlLoadError& error) {
+            fileKind = error.GetKind();
+            fileLine = error.Line();
+            fileCount = error.Count();
+        }
+        EString before = clipboard.GetXml();
+        try {
+            fromText = clipboard.ReadText(text, L"the clipboard");
+        } catch (const XmlLoadError& error) {
+            textKind = error.GetKind();
+            textLine = error.Line();
+            textCount = error.Count();
+            EXPECT_EQ(L"the clipboard", error.Path());
+            EXPECT_EQ(0u, error.Description().find(L"Cannot load the clipboard: ")) << error.Description();
+        }
+        EXPECT_EQ(static_cast<int>(c.kind), static_cast<int>(fileKind));
+        EXPECT_EQ(static_cast<int>(c.kind), static_cast<int>(textKind));
+        EXPECT_EQ(fileLine, textLine);
+        EXPECT_EQ(fileCount, textCount);
+        EXPECT_EQ(before, clipboard.GetXml()) << "the holder's content stays";
+        if (fromFile && fromText)
+            EXPECT_EQ(fromFile.GetXml(), fromText.GetXml());
+    }
 }
 
 TEST(XmlDoc, SaveReplacesTheFileAndLoadReadsItBack)

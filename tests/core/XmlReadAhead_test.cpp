@@ -87,6 +87,8 @@ TEST_F(XmlReadAheadTest, AFileThatDoesNotLoadFailsAsWithoutTheReadAhead)
         {L"missing.qrv", nullptr, XmlLoadError::Kind::Missing},
         {L"empty.qrv", "", XmlLoadError::Kind::Empty},
         {L"broken.qrv", "<ROOT><TASK ID=\"1\"></ROOT>", XmlLoadError::Kind::NotWellFormed},
+        {L"text.qrv", "no plan, no XML", XmlLoadError::Kind::NotMarkup},
+        {L"CON.qrv", nullptr, XmlLoadError::Kind::DeviceName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));

@@ -251,7 +251,7 @@ TEST_F(PlanDocument, AFailedOpenTellsWhichFileAndWhy)
         HRESULT status;
     } cases[] = {
         {L"missing.qrv", L"The file does not exist.", false, loadFailed},
-        {L"folder.qrv", L"The file cannot be read: ", true, loadFailed},
+        {L"folder.qrv", L"It is a folder, not a file.", false, loadFailed},
         // The parser's line and reason follow where it names them (MSXML 4 does); see the next test.
         {L"corrupt.qrv", L"The file is not a valid plan", true, loadFailed},
         {L"empty.qrv", L"The file is empty: it is not a valid plan.", false, loadFailed},
@@ -296,6 +296,28 @@ TEST_F(PlanDocument, AnInvalidPlanIsShownWithTheParsersLineAndReason)
         {XmlLoadError(Kind::NotWellFormed, path, L"Invalid at the top level of the document.", 0),
          L"The file is not a valid plan: Invalid at the top level of the document."},
         {XmlLoadError(Kind::Unreadable, path, L"Access denied.", 0), L"The file cannot be read: Access denied."},
+        // Some errors have no words on some systems: the text never stops at the colon.
+        {XmlLoadError(Kind::Unreadable, path, L"", 0), L"The file cannot be read: the system gave no reason."},
+        {XmlLoadError(Kind::CommentTooLong, path, L"", 0, 11000000),
+         L"The file cannot be read: it holds a comment of 11000000 characters, longer than the XML reader can read."},
+        {XmlLoadError(Kind::InstructionTooLong, path, L"", 0, 10000001),
+         L"The file cannot be read: it holds a processing instruction of 10000001 characters, longer than the XML "
+         L"reader can read."},
+        {XmlLoadError(Kind::CDataTooLong, path, L"", 0, 10000001),
+         L"The file cannot be read: it holds a CDATA section of 10000001 characters, longer than the XML reader can "
+         L"read."},
+        {XmlLoadError(Kind::DeviceName, path, L"CON.qrv", 0),
+         L"The name \"CON.qrv\" is reserved by Windows for a device: no file can be opened by that name."},
+        {XmlLoadError(Kind::Folder, path, L"", 0), L"It is a folder, not a file."},
+        {XmlLoadError(Kind::Pipe, path, L"", 0), L"The file cannot be read: it is a pipe, not a file on a disk."},
+        {XmlLoadError(Kind::Device, path, L"", 0), L"The file cannot be read: it is a device, not a file on a disk."},
+        {XmlLoadError(Kind::TooLarge, path, L"", 0, 3221225472ull),
+         L"The file is too large to be a plan: it holds 3,221,225,472 bytes, and a plan can have at most 256 MB."},
+        {XmlLoadError(Kind::TooLarge, path, L"", 0, 268435457),
+         L"The file is too large to be a plan: it holds 268,435,457 bytes, and a plan can have at most 256 MB."},
+        {XmlLoadError(Kind::NotMarkup, path, L"00 00 00 00 00 00 00 00", 0),
+         L"The file is not a plan: XML begins with \"<\", and this file begins with the bytes 00 00 00 00 00 00 00 "
+         L"00."},
     };
     for (const Case& c : cases) {
         doc.Store().onLoad = [&](const EString&) { throw c.error; };
@@ -644,15 +666,25 @@ TEST_F(PlanDocument, AfterLoadStepResetsStateNotifiesAndTellsTheFrame)
     EXPECT_EQ(view.hints, (std::vector<int>{HintSaveViewState, HintDocumentLoaded, HintRefreshAll}));
     EXPECT_EQ(main.Received(UM_DOCUMENT_LOADED).size(), 1u);
 
+    // The document's own commands: transparent categories, checked as set; File > Import and Export on the
+    // current category, which after the load is "All Categories" (nothing to export); with flag 0 all disabled.
+    doc.UpdateCommandUI(1);
+    doc.SetCurrentCategory(1);
     doc.UpdateCommandUI(1);
     doc.UpdateCommandUI(0);
     auto states = main.Received(UM_COMMAND_STATE);
-    ASSERT_EQ(states.size(), 2u);
-    EXPECT_EQ(states[0].commandId, ID_VIEW_TRANSPARENT_CATEGORIES);
-    EXPECT_EQ(states[0].enabled, 1);
-    EXPECT_EQ(states[0].check, 1);
-    EXPECT_EQ(states[1].enabled, 0);
-    EXPECT_EQ(states[1].check, 0);
+    ASSERT_EQ(states.size(), 9u);
+    const struct {
+        int command, enabled, check;
+    } expected[] = {{ID_VIEW_TRANSPARENT_CATEGORIES, 1, 1}, {ID_FILE_IMPORT, 1, 0}, {ID_FILE_EXPORT, 0, 0},
+                    {ID_VIEW_TRANSPARENT_CATEGORIES, 1, 1}, {ID_FILE_IMPORT, 1, 0}, {ID_FILE_EXPORT, 1, 0},
+                    {ID_VIEW_TRANSPARENT_CATEGORIES, 0, 0}, {ID_FILE_IMPORT, 0, 0}, {ID_FILE_EXPORT, 0, 0}};
+    for (size_t i = 0; i < states.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(states[i].commandId, expected[i].command);
+        EXPECT_EQ(states[i].enabled, expected[i].enabled);
+        EXPECT_EQ(states[i].check, expected[i].check);
+    }
 }
 
 TEST_F(PlanDocument, KeyboardGoesToNoWindowThatIsNotShown)

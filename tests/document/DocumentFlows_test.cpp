@@ -85,6 +85,24 @@ const char kRecorderVbs[] =
 // Writes nothing at all.
 const char kSilentJs[] = "WScript.Quit(0);\r\n";
 
+// Fails with the exit code 3 before writing anything.
+const char kFailingJs[] = "WScript.Quit(3);\r\n";
+
+// Writes half of its output, then fails.
+const char kHalfJs[] =
+    "var fso = new ActiveXObject(\"Scripting.FileSystemObject\");\r\n"
+    "var out = fso.CreateTextFile(WScript.Arguments.Item(1), true);\r\n"
+    "out.Write('<ROOT><CATEGORY ID=\"1\" NAME=\"Half\" STATUS=\"0\"><DESCRIPTION/></CATEGORY></ROOT>');\r\n"
+    "out.Close();\r\n"
+    "WScript.Quit(2);\r\n";
+
+// Writes something that is not XML.
+const char kGarbageJs[] =
+    "var fso = new ActiveXObject(\"Scripting.FileSystemObject\");\r\n"
+    "var out = fso.CreateTextFile(WScript.Arguments.Item(1), true);\r\n"
+    "out.Write('no XML <here');\r\n"
+    "out.Close();\r\n";
+
 std::wstring DecodeUtf16(const std::string& bytes)
 {
     size_t start = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
@@ -255,7 +273,8 @@ TEST_F(Scripts, ExportThroughAScriptGetsTheArgumentsInOrder)
         EXPECT_EQ(recorder, lines[0]);
         // Exactly five arguments: input, output, then the three values in the order of their names.
         EXPECT_EQ(0u, lines[1].find(temp + L"\\")) << lines[1];
-        EXPECT_EQ(output, lines[2]);
+        // The script writes beside the chosen file; what it wrote then replaces the chosen file.
+        EXPECT_EQ(0u, lines[2].find(outputFolder + L"\\" + c.name + L"~")) << lines[2];
         EXPECT_EQ(L"/Filter:2", lines[3]);
         EXPECT_EQ(L"/ProjectPath:Projects\\Say \"hi\"\\A\\", lines[4]);
         EXPECT_EQ(L"/TransparentCategories:1", lines[5]);
@@ -270,6 +289,7 @@ TEST_F(Scripts, ExportThroughAScriptGetsTheArgumentsInOrder)
         EXPECT_EQ(std::wstring::npos, input.find(L"Inbox"));
         EXPECT_TRUE(FilesIn(temp).empty()) << "the temporary input is deleted";
     }
+    EXPECT_EQ(2u, FilesIn(outputFolder).size()) << "nothing but the two outputs beside them";
 }
 
 TEST_F(Scripts, ExportAsTheProgramsXml)
@@ -304,6 +324,10 @@ TEST_F(Scripts, AScriptThatWritesNothingFailsOnceAndLeavesNothingBehind)
     EXPECT_EQ(1, CatchLines());
     EXPECT_NE(std::string::npos, ReadFileBytes(GetLogFilePath()).find("CATCH 0x80070002"));
     ASSERT_EQ(1u, ui.messages.size());
+    // The box names the user's file and the script, and says what went wrong; never the temporary file.
+    EXPECT_EQ(L"Cannot import \"" + input + L"\" through the script \"" + silent +
+                  L"\".\r\n\r\nThe script ended without writing anything.",
+              ui.messages[0]);
     EXPECT_EQ(before, Store().GetXml()) << "no tasks";
     EXPECT_EQ(0, doc.IsModified());
     EXPECT_TRUE(FilesIn(temp).empty()) << "the temporary output is deleted";
@@ -318,6 +342,60 @@ TEST_F(Scripts, AScriptThatWritesNothingFailsOnceAndLeavesNothingBehind)
     EXPECT_TRUE(FilesIn(temp).empty());
 }
 
+TEST_F(Scripts, AFailingScriptIsNamedWithItsCauseBothWays)
+{
+    struct Case {
+        const wchar_t* name;
+        const char* text;
+        const wchar_t* cause;
+    } cases[] = {
+        {L"Failing_x.js", kFailingJs, L"The script failed: it ended with the exit code 3."},
+        {L"Silent_x.js", kSilentJs, L"The script ended without writing anything."},
+        {L"Half_x.js", kHalfJs, L"The script failed: it ended with the exit code 2."},
+    };
+    std::wstring outputFolder = folder + L"\\out";
+    FileSystem::CreateFolder(outputFolder);
+    std::wstring target = outputFolder + L"\\tasks.x";
+    std::wstring input = Write(L"tasks.x", "anything");
+    std::wstring before = Store().GetXml();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::wstring(c.name));
+        std::wstring script = Write(c.name, c.text);
+        WriteFileBytes(target, "the file as it was");
+        ui.messages.clear();
+        Choose(target, script, 0);
+        EXPECT_EQ(0, RunExportCommand(doc, 4));
+        ASSERT_EQ(1u, ui.messages.size()) << "one box";
+        EXPECT_EQ(L"Cannot export to \"" + target + L"\" through the script \"" + script + L"\".\r\n\r\n" + c.cause,
+                  ui.messages[0]);
+        EXPECT_EQ("the file as it was", ReadFileBytes(target)) << "the chosen file is left as it was";
+        EXPECT_EQ(std::vector<EString>{L"tasks.x"}, FilesIn(outputFolder)) << "nothing left beside it";
+
+        ui.messages.clear();
+        Choose(input, script, 1);
+        EXPECT_EQ(0, RunImportCommand(doc, 9));
+        ASSERT_EQ(1u, ui.messages.size()) << "one box";
+        EXPECT_EQ(L"Cannot import \"" + input + L"\" through the script \"" + script + L"\".\r\n\r\n" + c.cause,
+                  ui.messages[0]);
+        EXPECT_EQ(before, Store().GetXml()) << "nothing imported";
+        EXPECT_EQ(0, doc.IsModified());
+        EXPECT_TRUE(FilesIn(temp).empty()) << "the temporary files are deleted";
+    }
+
+    // What an import script wrote that cannot be read is the script's output to the user, never a temporary file.
+    std::wstring garbage = Write(L"Garbage_x.js", kGarbageJs);
+    ui.messages.clear();
+    Choose(input, garbage, 0);
+    EXPECT_EQ(0, RunImportCommand(doc, 9));
+    ASSERT_EQ(1u, ui.messages.size());
+    EXPECT_EQ(0u, ui.messages[0].find(L"Cannot import \"" + input + L"\": what the script \"" + garbage +
+                                      L"\" wrote cannot be read.\r\n\r\n"))
+        << ui.messages[0];
+    EXPECT_EQ(std::wstring::npos, ui.messages[0].find(temp)) << ui.messages[0];
+    EXPECT_EQ(before, Store().GetXml());
+    EXPECT_TRUE(FilesIn(temp).empty());
+}
+
 TEST_F(Scripts, AScriptThatCannotBeStartedIsReportedBothWays)
 {
     SetScriptHostPath(folder + L"\\no-such-host.exe");
@@ -327,6 +405,11 @@ TEST_F(Scripts, AScriptThatCannotBeStartedIsReportedBothWays)
     Choose(folder + L"\\out.rec", script, 0);
     EXPECT_EQ(0, RunExportCommand(doc, 4));
     EXPECT_EQ(1, CatchLines());
+    ASSERT_EQ(1u, ui.messages.size());
+    EXPECT_EQ(0u, ui.messages[0].find(L"Cannot export to \"" + folder + L"\\out.rec\" through the script \"" + script +
+                                      L"\".\r\n\r\nThe Script Host \"" + folder + L"\\no-such-host.exe\" cannot be "
+                                      L"started: "))
+        << ui.messages[0];
     EXPECT_FALSE(FileExists(folder + L"\\out.rec"));
     EXPECT_TRUE(FilesIn(temp).empty()) << "the temporary input is deleted";
 
@@ -389,6 +472,42 @@ TEST_F(Scripts, CsvFromASpreadsheet)
     EXPECT_TRUE(FilesIn(temp).empty());
 }
 
+// The cells of the shipped CSV import, as its reading of quotation marks, delimiters and line breaks gives them.
+TEST_F(Scripts, CsvCellsKeepTheirQuotesCommasAndLineBreaks)
+{
+    std::wstring csv = Write(L"cells.csv",
+                             "Name,Description\r\n"
+                             "\"Quoted, name\",\"He said \"\"hi\"\"\"\r\n"
+                             "\"\"\"Lead\",\"\"\r\n"
+                             "\"Two\r\nlines\",\"line\nbreak\"\r\n"
+                             "Plain,\r\n"
+                             ",No name\r\n"
+                             "ab\"c,d\"e,f\r\n"
+                             "\"  spaced \r\n\r\n  name  \",\"in  between\"\r\n"
+                             "Last,\"unclosed, quote\r\nto the end");
+    ImportIntoCategory(Store(), 9, SharedScript(L"Import", L"CSV_csv.js"), csv, 0);
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* description;
+    } cases[] = {
+        {L"Quoted, name", L"He said \"hi\""},
+        {L"\"Lead", L""},
+        {L"Two lines", L"line\nbreak"},
+        {L"Plain", L""},
+        {L"abc,de", L"f"},
+        {L"spaced name", L"in  between"},
+        {L"Last", L"unclosed, quote\nto the end"},
+    };
+    EXPECT_EQ(7, Count(L"//CATEGORY[@NAME='Inbox']/TASK")) << "a row without a name adds nothing";
+    for (const Case& c : cases) {
+        std::wstring task = L"//CATEGORY[@NAME='Inbox']/TASK[@NAME=" +
+                            (std::wstring(c.name).find(L'\'') == std::wstring::npos ? L"'" + std::wstring(c.name) + L"'"
+                                                                                   : L"\"" + std::wstring(c.name) + L"\"") +
+                            L"]";
+        EXPECT_EQ(c.description, Text((task + L"/DESCRIPTION").c_str())) << c.name;
+    }
+}
+
 TEST_F(Scripts, PlainXmlBothWays)
 {
     std::wstring xml = folder + L"\\client.xml";
@@ -405,7 +524,7 @@ TEST_F(Scripts, PlainXmlBothWays)
     // The import script gives the program's XML with each plan entry under the ID of its task.
     std::wstring importer = SharedScript(L"Import", L"Plain XML_xml.js");
     DataManager imported;
-    imported.LoadXml(ReadImportedXml(importer, xml));
+    ReadImportedXml(importer, xml, imported);
     XmlNode importedRoot = imported.GetFirstChild();
     XmlNode deep = importedRoot.SelectSingleNode(L"CATEGORY[@NAME='Client A']/CATEGORY[@NAME='Sub']/TASK");
     ASSERT_TRUE(deep);

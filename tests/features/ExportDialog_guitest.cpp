@@ -70,7 +70,7 @@ TEST_F(FlowDialog, ImportOffersTheScriptsAndTheCheckBox)
     ASSERT_TRUE(driver.AllRan());
     EXPECT_EQ(L"Import", title);
     EXPECT_EQ(3, typeCount) << "the program's XML, CSV, plain XML";
-    EXPECT_EQ(L"Include the plan entries of the imported tasks", checkText);
+    EXPECT_EQ(L"Include the &plan entries of the imported tasks", checkText);
     EXPECT_EQ(BST_CHECKED, checked);
     EXPECT_EQ(0, dialog.GetImportSchedules());
     EXPECT_EQ(file, dialog.GetPathName());

@@ -84,7 +84,7 @@ TEST_F(LoginDialog, OkNeedsBothTextsAndEachTakesThirtyCharacters)
     });
     ASSERT_EQ(IDOK, dialog.DoModal(nullptr));
     EXPECT_TRUE(driver.AllRan());
-    EXPECT_EQ((std::vector<std::wstring>{L"OK", L"Work offline", L"Remember my password",
+    EXPECT_EQ((std::vector<std::wstring>{L"OK", L"&Work offline", L"&Remember my password",
                                          L"<a>Forgot your password?</a>", L"<a>Create an account</a>", L"Log In"}),
               texts);
     // OK keeps the texts as they were typed.

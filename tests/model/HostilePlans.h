@@ -3,10 +3,16 @@
 // an absurd number of attributes, and files past the XML reader's own limits; beside them files that look alike
 // and must open. Each case is the file's bytes and what opening it must do: open, or be refused with a reason
 // holding the given words. The store's tests open them headless, the main frame's by every way a plan is opened.
+//
+// Then files that cannot be a plan at all and must be refused at once, without reading them whole (SpecialFiles):
+// gigabytes of zero bytes, a file larger than any plan, a pipe, a link to an endless device, names Windows keeps
+// for devices, a folder.
 #pragma once
+#include <windows.h>
 #include <functional>
 #include <string>
 #include <vector>
+#include "core/XmlDoc.h"
 
 namespace hostile_plans {
 
@@ -169,8 +175,124 @@ inline const std::vector<Case>& Cases()
          [] { return Plan(Repeated("<X>", 256) + Repeated("</X>", 256)); }, L""},
         // Damage, as it was refused before.
         {"a plan cut short", [] { return Plan("").substr(0, 60); }, L"not well-formed"},
+        // What cannot be XML is said so, with the bytes it begins with.
+        {"a plan after zero bytes", [] { return std::string(8, '\0') + Plan(""); },
+         L"begins with the bytes 00 00 00 00 00 00 00 00"},
+        {"text after a byte order mark", [] { return "\xEF\xBB\xBFplan: " + Plan(""); },
+         L"begins with the bytes EF BB BF 70 6C 61 6E 3A"},
+        {"a plan after white space", [] { return " \r\n\t" + Plan(""); }, L""},
+        // True causes: the number of an ID that is too large, the parser's limits of comments and instructions.
+        {"a task ID of 20 digits", [] { return Plan("<TASK ID=\"12345678901234567890\" NAME=\"Huge\"/>"); },
+         L"The ID of TASK \"Huge\" is \"12345678901234567890\": that number is too large for an ID"},
+        {"a comment of 11,000,000 characters",
+         [] { return Plan("<!--" + std::string(11000000, 'c') + "-->"); },
+         L"a comment of 11000000 characters, longer than the XML reader can read"},
+        {"a comment of 10,000,000 characters",
+         [] { return Plan("<!--" + std::string(10000000, 'c') + "-->"); }, L""},
+        {"a processing instruction of 11,000,000 characters",
+         [] { return Plan("<?note " + std::string(11000000, 'p') + "?>"); },
+         L"a processing instruction of 11000000 characters, longer than the XML reader can read"},
     };
     return cases;
+}
+
+// A file made in a folder for one case; empty when it cannot be made here (a pipe needs a Unix system under the
+// Windows one, as Wine gives).
+struct SpecialFile {
+    const char* what;
+    std::function<std::wstring(const std::wstring& folder)> make;
+    // What the store says the file is, and words the box that refuses it holds.
+    XmlLoadError::Kind kind;
+    std::wstring refusedFor;
+};
+
+// A file of the size that holds the bytes at its start and zero bytes after them, made sparse (the system is told
+// its end, nothing is written there), so it costs no room on the disk.
+inline std::wstring MakeSparseFile(const std::wstring& path, ULONGLONG size, const std::string& head)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::wstring();
+    DWORD written = 0;
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    bool made = (head.empty() || WriteFile(file, head.data(), static_cast<DWORD>(head.size()), &written, nullptr)) &&
+                SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return made ? path : std::wstring();
+}
+
+// Runs a program of the Unix system under Wine with the Unix path of the Windows path as its last argument; the
+// path when the program made it, empty when there is no such system or it failed.
+inline std::wstring MakeWithUnixProgram(const wchar_t* program, const std::wstring& arguments, const std::wstring& path)
+{
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return std::wstring();
+    char* name = unixName(path.c_str());
+    if (!name)
+        return std::wstring();
+    std::wstring unixPath(name, name + strlen(name));
+    HeapFree(GetProcessHeap(), 0, name);
+    std::wstring commandLine = std::wstring(program) + L" " + arguments + L"\"" + unixPath + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return std::wstring();
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // Wine gives no exit code of a Unix process: the file is there once it has made it.
+    for (DWORD waited = 0; waited < 10000; waited += 50) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            return path;
+        }
+        Sleep(50);
+    }
+    return std::wstring();
+}
+
+inline const std::vector<SpecialFile>& SpecialFiles()
+{
+    using Kind = XmlLoadError::Kind;
+    static const std::vector<SpecialFile> files = {
+        // Just below the 2 GiB that a read of the whole file at once could still take.
+        {"2 GB of zero bytes",
+         [](const std::wstring& folder) { return MakeSparseFile(folder + L"\\zeros.qrv", 2000000000ull, ""); },
+         Kind::NotMarkup, L"begins with the bytes 00 00 00 00 00 00 00 00"},
+        {"a plan's beginning and then 3 GB",
+         [](const std::wstring& folder) {
+             return MakeSparseFile(folder + L"\\huge.qrv", 3ull << 30, "<ROOT><CATEGORY ID=\"1\" NAME=\"Work\">");
+         },
+         Kind::TooLarge, L"it holds 3,221,225,472 bytes, and a plan can have at most 256 MB"},
+        {"a pipe (FIFO)",
+         [](const std::wstring& folder) {
+             return MakeWithUnixProgram(L"Z:\\usr\\bin\\mkfifo", L"", folder + L"\\fifo.qrv");
+         },
+         Kind::Pipe, L"it is a pipe, not a file on a disk"},
+        {"a link to /dev/zero",
+         [](const std::wstring& folder) {
+             return MakeWithUnixProgram(L"Z:\\usr\\bin\\ln", L"-s /dev/zero ", folder + L"\\zero.qrv");
+         },
+         Kind::Device, L"it is a device, not a file on a disk"},
+        {"CON.qrv", [](const std::wstring& folder) { return folder + L"\\CON.qrv"; }, Kind::DeviceName,
+         L"The name \"CON.qrv\" is reserved by Windows for a device"},
+        {"NUL.qrv", [](const std::wstring& folder) { return folder + L"\\NUL.qrv"; }, Kind::DeviceName,
+         L"The name \"NUL.qrv\" is reserved by Windows for a device"},
+        {"a folder",
+         [](const std::wstring& folder) {
+             std::wstring path = folder + L"\\folder.qrv";
+             return CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS ? path
+                                                                                                    : std::wstring();
+         },
+         Kind::Folder, L"It is a folder, not a file."},
+    };
+    return files;
 }
 
 } // namespace hostile_plans

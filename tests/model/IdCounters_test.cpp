@@ -9,6 +9,7 @@
 #include "model/TaskPlanEntry.h"
 
 #include <algorithm>
+#include <climits>
 #include <thread>
 #include <vector>
 
@@ -19,17 +20,22 @@ struct Kind {
     int (*next)();
     void (*reset)(int);
     int (*make)(); // builds a record with the constructor that takes an ID and answers that ID
+    int (*left)();
 };
 
 const Kind kKinds[] = {
-    {"category", Category::NextId, Category::SetIdCounter, [] { return Category(L"c", L"", 0, 0).GetId(); }},
-    {"task", TaskCard::NextId, TaskCard::SetIdCounter, [] { return TaskCard(L"t", L"", 1, 0, 0, 0).GetId(); }},
+    {"category", Category::NextId, Category::SetIdCounter, [] { return Category(L"c", L"", 0, 0).GetId(); },
+     Category::IdsLeft},
+    {"task", TaskCard::NextId, TaskCard::SetIdCounter, [] { return TaskCard(L"t", L"", 1, 0, 0, 0).GetId(); },
+     TaskCard::IdsLeft},
     {"plan entry", TaskPlanEntry::NextId, TaskPlanEntry::SetIdCounter,
-     [] { return TaskPlanEntry(1, 0, 0, L"", L"", 0, 0).GetId(); }},
-    {"goal", Goal::NextId, Goal::SetIdCounter, [] { return Goal(L"g", L"", 0).GetId(); }},
-    {"mood", MoodItem::NextId, MoodItem::SetIdCounter, [] { return MoodItem(L"m", 0).GetId(); }},
-    {"person", Person::NextId, Person::SetIdCounter, [] { return Person(0, L"p", L"", L"", L"", 0).GetId(); }},
-    {"mood state", MoodState::NextId, MoodState::SetIdCounter, [] { return MoodState(3).GetId(); }},
+     [] { return TaskPlanEntry(1, 0, 0, L"", L"", 0, 0).GetId(); }, TaskPlanEntry::IdsLeft},
+    {"goal", Goal::NextId, Goal::SetIdCounter, [] { return Goal(L"g", L"", 0).GetId(); }, Goal::IdsLeft},
+    {"mood", MoodItem::NextId, MoodItem::SetIdCounter, [] { return MoodItem(L"m", 0).GetId(); }, MoodItem::IdsLeft},
+    {"person", Person::NextId, Person::SetIdCounter, [] { return Person(0, L"p", L"", L"", L"", 0).GetId(); },
+     Person::IdsLeft},
+    {"mood state", MoodState::NextId, MoodState::SetIdCounter, [] { return MoodState(3).GetId(); },
+     MoodState::IdsLeft},
 };
 
 } // namespace
@@ -52,6 +58,23 @@ TEST(IdCounters, EachKindCountsOnFromItsResetValue)
     EXPECT_EQ(0, TaskPlanEntry().GetId());
     EXPECT_EQ(0, MoodState().GetId());
     EXPECT_EQ(502, Category::NextId());
+}
+
+// The open reads no ID past the largest int: a counter hands that one out last and then answers 0 ("no ID"),
+// which the store refuses to add, instead of wrapping to a negative ID.
+TEST(IdCounters, EachKindStopsAtTheLastIdAPlanCanHold)
+{
+    for (const Kind& kind : kKinds) {
+        kind.reset(INT_MAX - 2);
+        EXPECT_EQ(2, kind.left()) << kind.name;
+        EXPECT_EQ(INT_MAX - 1, kind.make()) << kind.name;
+        EXPECT_EQ(INT_MAX, kind.next()) << kind.name;
+        EXPECT_EQ(0, kind.left()) << kind.name;
+        EXPECT_EQ(0, kind.make()) << kind.name;
+        EXPECT_EQ(0, kind.next()) << kind.name << ": it stays at the end";
+        kind.reset(5);
+        EXPECT_EQ(6, kind.next()) << kind.name << ": a reset counts on again";
+    }
 }
 
 TEST(IdCounters, IncrementsFromManyThreadsNeverRepeatAnId)

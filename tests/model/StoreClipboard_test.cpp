@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <set>
+#include "core/XmlDoc.h"
 #include "kit/ComError.h"
 #include "model/ClipboardXml.h"
 #include "model/DataManager.h"
@@ -210,40 +211,62 @@ TEST(ClipboardPaste, TasksIntoAnotherDocument)
     EXPECT_TRUE(IdsAreUnique(target, L"TASK"));
 }
 
+// Text from outside is read as a plan file is opened: what the reading refuses raises its cause (a document type
+// or an element of too many attributes before the parse, a limit of the parser, damage) and adds nothing; text
+// that parses but holds nothing to paste, or a value that is no number, adds nothing either.
 TEST(ClipboardPaste, MalformedTextChangesNothing)
 {
+    using Kind = XmlLoadError::Kind;
     std::wstring deep;
     for (int i = 0; i < 300; ++i)
         deep += L"<CATEGORY NAME=\"n\">";
     for (int i = 0; i < 300; ++i)
         deep += L"</CATEGORY>";
+    std::wstring wide = L"<ROOT><TASK ID=\"1\" NAME=\"Wide\"";
+    for (int i = 0; i < 100000; ++i)
+        wide += L" A" + std::to_wstring(i) + L"=\"1\"";
+    wide += L"/></ROOT>";
+    const Kind none = static_cast<Kind>(-1);
     const struct {
         const wchar_t* what;
         std::wstring text;
+        Kind refusedAs;
     } cases[] = {
-        {L"empty", L""},
-        {L"not XML", L"Design, Plan and Other"},
-        {L"cut short", L"<ROOT><TASK ID=\"3\" NAME=\"Cut\" STATUS=\"0\"/><TASK ID=\"4\""},
-        {L"an empty ROOT", L"<ROOT/>"},
-        {L"text only", L"<ROOT>Design</ROOT>"},
-        {L"a category nested too deeply", L"<ROOT>" + deep + L"</ROOT>"},
+        {L"empty", L"", none},
+        {L"not XML", L"Design, Plan and Other", Kind::NotMarkup},
+        {L"cut short", L"<ROOT><TASK ID=\"3\" NAME=\"Cut\" STATUS=\"0\"/><TASK ID=\"4\"", Kind::NotWellFormed},
+        {L"an empty ROOT", L"<ROOT/>", none},
+        {L"text only", L"<ROOT>Design</ROOT>", none},
+        {L"a category nested too deeply", L"<ROOT>" + deep + L"</ROOT>", Kind::TooDeep},
         {L"a value that is not a number, in the last task",
          L"<ROOT><CATEGORY ID=\"1\" NAME=\"New\"><TASK ID=\"1\" NAME=\"Fine\" STATUS=\"0\"/></CATEGORY>"
-         L"<TASK ID=\"2\" NAME=\"Broken\" STATUS=\"done\"/></ROOT>"},
-        {L"a category ID that is not a number", L"<ROOT><CATEGORY ID=\"one\" NAME=\"New\"/></ROOT>"},
+         L"<TASK ID=\"2\" NAME=\"Broken\" STATUS=\"done\"/></ROOT>",
+         none},
+        {L"a category ID that is not a number", L"<ROOT><CATEGORY ID=\"one\" NAME=\"New\"/></ROOT>", none},
         {L"a document type that reads a file",
          L"<!DOCTYPE ROOT [<!ENTITY secret SYSTEM \"file:///C:/windows/win.ini\">]>"
-         L"<ROOT><TASK ID=\"1\" NAME=\"&secret;\" STATUS=\"0\"/></ROOT>"},
+         L"<ROOT><TASK ID=\"1\" NAME=\"&secret;\" STATUS=\"0\"/></ROOT>",
+         Kind::DocumentType},
         {L"a document type with entities",
          L"<!DOCTYPE ROOT [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
-         L"<ROOT><TASK ID=\"1\" NAME=\"&b;\" STATUS=\"0\"/></ROOT>"},
+         L"<ROOT><TASK ID=\"1\" NAME=\"&b;\" STATUS=\"0\"/></ROOT>",
+         Kind::DocumentType},
+        {L"an element of 100,000 attributes", wide, Kind::TooManyAttributes},
     };
     for (const auto& c : cases) {
         DataManager store;
         LoadPlan(store);
         EString before = store.GetXml();
         for (int withPlan : {0, 1}) {
-            HRESULT status = StatusOf([&] { store.PasteXml(4, c.text, withPlan); });
+            Kind refused = none;
+            HRESULT status = StatusOf([&] {
+                try {
+                    store.PasteXml(4, c.text, withPlan);
+                } catch (const XmlLoadError& error) {
+                    refused = error.GetKind();
+                }
+            });
+            EXPECT_EQ(static_cast<int>(c.refusedAs), static_cast<int>(refused)) << c.what;
             EXPECT_TRUE(status == S_OK || status == DISP_E_TYPEMISMATCH) << c.what << std::hex << status;
             EXPECT_EQ(before, store.GetXml()) << c.what;
         }

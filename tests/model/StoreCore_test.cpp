@@ -1,6 +1,7 @@
 // The store's core: sections made on demand, look-up by ID, day elements, plan-entry selection, node tests and
 // the reset of the ID counters after a load.
 #include <gtest/gtest.h>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -364,7 +365,9 @@ TEST(StoreCounters, ReadIdTextsAsTheIntegerConversionDoes)
         DataManager store;
         store.LoadXml(xml.c_str());
         store.OnLoaded();
-        int counter = TaskCard::NextId() - 1;
+        // The counter as it stands (the last ID it handed out): read without taking an ID, which at the last ID
+        // a plan holds is none.
+        int counter = INT_MAX - TaskCard::IdsLeft();
         EXPECT_EQ(c.largest, counter) << testing::PrintToString(std::wstring(c.ids.front()));
         EXPECT_EQ(store.GetMaxId(L"TASK"), counter) << testing::PrintToString(std::wstring(c.ids.front()));
     }

@@ -2,9 +2,12 @@
 // document gets when it has none.
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 #include "core/FileSystem.h"
 #include "core/Resource.h"
 #include "kit/ComError.h"
+#include "kit/ComVariant.h"
+#include "model/Category.h"
 #include "model/DataManager.h"
 #include "model/DateHelpers.h"
 #include "model/DocProperties.h"
@@ -479,4 +482,112 @@ TEST(StoreProperties, MissingPartsReadEmpty)
     EXPECT_EQ(L"", read.GetAuthor());
     EXPECT_EQ(L"", read.GetAddress());
     EXPECT_EQ((Names{L"ADDRESS"}), ChildNames(store.FindPropertiesNode())) << "the read adds the empty ADDRESS";
+}
+
+// ---- What the people tree shows, and the count of its changes ------------------------------------------------
+
+namespace {
+
+// The people as the people tree shows them: each with its group, display name and group mark, in tree order.
+std::vector<std::wstring> ShownPeople(DataManager& store, int group = 0)
+{
+    std::vector<std::wstring> lines;
+    std::vector<Person> members;
+    store.GetPersons(group, members);
+    for (const Person& person : members) {
+        lines.push_back(std::to_wstring(group) + L"|" + std::to_wstring(person.GetId()) + L"|" +
+                        person.GetDisplayName().c_str() + L"|" + std::to_wstring(person.IsGroup()));
+        std::vector<std::wstring> below = ShownPeople(store, person.GetId());
+        lines.insert(lines.end(), below.begin(), below.end());
+    }
+    return lines;
+}
+
+XmlNode PersonElement(DataManager& store, int id)
+{
+    return store.GetRootElement().SelectSingleNode((L"//PERSON[@ID=\"" + std::to_wstring(id) + L"\"]").c_str());
+}
+
+} // namespace
+
+// The people tree reads the people again only when the store counted a change of them since it last read: every
+// edit that changes what it shows must be counted, and edits of tasks, of the stored tree state and of what the
+// tree does not show must not.
+TEST(PlanChanges, EveryEditThatChangesThePeopleShownIsCounted)
+{
+    const wchar_t kPlan[] =
+        L"<ROOT><CATEGORY ID=\"1\" NAME=\"Work\"><TASK ID=\"2\" NAME=\"Task\"/></CATEGORY>"
+        L"<PEOPLESECTION ID=\"11\"><PERSON ID=\"10\" NAME=\"Team\" ISGROUP=\"1\">"
+        L"<PERSON ID=\"11\" NAME=\"ann\" FULLNAME=\"Ann Lee\" EMAIL=\"ann@x.org\" ISGROUP=\"0\"/>"
+        L"<PERSON ID=\"12\" NAME=\"\" FULLNAME=\"\" EMAIL=\"bob@x.org\" ISGROUP=\"0\" DESCRIPTION=\"notes\"/>"
+        L"</PERSON>"
+        L"</PEOPLESECTION><PEOPLESTATE><CATEGORYSTATE ID=\"10\"/></PEOPLESTATE></ROOT>";
+    struct Edit {
+        const char* name;
+        bool shown;  // whether it changes what the tree shows
+        std::function<void(DataManager&)> apply;
+    } edits[] = {
+        {"adding a person", true, [](DataManager& s) { s.AddPerson(10, MakePerson(0, L"carl")); }},
+        {"adding a group at the top", true, [](DataManager& s) { s.AddPerson(0, MakePerson(1, L"Crew")); }},
+        {"renaming a person known by the full name", true,
+         [](DataManager& s) {
+             Person p;
+             s.GetPerson(11, p);
+             p.SetFullName(L"Ann Smith");
+             s.UpdatePerson(p);
+         }},
+        {"deleting a group", true, [](DataManager& s) { s.DeletePerson(10); }},
+        {"an address through the handles", true,
+         [](DataManager& s) { PersonElement(s, 12).AsElement().SetAttribute(L"EMAIL", Variant(L"robert@x.org")); }},
+        {"the group mark through the handles", true,
+         [](DataManager& s) { PersonElement(s, 11).AsElement().SetAttribute(L"ISGROUP", Variant(L"1")); }},
+        {"a person taken out through the handles", true,
+         [](DataManager& s) {
+             XmlNode ann = PersonElement(s, 11);
+             ann.GetParentNode().RemoveChild(ann);
+         }},
+        {"the people's section's text replaced", true,
+         [](DataManager& s) { s.GetRootElement().SelectSingleNode(L"PEOPLESECTION").SetText(L""); }},
+        {"a load", true, [](DataManager& s) { s.LoadXml(L"<ROOT><PEOPLESECTION/></ROOT>"); }},
+        {"a description", false,
+         [](DataManager& s) {
+             Person p;
+             s.GetPerson(12, p);
+             p.SetDescription(L"other notes");
+             s.UpdatePerson(p);
+         }},
+        {"the open groups stored", false, [](DataManager& s) { s.SetExpandedPeople({10, 11}); }},
+        {"the selected person stored", false, [](DataManager& s) { s.SetSelectedPersonId(12); }},
+        {"adding and renaming a task", false,
+         [](DataManager& s) {
+             TaskCard task(L"New", L"", 1.0, 0, TaskCard::Important, TaskCard::New);
+             s.AddTask(1, task);
+             task.SetName(L"Renamed");
+             s.UpdateTask(task);
+         }},
+        {"adding a category", false,
+         [](DataManager& s) {
+             Category sub(L"Sub", L"", 0, 0);
+             s.AddCategory(1, sub);
+         }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        DataManager store;
+        store.LoadXml(kPlan);
+        EXPECT_FALSE(store.GetChangeCounts()) << "the first question starts the count";
+        std::optional<PlanChanges::Counts> before = store.GetChangeCounts();
+        std::vector<std::wstring> shownBefore = ShownPeople(store);
+        edit.apply(store);
+        std::optional<PlanChanges::Counts> after = store.GetChangeCounts();
+        ASSERT_TRUE(before);
+        if (!after) {
+            // Another document object: its past is unknown, so the tree reads it anyway.
+            EXPECT_TRUE(edit.shown);
+            continue;
+        }
+        EXPECT_EQ(ShownPeople(store) != shownBefore, edit.shown) << "the case's own claim";
+        EXPECT_EQ(before->people != after->people, edit.shown);
+        EXPECT_NE(before->any, after->any);
+    }
 }

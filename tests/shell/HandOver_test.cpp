@@ -109,7 +109,9 @@ TEST(HandOver, OnlyFullyQualifiedPathsAreTakenAndTheyComeResolved)
         {L"..\\plan.qrv", nullptr},
         {L"\\\\server", nullptr},
         {L"\\\\.\\COM1", nullptr},
-        {L"C:\\Plans\\CON", nullptr}, // a reserved name is a device, not a document
+        // A name the system keeps for a device is taken as given, so the open can refuse it with a box naming it.
+        {L"C:\\Plans\\CON", L"C:\\Plans\\CON"},
+        {L"C:\\Plans\\old\\..\\NUL.qrv", L"C:\\Plans\\NUL.qrv"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.sent)));

@@ -1,5 +1,6 @@
 #include "support/HelpPages.h"
 #include <windows.h>
+#include <algorithm>
 #include <cwctype>
 #include "support/Sandbox.h"
 
@@ -49,14 +50,14 @@ std::wstring Widen(const std::string& bytes)
     return text;
 }
 
-} // namespace
-
-std::wstring HelpPageText(const std::wstring& page)
+std::wstring PageHtml(const std::wstring& page)
 {
-    std::wstring html = Widen(ReadFileBytes(ExecutableFolder() + L"\\help\\" + page));
-    size_t body = html.find(L"<body");
-    if (body != std::wstring::npos)
-        html.erase(0, body);
+    return Widen(ReadFileBytes(ExecutableFolder() + L"\\help\\" + page));
+}
+
+// The text of a piece of a page as a reader sees it (HelpPageText).
+std::wstring TextOf(const std::wstring& html)
+{
     std::wstring text;
     for (size_t i = 0; i < html.size(); ++i) {
         wchar_t c = html[i];
@@ -93,6 +94,48 @@ std::wstring HelpPageText(const std::wstring& page)
     while (!text.empty() && text.back() == L' ')
         text.pop_back();
     return text;
+}
+
+} // namespace
+
+std::wstring HelpPageText(const std::wstring& page)
+{
+    std::wstring html = PageHtml(page);
+    size_t body = html.find(L"<body");
+    if (body != std::wstring::npos)
+        html.erase(0, body);
+    return TextOf(html);
+}
+
+std::vector<std::vector<std::wstring>> HelpPageTable(const std::wstring& page, const std::wstring& id)
+{
+    std::vector<std::vector<std::wstring>> rows;
+    std::wstring html = PageHtml(page);
+    std::wstring lower = html;
+    for (wchar_t& c : lower)
+        c = static_cast<wchar_t>(std::towlower(c));
+    size_t start = lower.find(L"<table id=\"" + id + L"\"");
+    if (start == std::wstring::npos)
+        return rows;
+    size_t end = lower.find(L"</table>", start);
+    if (end == std::wstring::npos)
+        return rows;
+    for (size_t row = lower.find(L"<tr", start); row < end; ) {
+        size_t next = std::min(lower.find(L"<tr", row + 3), end);
+        std::vector<std::wstring> cells;
+        for (size_t cell = row; ; ) {
+            size_t td = std::min(lower.find(L"<td", cell), lower.find(L"<th", cell));
+            if (td >= next)
+                break;
+            size_t open = html.find(L'>', td);
+            size_t close = std::min({lower.find(L"</td", open), lower.find(L"</th", open), next});
+            cells.push_back(TextOf(html.substr(open + 1, close - open - 1)));
+            cell = close;
+        }
+        rows.push_back(cells);
+        row = next;
+    }
+    return rows;
 }
 
 } // namespace testing_support

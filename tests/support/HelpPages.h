@@ -2,6 +2,7 @@
 // them, so a test can hold a page's figures and quoted texts against what the program itself makes.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -9,5 +10,8 @@ namespace testing_support {
 // tags, entities written as their characters, every run of white space one blank. Empty when the page cannot be
 // read.
 std::wstring HelpPageText(const std::wstring& page);
+// The rows of the page's table with that id (<table id="...">), each the text of its cells (header cells too),
+// read as HelpPageText reads a page. Empty when the page or the table is not there.
+std::vector<std::vector<std::wstring>> HelpPageTable(const std::wstring& page, const std::wstring& id);
 
 } // namespace testing_support

@@ -3,6 +3,7 @@
 #include "core/Options.h"
 #include "core/Resource.h"
 #include "features/CategoryPicker.h"
+#include "features/ImportExport.h"
 #include "model/Category.h"
 #include "model/FilterInfo.h"
 #include "model/IdList.h"
@@ -20,6 +21,7 @@
 #include "views/CBrowseForCategoryDialog.h"
 #include "views/CCategoryDialog.h"
 #include "views/CCategoryTree.h"
+#include "views/CQuorvelantView.h"
 #include <commctrl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -921,4 +923,239 @@ TEST_F(CategoryTreeOnFrame, TheCompletionQuestionsDoNotAskAgainWritesTheOption)
     EXPECT_FALSE(doc->AskCompleteCategory(category)) << "not asked again";
     frame->SetUserInterface(&ui);
     Options::SetPromptForCompletingCategory(1);
+}
+
+// ---- The deepest categories a plan opens with
+// --------------------------------------------------------------------------------------
+
+namespace {
+
+// The frame's plan with a branch of categories as deep as the program lets it be, made through the document as
+// the user makes one level after the other. New Category, Edit > Paste, File > Import and a drop in the tree stop
+// where the plan would nest them deeper than it can be opened again: one box names the limit and the plan, the
+// tree and the change mark stay as they were; one level less makes the deepest plan, which saves and reopens.
+class DeepCategoryTree : public CategoryTreeOnFrame {
+protected:
+    // A chain of categories, each inside the one before, below the parent; their IDs, outermost first. The tree
+    // shows them.
+    std::vector<int> AddChain(int parent, int levels)
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < levels; ++i) {
+            parent = AddCategory(parent, L"Level", Category::Open);
+            ids.push_back(parent);
+        }
+        doc->Notify(nullptr, HintRefreshAll);
+        PumpPending();
+        return ids;
+    }
+    // The plan, the items of the tree, the change mark and the boxes, to compare after a refusal.
+    struct Seen {
+        std::wstring plan;
+        int items = 0;
+        int modified = 0;
+        size_t boxes = 0;
+    };
+    Seen Look()
+    {
+        return Seen{doc->GetDataManager().GetXml(), static_cast<int>(kit::TreeView(*tree).Count()),
+                    doc->IsModified(), ui.messages.size()};
+    }
+    // One box since, naming the limit; the plan, the tree and the change mark as they were.
+    void ExpectRefusedSince(const Seen& before, const char* what)
+    {
+        ASSERT_EQ(before.boxes + 1, ui.messages.size()) << what << ": one box";
+        ExpectRefusedSince(before, ui.messages.back(), what);
+    }
+    void ExpectRefusedSince(const Seen& before, const std::wstring& box, const char* what)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_NE(box.find(L"Categories can be nested at most 254 levels deep"), std::wstring::npos)
+            << testing::PrintToString(box);
+        EXPECT_NE(box.find(L"255 levels deep"), std::wstring::npos) << testing::PrintToString(box);
+        Seen after = Look();
+        EXPECT_EQ(before.plan, after.plan) << "the plan stays as it was";
+        EXPECT_EQ(before.items, after.items) << "and so does the tree";
+        EXPECT_EQ(before.modified, after.modified) << "and its change mark";
+    }
+    // Saves the plan to a file of its own and opens that file again in another document.
+    void ExpectSavesAndReopens(const wchar_t* name)
+    {
+        std::wstring path = testing_support::MakeTempFolder(L"deep-tree") + L"\\" + name;
+        ui.savePaths.push_back(path);
+        ASSERT_EQ(doc->SaveAs(), 1);
+        document_test::ScriptedUI otherUi;
+        CQuorvelantDoc other;
+        other.SetUserInterface(&otherUi);
+        EXPECT_EQ(other.OpenDocument(path), 1);
+        EXPECT_TRUE(otherUi.messages.empty()) << testing::PrintToString(otherUi.messages);
+    }
+    int Level(int id)
+    {
+        return static_cast<int>(DataManager::CategoryLevelOf(doc->GetDataManager().FindCategoryNode(id)));
+    }
+};
+
+} // namespace
+
+TEST_F(DeepCategoryTree, NewCategoryStopsAtTheDeepestLevelBeforeItsDialog)
+{
+    std::vector<int> chain = AddChain(home, 253); // levels 2 to 254
+    ASSERT_EQ(Level(chain.back()), 254);
+    Select(chain.back());
+    MakeActive();
+    PumpPending();
+    Seen before = Look();
+    {
+        ModalDriver driver([](HWND dialog) {
+            SetDlgItemTextW(dialog, IDC_CATEGORY_NAME, L"Too deep");
+            testing_support::PressButton(dialog, IDOK);
+        }, 3000);
+        Command(ID_TASK_ADD);
+        EXPECT_EQ(driver.StepsRun(), 0) << "no dialog asks for a category that cannot be added";
+    }
+    ExpectRefusedSince(before, "New Category below the deepest level");
+
+    Select(chain[chain.size() - 2]);
+    MakeActive();
+    ModalDriver driver([](HWND dialog) {
+        SetDlgItemTextW(dialog, IDC_CATEGORY_NAME, L"Deepest");
+        testing_support::PressButton(dialog, IDOK);
+    });
+    Command(ID_TASK_ADD);
+    EXPECT_TRUE(driver.AllRan());
+    PumpPending();
+    int added = Selected();
+    ASSERT_NE(added, chain[chain.size() - 2]) << "the new category is selected";
+    EXPECT_EQ(Level(added), 254);
+    EXPECT_EQ(Text(added), L"Deepest");
+    AddTask(added, L"Deepest task", 0, 1.0);
+    ExpectSavesAndReopens(L"new-category.qrv");
+}
+
+// Add Subtask makes the task a category first: at the deepest level it cannot, and no task is asked for.
+TEST_F(DeepCategoryTree, AddSubtaskOfATaskAtTheDeepestLevelAsksForNoTask)
+{
+    std::vector<int> chain = AddChain(home, 253);
+    int task = AddTask(chain.back(), L"Deepest task", 0, 1.0);
+    Select(chain.back());
+    PumpPending();
+    CQuorvelantView& list = frame->GetTaskList();
+    SetFocus(list);
+    PumpPending();
+    ASSERT_EQ(doc->GetActiveView(), static_cast<HWND>(list));
+    list.SelectTasks({task});
+    PumpPending();
+    Seen before = Look();
+    {
+        ModalDriver driver([](HWND dialog) { testing_support::PressButton(dialog, IDCANCEL); }, 3000);
+        Command(ID_TASK_ADD_SUBTASK);
+        EXPECT_EQ(driver.StepsRun(), 0) << "no task dialog";
+    }
+    ExpectRefusedSince(before, "a task at the deepest level made a category");
+}
+
+TEST_F(DeepCategoryTree, EditPasteOfACategoryCountsItsWholeBranch)
+{
+    std::vector<int> branch = AddChain(0, 253);
+    AddTask(branch.back(), L"At the bottom", 0, 1.0);
+    ASSERT_TRUE(Clipboard::SetText(doc->CopyCategoryAsXml(branch.front()), *tree));
+    Select(project); // level 2
+    MakeActive();
+    Seen before = Look();
+    Command(ID_EDIT_PASTE);
+    PumpPending();
+    ExpectRefusedSince(before, "a branch of 253 levels pasted at level 2");
+
+    Select(home); // level 1
+    MakeActive();
+    Command(ID_EDIT_PASTE);
+    PumpPending();
+    std::vector<Category> pasted;
+    doc->GetSubCategories(home, pasted);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NE(Item(pasted[0].GetId()), nullptr) << "the tree shows it";
+    ExpectSavesAndReopens(L"pasted.qrv");
+}
+
+TEST_F(DeepCategoryTree, FileImportIntoACategoryCountsTheImportedLevels)
+{
+    std::vector<int> branch = AddChain(0, 253);
+    AddTask(branch.back(), L"At the bottom", 0, 1.0);
+    EString xml = doc->CopyCategoryAsXml(branch.front());
+    std::wstring file = testing_support::MakeTempFolder(L"deep-import") + L"\\branch.xml";
+    testing_support::WriteFileBytes(file, std::string(xml.begin(), xml.end()));
+    FlowDialogRunner previous = SetFlowDialogRunner([&](HWND, FlowChoice& choice) -> INT_PTR {
+        choice.path = file;
+        choice.scriptPath = L"";
+        choice.importSchedules = 0;
+        return IDOK;
+    });
+    Select(project);
+    MakeActive();
+    Seen before = Look();
+    Command(ID_FILE_IMPORT);
+    PumpPending();
+    ExpectRefusedSince(before, "a file of 253 levels imported at level 2");
+
+    Select(home);
+    MakeActive();
+    Command(ID_FILE_IMPORT);
+    PumpPending();
+    SetFlowDialogRunner(previous);
+    std::vector<Category> imported;
+    doc->GetSubCategories(home, imported);
+    ASSERT_EQ(imported.size(), 1u);
+    ExpectSavesAndReopens(L"imported.qrv");
+}
+
+TEST_F(DeepCategoryTree, ADropInTheTreeCountsTheLevelsOfTheDraggedBranch)
+{
+    std::vector<int> branch = AddChain(0, 253);
+    AddTask(branch.back(), L"At the bottom", 0, 1.0);
+    kit::TreeView(*tree).Expand(Item(work));
+    PumpPending();
+    auto* target = new XDropTarget(*tree, tree);
+    target->AddRef();
+    auto drop = [&](int id, int onto) {
+        POINT screen = ScreenPointOf(onto);
+        auto previous = CAtlDropSource::SetDragLoopFunction([&](IDataObject* data, IDropSource*, DWORD, DWORD* effect) {
+            DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+            target->DragEnter(data, 0, POINTL{screen.x, screen.y}, &allowed);
+            allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+            target->DragOver(0, POINTL{screen.x, screen.y}, &allowed);
+            allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+            target->Drop(data, 0, POINTL{screen.x, screen.y}, &allowed);
+            *effect = allowed;
+            return DRAGDROP_S_DROP;
+        });
+        CAtlDropSource::RunPosted(reinterpret_cast<WPARAM>(
+            CAtlDropSource::Make(Clipboard::GetFormat(), IdList(IdList::Categories, {id}).ToGlobal())));
+        CAtlDropSource::SetDragLoopFunction(std::move(previous));
+        PumpPending();
+    };
+
+    // The box of the real program, on the screen.
+    DocumentUI real;
+    frame->SetUserInterface(&real);
+    Seen before = Look();
+    std::wstring said;
+    {
+        ModalDriver box([&](HWND shown) {
+            said = testing_support::MessageBoxText(shown);
+            testing_support::SaveScreenshot(shown, L"too-deep");
+            testing_support::PressButton(shown, IDOK);
+        });
+        drop(branch.front(), project); // level 2
+        EXPECT_TRUE(box.AllRan()) << "one box";
+    }
+    frame->SetUserInterface(&ui);
+    ExpectRefusedSince(before, said, "a branch of 253 levels dropped at level 2");
+    EXPECT_EQ(ParentOf(branch.front()), 0);
+
+    drop(branch.front(), home); // level 1
+    EXPECT_EQ(ParentOf(branch.front()), home);
+    EXPECT_EQ(Level(branch.back()), 254);
+    target->Release();
+    ExpectSavesAndReopens(L"dropped.qrv");
 }

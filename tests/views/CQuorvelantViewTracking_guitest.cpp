@@ -170,7 +170,7 @@ TEST_F(Tracking, StartTicksAndStopGrowAndEndTheTrackedEntry)
     EXPECT_EQ(GetWindow(Window().m_hWnd, GW_OWNER), static_cast<HWND>(*frame));
     EXPECT_EQ(WindowText(Window().m_hWnd), Resource::Translate(L"TimeTracking").c_str());
     EXPECT_EQ(WindowText(WindowControl(IDC_TRACKING_NAME)), L"Write report");
-    EXPECT_EQ(WindowText(WindowControl(IDC_TRACKING_TOGGLE)), Resource::Translate(L"STOP_TIME").c_str());
+    EXPECT_EQ(WindowText(WindowControl(IDC_TRACKING_TOGGLE)), Resource::Translate(L"Stop").c_str());
     EXPECT_EQ(Window().taskId, 1);
     DWORD selStart = 0, selEnd = 0;
     SendMessageW(WindowControl(IDC_TRACKING_NAME), EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
@@ -299,7 +299,7 @@ TEST_F(Tracking, TrackNowNameLaterWithTheDailyPlanActive)
     EXPECT_FALSE(Doc().IsTracking());
     EXPECT_EQ(NameOf(taskId), L"Answer the auditor");
     EXPECT_TRUE(WindowShown());
-    EXPECT_EQ(WindowText(WindowControl(IDC_TRACKING_TOGGLE)), Resource::Translate(L"START_TIME").c_str());
+    EXPECT_EQ(WindowText(WindowControl(IDC_TRACKING_TOGGLE)), Resource::Translate(L"StartTracking").c_str());
     SetClock(14, 40, 0);
     EXPECT_EQ(Shown(), L"00:25:00");
 }
@@ -353,7 +353,7 @@ TEST_F(Tracking, ResumeTracksTheWindowsTaskAfterAnotherRowWasSelected)
     EXPECT_EQ(Entry(second).GetTaskId(), 1) << "the window's task, not the selected row's";
     EXPECT_EQ(Hms(Entry(second).GetStart()), L"14:30:00");
     EXPECT_EQ(WindowText(WindowControl(IDC_TRACKING_NAME)), L"Write report");
-    EXPECT_EQ(WindowText(WindowControl(IDC_TRACKING_TOGGLE)), Resource::Translate(L"STOP_TIME").c_str());
+    EXPECT_EQ(WindowText(WindowControl(IDC_TRACKING_TOGGLE)), Resource::Translate(L"Stop").c_str());
     EXPECT_TRUE(View().IsTrackingTickArmed());
     EXPECT_EQ(Shown(), L"00:10:00") << "the count goes on from the stop";
     SetClock(14, 31, 5);
@@ -371,7 +371,7 @@ TEST_F(Tracking, AResumeOfATaskDeletedMeanwhileStartsNothingAndReportsNothing)
     EXPECT_FALSE(Doc().IsTracking());
     EXPECT_FALSE(View().IsTrackingTickArmed());
     EXPECT_EQ(ui.messages.size(), messages);
-    EXPECT_EQ(WindowText(WindowControl(IDC_TRACKING_TOGGLE)), Resource::Translate(L"START_TIME").c_str());
+    EXPECT_EQ(WindowText(WindowControl(IDC_TRACKING_TOGGLE)), Resource::Translate(L"StartTracking").c_str());
 }
 
 TEST_F(Tracking, EscHidesTheWindowAndTheTrackingGoesOn)

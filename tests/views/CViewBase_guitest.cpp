@@ -224,10 +224,11 @@ TEST_F(ViewBaseOnFrame, FocusMakesTheViewActiveOnlyOnceItKnowsTheDocument)
     EXPECT_EQ(messages[0], UM_DISABLE_DYNAMIC);
     EXPECT_EQ(messages[1], UM_REFRESH_UI);
     std::vector<int> states = StatesTo(log, *frame);
-    ASSERT_GE(states.size(), 3u);
-    EXPECT_EQ(std::vector<int>(states.end() - 3, states.end()),
-              (std::vector<int>{ID_VIEW_TRANSPARENT_CATEGORIES, ID_TASK_ADD, ID_TASK_DELETE}))
-        << "the document's record, then the view's in its order";
+    ASSERT_GE(states.size(), 5u);
+    EXPECT_EQ(std::vector<int>(states.end() - 5, states.end()),
+              (std::vector<int>{ID_VIEW_TRANSPARENT_CATEGORIES, ID_FILE_IMPORT, ID_FILE_EXPORT, ID_TASK_ADD,
+                                ID_TASK_DELETE}))
+        << "the document's records, then the view's in its order";
     EXPECT_EQ(std::count(states.begin(), states.end(), ID_VIEW_TOOLBAR), 1) << "the frame's own came before";
     EXPECT_EQ(view.updates, std::vector<int>{1});
     EXPECT_TRUE(frame->UIGetEnabled(ID_TASK_ADD));
