@@ -1,7 +1,9 @@
 // The program's windows on a generated plan, as the user meets them: the real main frame with every real pane,
 // started on the plan until the remembered category's rows are painted, "All Categories" clicked until all rows
-// are painted, each kind of edit until the list is painted again, batch edits of 1,000 selected tasks, and the
-// memory with the whole plan listed. Every step ends where the user's wait ends: the rows painted and the
+// are painted (the first click after the start, meeting the store as the user's does: nothing is read through it
+// for the benchmark before; then a second click), each kind of edit until the list is painted again, batch edits
+// of 1,000 selected tasks, and the memory with the whole plan listed. What the idle handler does in slices after
+// the start (the store reading the whole list ahead) is shown apart from the start. Every step ends where the user's wait ends: the rows painted and the
 // program answering again, with no message (paint, timer, posted work) left for it for half a second. The start
 // and the click on "All Categories" are also timed from outside the window thread, from the screen's pixels and
 // the window's answers, as a check on that clock. For the start and for the root it also says where the time
@@ -39,6 +41,7 @@
 #include "kit/MessageLoop.h"
 #include "kit/TimingProbe.h"
 #include "kit/TreeView.h"
+#include "model/TaskListCache.h"
 #include "shell/CMainFrame.h"
 #include "shell/DocumentUI.h"
 #include "support/Bench.h"
@@ -469,8 +472,9 @@ private:
     // no step's work.
     bool Ticking(const MSG& msg);
     // Dispatches every waiting message (paints included) as the program's loop does, then runs the idle work
-    // when a message asked for it or idle is true. Answers how many messages were work (not the caret's blink,
-    // a mouse move that does not move nor a tick of the program's clocks), -1 on WM_QUIT or past the deadline.
+    // when a message asked for it, idle is true or the idle handler asked to run again. Answers how many messages
+    // were work (not the caret's blink, a mouse move that does not move nor a tick of the program's clocks), -1
+    // on WM_QUIT or past the deadline; m_workEnd: when that work ended.
     int Drain(double deadline, bool idle);
     // Runs the loop until nothing is waiting (paints included) and the idle work is done. False when that
     // takes longer than the time-out.
@@ -485,6 +489,10 @@ private:
                        const std::function<void(double)>& onQuiet = nullptr);
     void Command(UINT id) { SendMessageW(View(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     void SelectRows(int first, int count);
+    // Clicks "All Categories" and times it until the plan's allTasks rows are painted, inside and from outside,
+    // and says where the time went; which: the click's name in the figures; first: the first click after the
+    // start (the step "root"; it also tells what the idle handler did before it).
+    bool ClickRoot(const char* which, int allTasks, bool first);
     // Times the action until the windows are painted again (after prepare, untimed, each time) and prints the
     // median of the repetitions as the figure; the last repetition also says where its time went.
     void Step(const char* name, double goal, const std::function<void()>& prepare,
@@ -495,6 +503,21 @@ private:
 
     std::wstring m_path;
     kit::MessageLoop m_loop;
+    // The idle handler asked to run again (it has work it does in slices while the program is otherwise idle).
+    bool m_idleAsked = false;
+    double m_workEnd = 0;
+    // The idle handler's runs while it had work of its own: how many, the longest, when the last ended.
+    struct IdleWork {
+        int calls = 0;
+        double longest = 0;
+        double last = 0;
+        double done = 0;  // when it last said it had nothing more to do (0: not yet)
+    };
+    IdleWork m_idleWork;
+    // When the process's first instruction ran.
+    double m_entry = 0;
+    // Prints what the idle handler did in slices after the start, as far as it has done it.
+    void TellIdleWork();
     QuietUI m_ui;
     QuietFrameUI m_frameUI;
     BenchDialogs m_dialogs;
@@ -551,6 +574,7 @@ const char* Run::PaintLabel(HWND window)
 int Run::Drain(double deadline, bool idle)
 {
     int work = 0;
+    bool asked = idle;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT)
@@ -574,10 +598,40 @@ int Run::Drain(double deadline, bool idle)
         if (bench::Now() > deadline)
             return -1;
     }
-    if (idle) {
-        kit::TimingProbe probe(kIdle);
-        while (m_loop.RunIdle() && bench::Now() < deadline) {
+    m_workEnd = bench::Now();
+    // As the program's own loop: after a message the idle handler runs, and again while it asks to and no message
+    // is waiting. Its first run after work belongs to that work; a run it asked for, work it does in slices
+    // while nothing else is waiting, ends no step: one such run per call, each timed and told apart, so that the
+    // caller sees the moment the step's own work ended.
+    bool first = idle;
+    for (int runs = 0; (idle || m_idleAsked) && runs < 2; ++runs) {
+        if (!first && (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) || bench::Now() > deadline))
+            break;
+        double start = bench::Now();
+        bool more;
+        if (first) {
+            kit::TimingProbe probe(kIdle);
+            more = m_loop.RunIdle();
+        } else {
+            // Not the step's: its pieces stay out of the step's breakdown.
+            kit::ITimingSink* sink = kit::GetTimingSink();
+            kit::SetTimingSink(nullptr);
+            more = m_loop.RunIdle();
+            kit::SetTimingSink(sink);
         }
+        double end = bench::Now();
+        if (first && (work > 0 || asked))
+            m_workEnd = end;
+        if (!first || more) {
+            ++m_idleWork.calls;
+            m_idleWork.longest = std::max(m_idleWork.longest, end - start);
+            m_idleWork.last = end;
+        }
+        m_idleAsked = more;
+        if (!first && !more)
+            m_idleWork.done = end;
+        idle = false;
+        first = false;
     }
     return work;
 }
@@ -627,7 +681,7 @@ double Run::SettleQuiet(const std::function<bool()>& shown, double* painted, con
         if (work < 0)
             return 0;
         if (work > 0 || idle) {
-            lastWork = bench::Now();
+            lastWork = m_workEnd;
             if (waited > 0 && m_breakdown.Running())
                 m_breakdown.Piece(wasPainted ? kWaiting : kWaitingBefore, waited);
             waited = 0;
@@ -651,6 +705,9 @@ double Run::SettleQuiet(const std::function<bool()>& shown, double* painted, con
         }
         if (end && (!until || until()))
             return end;
+        // The idle handler's own work goes on at once, as in the program's loop.
+        if (m_idleAsked)
+            continue;
         double wait = end || !rows ? 0.01 : std::max(0.0, lastWork + kQuietSeconds - bench::Now());
         double waitStart = bench::Now();
         MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(wait * 1000) + 1, QS_ALLINPUT,
@@ -762,30 +819,65 @@ bool Run::Start()
     Figure("start until the rows are painted (first instruction to empty queue)", (painted - entry) * 1000, 0);
     Figure("start until the rows are painted and the program idle", (end - entry) * 1000, 1500);
     Outside("start as seen from outside (from the first instruction)", watch, entry, end - entry);
+    m_entry = entry;
     return true;
 }
 
-void Run::Measure(bool onlyAddDelete)
+void Run::TellIdleWork()
 {
-    CQuorvelantDoc& doc = Doc();
-    int allTasks = 0;
-    {
-        std::vector<TaskCard> tasks;
-        doc.GetDataManager().GetTasks(0, tasks, FilterInfo(), 1, 1, 0);
-        allTasks = static_cast<int>(tasks.size());
+    if (!m_idleWork.calls) {
+        std::printf("   no idle work after the start\n");
+        return;
     }
+    std::printf("   idle work after the start: %d runs of the idle handler, the longest %.0f ms, %s\n",
+                m_idleWork.calls, m_idleWork.longest * 1000,
+                m_idleWork.done ? "done" : "still going");
+    if (m_idleWork.done)
+        Figure("start until its idle work is done (first instruction)", (m_idleWork.done - m_entry) * 1000, 0);
+    Figure("the longest run of the idle handler after the start", m_idleWork.longest * 1000, 50);
+}
 
-    // "All Categories": a click on the tree's root, posted by the outside watch, which times it as the user
-    // sees it while the benchmark's clock runs on this thread.
+// The TASK elements of a plan file, counted in its bytes: the rows "All Categories" lists for a generated plan
+// (every task, no comment or character data in which "<TASK" could stand). Read from the file, not from the
+// program's store, so that nothing the first click reads is read before it.
+int CountTasksInFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    int count = 0;
+    std::vector<char> buffer(1 << 20);
+    const char tag[] = "<TASK";
+    const size_t tagLength = sizeof(tag) - 1;
+    std::string carry;  // the end of the last piece, where a tag may have been cut
+    DWORD read = 0;
+    while (ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) && read > 0) {
+        std::string piece = carry + std::string(buffer.data(), read);
+        size_t at = 0, scanned = piece.size() > tagLength ? piece.size() - tagLength : 0;
+        while ((at = piece.find(tag, at)) != std::string::npos && at < scanned) {
+            char next = piece[at + tagLength];
+            if (next == ' ' || next == '>' || next == '/' || next == '\t' || next == '\r' || next == '\n')
+                ++count;
+            at += tagLength;
+        }
+        carry = piece.substr(scanned);
+    }
+    CloseHandle(file);
+    return count;
+}
+
+bool Run::ClickRoot(const char* which, int allTasks, bool first)
+{
+    // A click on the tree's root, posted by the outside watch, which times it as the user sees it while the
+    // benchmark's clock runs on this thread.
     kit::TreeView tree(Frame().GetCategoryTree().m_hWnd);
     // The tree shows the remembered category, which in a large plan is far below the root: the user scrolls
     // up to it first.
     tree.EnsureVisible(tree.Root());
-    Settle();
     std::optional<RECT> rootRect = tree.ItemRect(tree.Root(), true);
     if (!rootRect) {
         std::printf("the tree shows no root\n");
-        return;
+        return false;
     }
     OutsideWatch watch;
     watch.SetWindows(Frame().m_hWnd, View().m_hWnd);
@@ -797,31 +889,66 @@ void Run::Measure(bool onlyAddDelete)
     ClientToScreen(tree, &screenAt);
     SetCursorPos(screenAt.x, screenAt.y);
     SettleQuiet(nullptr);
+    const TaskListCache& memory = Doc().GetDataManager().GetTaskListMemory();
+    long orderReads = memory.StructureReads(), taskReads = memory.TaskReads();
+    bool idleWorkLeft = m_idleAsked;
+    if (first)
+        TellIdleWork();
     watch.Begin();
     while (!watch.ClickTime() && !watch.Done()) {
         Drain(bench::Now() + kStepTimeoutSeconds, false);
         MsgWaitForMultipleObjectsEx(0, nullptr, 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
     double start = watch.ClickTime();
+    std::string step = first ? "root" : "root, second click";
     m_breakdown.Start(start);
     m_breakdown.WithTimeline(true);
     double painted = 0;
     double end = SettleQuiet([&] { return List().ItemCount() == allTasks; }, &painted, [&] { return watch.Done(); },
-                             [&](double at) { m_breakdown.Finish("root", at); });
+                             [&](double at) { m_breakdown.Finish(step.c_str(), at); });
     m_breakdown.WithTimeline(false);
     watch.Join();
     if (!end) {
         if (m_breakdown.Running())
-            m_breakdown.Finish("root");
+            m_breakdown.Finish(step.c_str());
         std::printf("the whole plan was not listed within %g s (%d of %d rows)\n", kStepTimeoutSeconds,
                     List().ItemCount(), allTasks);
+        return false;
+    }
+    std::printf("   %d rows of the whole plan; the store read the plan's order %ld times and %ld tasks during the "
+                "click%s\n",
+                List().ItemCount(), memory.StructureReads() - orderReads, memory.TaskReads() - taskReads,
+                idleWorkLeft ? " (the idle handler had work left when the button went down)" : "");
+    std::string name = std::string("click on All Categories (") + which + ")";
+    Figure((name + " until all rows are painted (empty queue)").c_str(), (painted - start) * 1000, 0);
+    Figure((name + " until all rows are painted and the program idle").c_str(), (end - start) * 1000, 500);
+    Outside((name + " as seen from outside").c_str(), watch, start, end - start);
+    return true;
+}
+
+void Run::Measure(bool onlyAddDelete)
+{
+    CQuorvelantDoc& doc = Doc();
+    int allTasks = CountTasksInFile(m_path);
+    if (allTasks <= 0) {
+        std::printf("no task counted in the plan file\n");
         return;
     }
-    std::printf("   %d rows of the whole plan\n", List().ItemCount());
-    Figure("click on All Categories until all rows are painted (empty queue)", (painted - start) * 1000, 0);
-    Figure("click on All Categories until all rows are painted and the program idle", (end - start) * 1000, 500);
-    Outside("click on All Categories as seen from outside", watch, start, end - start);
+    kit::TreeView tree(Frame().GetCategoryTree().m_hWnd);
+    HTREEITEM remembered = tree.Selection();
+
+    // "All Categories" as the user's first click after the start, then again after going back to the
+    // remembered category.
+    if (!ClickRoot("first after the start", allTasks, true))
+        return;
     Figure("working set with the whole plan listed", bench::WorkingSet() / (1024.0 * 1024.0), 200, "MB");
+    if (remembered && remembered != tree.Root()) {
+        tree.EnsureVisible(remembered);
+        tree.Select(remembered);
+        Settle();
+        if (!ClickRoot("second", allTasks, false))
+            return;
+    }
 
     int middle = List().ItemCount() / 2;
     auto selectMiddle = [&] { SelectRows(middle, 1); };

@@ -3,6 +3,7 @@
 #include "kit/ComError.h"
 #include "kit/PrivateMessages.h"
 #include "kit/TimingProbe.h"
+#include "kit/Window.h"
 
 namespace {
 
@@ -134,6 +135,10 @@ void CDocument::ReportFileError(const EString& path, const EString& reason)
 
 int CDocument::OpenPath(const EString& path)
 {
+    // The open of a large plan keeps the loop from running for seconds: what waits for a paint (the window the
+    // start just showed, a pane it laid out, the part of the window a closed dialog uncovered) is painted first,
+    // so that it does not stay black on the screen meanwhile.
+    kit::PaintWaitingWindows();
     // The path becomes the document's only once its file is the one open: until then, and whenever the open
     // fails, the title and every later save name the document that stays.
     try {

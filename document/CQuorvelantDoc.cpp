@@ -441,6 +441,18 @@ void CQuorvelantDoc::ReadStartupPlanAhead()
     GetDataManager().ReadAhead(GetStartupReadPath());
 }
 
+bool CQuorvelantDoc::DoIdleWork()
+{
+    // A slice well under what a user notices as a window that does not answer.
+    constexpr double kSliceSeconds = 0.015;
+    try {
+        return GetDataManager().GetTaskListMemory().Prefetch(kSliceSeconds);
+    } catch (...) {
+        LogCaughtException(L"reading the task list ahead");
+        return false;
+    }
+}
+
 int CQuorvelantDoc::RecoverFrom(const EString& copy, const EString& document)
 {
     // The copy's content belongs to the document it was made from: a later save must go there, never into

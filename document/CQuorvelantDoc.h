@@ -80,6 +80,10 @@ public:
     EString GetStartupReadPath() const override;
     // Starts reading the start-up open's first file while the main window is made; the open takes what was read.
     void ReadStartupPlanAhead();
+    // Work done while the program is idle, a slice of a few hundredths of a second at a time so that the window
+    // keeps answering: the store reads the list of the whole plan before it is asked for (the first "All
+    // Categories" after an open would read every task). True while more is left.
+    bool DoIdleWork();
 
     // Writes a copy to GetAutoSavePath() without touching the document's path, title or modified flag;
     // "RestorePath" names the copy once it is written.

@@ -23,6 +23,9 @@ void CReminderDialog::Show()
     ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     ::SetForegroundWindow(m_hWnd);
     ::SetFocus(::GetDlgItem(m_hWnd, IDC_REMINDER_LOCATE));
+    // Painted at once: a reminder that comes due as a plan opens comes up in the middle of the open's work,
+    // which would keep its face black until the end.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CReminderDialog::Hide(bool forget)

@@ -73,4 +73,16 @@ HICON Window::SmallIcon() const
     return icon;
 }
 
+void PaintWaitingWindows()
+{
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            if (::IsWindowVisible(window))
+                ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            return TRUE;
+        },
+        0);
+}
+
 } // namespace kit

@@ -144,4 +144,10 @@ private:
     Window m_window;
 };
 
+// Paints at once every shown window of the calling thread that waits for a paint, its children included, as the
+// message loop would once nothing else is waiting: before work that keeps the loop from running for a long
+// time, during which a window just shown (or the part of one that a closed dialog uncovered) would stay
+// unpainted on the screen.
+void PaintWaitingWindows();
+
 } // namespace kit

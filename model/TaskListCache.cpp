@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include "core/IdText.h"
 #include "model/DataManager.h"
 #include "model/ElementGroupIndex.h"
@@ -94,6 +95,26 @@ bool IsSameObject(IUnknown* a, IUnknown* b)
 
 // Up to this many nodes, a subtree is walked to find the records in it rather than searched.
 const int kMaxWalked = 64;
+
+// The clock of the readings' deadlines, in seconds.
+double ReadingClock()
+{
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+const double kNoDeadline = std::numeric_limits<double>::infinity();
+
+// A category of the order's reading: its name, the ID of the category it stands in (empty when its parent is no
+// category) and, once worked out, its path: the names of the chain of categories down to it.
+struct CategoryInfo {
+    EString name;
+    EString parentId;
+    EString path;
+    bool pathKnown = false;
+};
 
 bool IsRecordNamed(const XmlNode& element, const EString& name, const wchar_t* record)
 {
@@ -188,6 +209,7 @@ void TaskListCache::SetEnabled(bool enabled)
 
 void TaskListCache::Forget()
 {
+    DropReadings();
     m_structure = State::Unknown;
     m_tasks.clear();
     m_taskIndex.clear();
@@ -229,95 +251,277 @@ const std::vector<std::shared_ptr<TaskCard>>* TaskListCache::GetAllTasks()
     return m_structure == State::Ready ? &m_tasks : nullptr;
 }
 
-void TaskListCache::BuildTasks()
-{
-    ++m_structureReads;
-    XmlNode root = m_store.GetRootElement();
+// ---- Readings that go on over several calls ----------------------------------------------------------------------
 
-    // The path of every category: the names of the chain of categories down to it.
-    struct CategoryInfo {
-        EString name;
-        EString parentId;  // empty when its parent is not a category
-        EString path;
-        bool pathKnown = false;
-    };
+// The order: every category with its path, then every task in document order, each read as the memory's cards are
+// (a card the memory holds, unchanged, is taken as it is).
+struct TaskListCache::OrderReading {
+    // The CATEGORY and TASK elements below ROOT in document order, as ".//CATEGORY" and ".//TASK" find them.
+    bool found = false;
+    std::vector<XmlNode> categoryElements;
+    std::vector<XmlNode> taskElements;
+    size_t nextCategory = 0;
     std::unordered_map<std::wstring, CategoryInfo> categories;
-    std::unordered_map<std::wstring, std::wstring> categoryOfTask;
-    XmlNodeList categoryElements = root.SelectNodes(L".//CATEGORY");
-    EString id;
-    for (long i = 0, count = categoryElements.GetLength(); i < count; ++i) {
-        XmlNode category = categoryElements.GetItem(i);
-        if (!ReadAttributeText(category, L"ID", id) || id.empty() || categories.count(id)) {
-            m_structure = State::NotServed;
-            return;
-        }
-        CategoryInfo info;
-        info.name = m_store.ReadTextAttribute(category, L"NAME");
-        XmlNode parent = category.GetParentNode();
-        if (IsElementNamed(parent, L"CATEGORY") && !ReadAttributeText(parent, L"ID", info.parentId)) {
-            m_structure = State::NotServed;
-            return;
-        }
-        categories.emplace(id, info);
-        // The category of each task is the category the task is a child of.
-        XmlNodeList own = category.SelectNodes(L"TASK");
-        EString taskId;
-        for (long t = 0, tasks = own.GetLength(); t < tasks; ++t) {
-            if (ReadAttributeText(own.GetItem(t), L"ID", taskId))
-                categoryOfTask[taskId] = id;
-        }
-    }
-    std::function<const EString&(const std::wstring&)> pathOf = [&](const std::wstring& categoryId) -> const EString& {
+    size_t nextTask = 0;
+    std::vector<std::shared_ptr<TaskCard>> tasks;
+    std::unordered_map<int, size_t> index;
+
+    const EString& PathOf(const std::wstring& categoryId)
+    {
         CategoryInfo& info = categories[categoryId];
         if (!info.pathKnown) {
             info.pathKnown = true;  // a chain cannot loop in a tree, but a bad document must not hang us
             if (!info.parentId.empty() && categories.count(info.parentId)) {
-                EString above = pathOf(info.parentId);
+                EString above = PathOf(info.parentId);
                 info.path = above.empty() ? info.name : above + L"/" + info.name;
             } else {
                 info.path = info.name;
             }
         }
         return info.path;
-    };
+    }
+};
 
-    std::vector<std::shared_ptr<TaskCard>> tasks;
-    std::unordered_map<int, size_t> index;
-    XmlNodeList elements = root.SelectNodes(L".//TASK");
-    long count = elements.GetLength();
-    tasks.reserve(static_cast<size_t>(count));
-    for (long i = 0; i < count; ++i) {
-        XmlNode element = elements.GetItem(i);
-        int number = 0;
-        if (!ReadAttributeText(element, L"ID", id) || !PlainId(id, number) || index.count(number)) {
-            m_structure = State::NotServed;
-            return;
+// Every element below ROOT, in document order, one at a time: the categories and tasks (as ".//CATEGORY" and
+// ".//TASK" find them) and the plan entries, all of them and those of "/*/DAILY/DAY" (as "//PLANENTRY" and
+// "/*/DAILY/DAY/PLANENTRY" count them).
+struct TaskListCache::PlanWalk {
+    // Where an element stands: a DAILY of ROOT, a DAY of such a DAILY, anything else.
+    enum class Place { Root, Daily, Day, Other };
+
+    explicit PlanWalk(const XmlNode& root) : next(root.GetFirstChild())
+    {
+        entries = IsRecordNamed(root, root.GetNodeName(), L"PLANENTRY") ? 1 : 0;
+        places.push_back(Place::Root);
+    }
+
+    // Looks at the next node; false once every node is looked at.
+    bool Step()
+    {
+        if (!next)
+            return false;
+        XmlNode node = next;
+        DOMNodeType type = node.GetNodeType();
+        if (type == NODE_ENTITY_REFERENCE) {
+            // The searches see into it; where its children stand, the walk cannot tell as they do.
+            unsure = true;
+            next = XmlNode();
+            return false;
         }
+        if (type == NODE_ELEMENT) {
+            EString name = node.GetNodeName();
+            Place parent = places.back();
+            Place place = Place::Other;
+            if (IsRecordNamed(node, name, L"CATEGORY")) {
+                categories.push_back(node);
+            } else if (IsRecordNamed(node, name, L"TASK")) {
+                tasks.push_back(node);
+            } else if (IsRecordNamed(node, name, L"PLANENTRY")) {
+                ++entries;
+                entriesInDays += parent == Place::Day ? 1 : 0;
+            } else if (parent == Place::Root && IsRecordNamed(node, name, L"DAILY")) {
+                place = Place::Daily;
+            } else if (parent == Place::Daily && IsRecordNamed(node, name, L"DAY")) {
+                place = Place::Day;
+            }
+            if (XmlNode child = node.GetFirstChild()) {
+                places.push_back(place);
+                next = child;
+                return true;
+            }
+        }
+        // On to the next sibling, of this node or of the nearest parent that has one.
+        for (XmlNode at = node;;) {
+            if (XmlNode sibling = at.GetNextSibling()) {
+                next = sibling;
+                return true;
+            }
+            places.pop_back();
+            if (places.empty()) {
+                next = XmlNode();
+                return false;
+            }
+            at = at.GetParentNode();
+        }
+    }
+
+    XmlNode next;
+    // The places of the elements holding next, ROOT first.
+    std::vector<Place> places;
+    bool unsure = false;
+    std::vector<XmlNode> categories;
+    std::vector<XmlNode> tasks;
+    long entries = 0;
+    long entriesInDays = 0;
+};
+
+bool TaskListCache::Walk(double deadline)
+{
+    if (!m_walk)
+        m_walk = std::make_unique<PlanWalk>(m_store.GetRootElement());
+    while (m_walk->Step()) {
+        if (ReadingClock() >= deadline)
+            return false;
+    }
+    return true;
+}
+
+// The days of DAILY with entries, after a check that no entry stands anywhere else.
+struct TaskListCache::HoursReading {
+    XmlNodeList days;
+    long dayCount = -1;  // -1: not searched yet
+    long allEntries = -1;
+    long entriesInDays = -1;  // -1: not counted yet
+    bool checked = false;
+    long nextDay = 0;
+    Days found;
+};
+
+// The rules of RECURRENCESECTION, child by child.
+struct TaskListCache::RulesReading {
+    bool started = false;
+    XmlNode next;
+    std::unordered_map<int, int> rules;
+};
+
+void TaskListCache::DropReadings()
+{
+    m_walk.reset();
+    m_orderReading.reset();
+    m_hoursReading.reset();
+    m_rulesReading.reset();
+    m_prefetchFailed = false;
+}
+
+bool TaskListCache::Prefetch(double seconds)
+{
+    if (!m_enabled || m_prefetchFailed)
+        return false;
+    double deadline = ReadingClock() + seconds;
+    try {
+        // An empty document (no plan yet) holds nothing to read, and asking for its root would make one.
+        if (!m_store.GetDocument(false).GetDocumentElement())
+            return false;
+        Watch();
+        if (m_structure == State::Unknown && (!ReadOrder(deadline) || ReadingClock() >= deadline))
+            return true;
+        if (m_hours == State::Unknown && (!ReadHours(deadline) || ReadingClock() >= deadline))
+            return true;
+        if (m_rules == State::Unknown && !ReadRules(deadline))
+            return true;
+    } catch (...) {
+        DropReadings();
+        m_prefetchFailed = true;
+        return false;
+    }
+    return m_structure == State::Unknown || m_hours == State::Unknown || m_rules == State::Unknown;
+}
+
+void TaskListCache::BuildTasks()
+{
+    try {
+        ReadOrder(kNoDeadline);
+    } catch (...) {
+        m_orderReading.reset();
+        throw;
+    }
+}
+
+bool TaskListCache::ReadOrder(double deadline)
+{
+    BoolSwitch ownChanges(&m_reading);
+    if (!m_orderReading) {
+        ++m_structureReads;
+        m_orderReading = std::make_unique<OrderReading>();
+    }
+    OrderReading& reading = *m_orderReading;
+    auto notServed = [this] {
+        m_orderReading.reset();
+        m_structure = State::NotServed;
+        return true;
+    };
+    EString id;
+    if (!reading.found) {
+        // A reading in slices walks the plan; a reading at once searches it, unless a walk is on its way.
+        if (m_walk || deadline != kNoDeadline) {
+            if (!Walk(deadline))
+                return false;
+        }
+        if (m_walk && !m_walk->unsure) {
+            reading.categoryElements = m_walk->categories;
+            reading.taskElements = m_walk->tasks;
+        } else {
+            XmlNode root = m_store.GetRootElement();
+            XmlNodeList categories = root.SelectNodes(L".//CATEGORY");
+            for (long i = 0, count = categories.GetLength(); i < count; ++i)
+                reading.categoryElements.push_back(categories.GetItem(i));
+            XmlNodeList tasks = root.SelectNodes(L".//TASK");
+            for (long i = 0, count = tasks.GetLength(); i < count; ++i)
+                reading.taskElements.push_back(tasks.GetItem(i));
+        }
+        reading.found = true;
+        reading.tasks.reserve(reading.taskElements.size());
+        if (ReadingClock() >= deadline)
+            return false;
+    }
+    while (reading.nextCategory < reading.categoryElements.size()) {
+        const XmlNode& category = reading.categoryElements[reading.nextCategory];
+        if (!ReadAttributeText(category, L"ID", id) || id.empty() || reading.categories.count(id))
+            return notServed();
+        CategoryInfo info;
+        info.name = m_store.ReadTextAttribute(category, L"NAME");
+        XmlNode parent = category.GetParentNode();
+        if (IsElementNamed(parent, L"CATEGORY") && !ReadAttributeText(parent, L"ID", info.parentId))
+            return notServed();
+        reading.categories.emplace(id, info);
+        ++reading.nextCategory;
+        if (ReadingClock() >= deadline)
+            return false;
+    }
+
+    EString categoryId;
+    while (reading.nextTask < reading.taskElements.size()) {
+        const XmlNode& element = reading.taskElements[reading.nextTask];
+        int number = 0;
+        if (!ReadAttributeText(element, L"ID", id) || !PlainId(id, number) || reading.index.count(number))
+            return notServed();
         auto known = m_taskIndex.find(number);
         auto changed = m_changedAttributes.find(number);
         if (known != m_taskIndex.end() && !m_dirtyTasks.count(number) &&
             (changed == m_changedAttributes.end() ||
              ReadChangedAttributes(element, changed->second, *m_tasks[known->second]))) {
-            tasks.push_back(m_tasks[known->second]);
+            reading.tasks.push_back(m_tasks[known->second]);
         } else {
             // Read without its path: the path comes from the categories read above.
             auto task = std::make_shared<TaskCard>();
             ++m_taskReads;
             m_store.ReadTaskElement(element, *task);
-            tasks.push_back(task);
+            reading.tasks.push_back(task);
         }
-        auto holder = categoryOfTask.find(id);
-        tasks.back()->SetCategoryPath(holder == categoryOfTask.end() ? EString() : pathOf(holder->second));
-        index.emplace(number, tasks.size() - 1);
+        // The category of a task is the category it is a child of (one of those read above: a CATEGORY below
+        // ROOT).
+        XmlNode parent = element.GetParentNode();
+        bool inCategory = parent && parent.GetNodeType() == NODE_ELEMENT &&
+                          IsRecordNamed(parent, parent.GetNodeName(), L"CATEGORY") &&
+                          ReadAttributeText(parent, L"ID", categoryId) && reading.categories.count(categoryId);
+        reading.tasks.back()->SetCategoryPath(inCategory ? reading.PathOf(categoryId) : EString());
+        reading.index.emplace(number, reading.tasks.size() - 1);
+        ++reading.nextTask;
+        if (ReadingClock() >= deadline)
+            return false;
     }
-    m_tasks.swap(tasks);
-    m_taskIndex.swap(index);
+    m_tasks.swap(reading.tasks);
+    m_taskIndex.swap(reading.index);
+    m_orderReading.reset();
+    if (m_hours != State::Unknown)
+        m_walk.reset();
     m_dirtyTasks.clear();
     m_changedAttributes.clear();
     m_cameTasks.clear();
     m_wentTasks.clear();
     m_unsureWentTasks = 0;
     m_structure = State::Ready;
+    return true;
 }
 
 // Puts the tasks that came at their places and drops those that went; false when the order must be read again.
@@ -570,20 +774,72 @@ bool TaskListCache::FillHours(std::vector<TaskCard>& tasks, double now)
 
 void TaskListCache::BuildHours()
 {
-    m_days.clear();
-    m_dirtyDays.clear();
+    try {
+        ReadHours(kNoDeadline);
+    } catch (...) {
+        m_hoursReading.reset();
+        throw;
+    }
+}
+
+bool TaskListCache::ReadHours(double deadline)
+{
+    BoolSwitch ownChanges(&m_reading);
+    if (!m_hoursReading)
+        m_hoursReading = std::make_unique<HoursReading>();
+    HoursReading& reading = *m_hoursReading;
     XmlNode root = m_store.GetRootElement();
-    // An entry outside the days of DAILY takes its date from whatever holds it: not followed here.
-    XmlNodeList days = root.SelectNodes(L"/*/DAILY/DAY[PLANENTRY]");
-    if (root.SelectNodes(L"//PLANENTRY").GetLength() != root.SelectNodes(L"/*/DAILY/DAY/PLANENTRY").GetLength()) {
-        m_hours = State::NotServed;
-        return;
+    if (reading.dayCount < 0) {
+        reading.days = root.SelectNodes(L"/*/DAILY/DAY[PLANENTRY]");
+        reading.dayCount = reading.days.GetLength();
+        if (ReadingClock() >= deadline)
+            return false;
     }
+    if (reading.allEntries < 0) {
+        // A reading in slices counts the entries on a walk through the plan (the one the order was read from,
+        // when it is still held); a reading at once searches the plan, unless a walk is on its way.
+        if (m_walk || deadline != kNoDeadline) {
+            if (!Walk(deadline))
+                return false;
+        }
+        if (m_walk && !m_walk->unsure) {
+            reading.allEntries = m_walk->entries;
+            reading.entriesInDays = m_walk->entriesInDays;
+        } else {
+            reading.allEntries = root.SelectNodes(L"//PLANENTRY").GetLength();
+        }
+        if (m_structure != State::Unknown)
+            m_walk.reset();
+        if (ReadingClock() >= deadline)
+            return false;
+    }
+    if (!reading.checked) {
+        // An entry outside the days of DAILY takes its date from whatever holds it: not followed here.
+        if (reading.entriesInDays < 0)
+            reading.entriesInDays = root.SelectNodes(L"/*/DAILY/DAY/PLANENTRY").GetLength();
+        if (reading.allEntries != reading.entriesInDays) {
+            m_hoursReading.reset();
+            m_days.clear();
+            m_dirtyDays.clear();
+            m_hours = State::NotServed;
+            return true;
+        }
+        reading.checked = true;
+        if (ReadingClock() >= deadline)
+            return false;
+    }
+    while (reading.nextDay < reading.dayCount) {
+        XmlNode day = reading.days.GetItem(reading.nextDay);
+        ReadDay(day, m_store.ReadTextAttribute(day, L"DATE"), reading.found);
+        ++reading.nextDay;
+        if (ReadingClock() >= deadline)
+            return false;
+    }
+    m_days.swap(reading.found);
+    m_hoursReading.reset();
+    m_dirtyDays.clear();
     m_hours = State::Ready;
-    for (long i = 0, count = days.GetLength(); i < count; ++i) {
-        XmlNode day = days.GetItem(i);
-        ReadDay(day, m_store.ReadTextAttribute(day, L"DATE"));
-    }
+    return true;
 }
 
 void TaskListCache::ReadDays(const EString& dateText)
@@ -602,14 +858,14 @@ void TaskListCache::ReadDays(const EString& dateText)
     }
     XmlNodeList days = m_store.GetRootElement().SelectNodes(path.c_str());
     for (long i = 0, count = days.GetLength(); i < count; ++i)
-        ReadDay(days.GetItem(i), dateText);
+        ReadDay(days.GetItem(i), dateText, m_days);
 }
 
-void TaskListCache::ReadDay(const XmlNode& day, const EString& dateText)
+void TaskListCache::ReadDay(const XmlNode& day, const EString& dateText, Days& days)
 {
     ++m_dayReads;
     double date = m_times.DayDate(dateText);
-    std::vector<EntryHours>& entries = m_days[dateText];
+    std::vector<EntryHours>& entries = days[dateText];
     XmlNodeList list = day.SelectNodes(L"PLANENTRY");
     EString taskId;
     for (long i = 0, count = list.GetLength(); i < count; ++i) {
@@ -668,27 +924,47 @@ bool TaskListCache::FillRecurrenceFlags(std::vector<TaskCard>& tasks)
 
 void TaskListCache::BuildRules()
 {
-    m_plainDaily.clear();
-    m_dirtyRules.clear();
-    XmlNode section = m_store.FindSection(L"RECURRENCESECTION");
-    if (section) {
-        // The rule of a task is the first RECURRENCE of the section carrying its ID.
-        // Its ID text is the task's ID as the store writes it; a rule under any other text is no task's.
-        std::unordered_map<int, int> rules;
-        for (XmlNode node = section.GetFirstChild(); node; node = node.GetNextSibling()) {
-            if (node.GetNodeType() != NODE_ELEMENT || node.GetNodeName() != L"RECURRENCE")
-                continue;
+    try {
+        ReadRules(kNoDeadline);
+    } catch (...) {
+        m_rulesReading.reset();
+        throw;
+    }
+}
+
+bool TaskListCache::ReadRules(double deadline)
+{
+    BoolSwitch ownChanges(&m_reading);
+    if (!m_rulesReading)
+        m_rulesReading = std::make_unique<RulesReading>();
+    RulesReading& reading = *m_rulesReading;
+    if (!reading.started) {
+        XmlNode section = m_store.FindSection(L"RECURRENCESECTION");
+        reading.next = section ? section.GetFirstChild() : XmlNode();
+        reading.started = true;
+    }
+    // The rule of a task is the first RECURRENCE of the section carrying its ID.
+    // Its ID text is the task's ID as the store writes it; a rule under any other text is no task's.
+    while (reading.next) {
+        XmlNode node = reading.next;
+        reading.next = node.GetNextSibling();
+        if (node.GetNodeType() == NODE_ELEMENT && node.GetNodeName() == L"RECURRENCE") {
             EString text = m_store.ReadTextAttribute(node, L"ID");
             int id = 0;
-            if (!PlainId(text, id) || rules.count(id))
-                continue;
-            RecurrenceInfo rule;
-            m_store.ReadRecurrenceElement(node, rule);
-            rules.emplace(id, rule.IsPlainDaily());
+            if (PlainId(text, id) && !reading.rules.count(id)) {
+                RecurrenceInfo rule;
+                m_store.ReadRecurrenceElement(node, rule);
+                reading.rules.emplace(id, rule.IsPlainDaily());
+            }
         }
-        m_plainDaily.swap(rules);
+        if (reading.next && ReadingClock() >= deadline)
+            return false;
     }
+    m_plainDaily.swap(reading.rules);
+    m_rulesReading.reset();
+    m_dirtyRules.clear();
     m_rules = State::Ready;
+    return true;
 }
 
 // ---- Changes -------------------------------------------------------------------------------------------------
@@ -696,6 +972,17 @@ void TaskListCache::BuildRules()
 void TaskListCache::OnXmlChange(Change change, const XmlNode& node, const XmlNode& child, const wchar_t* name,
                                 const wchar_t* oldValue)
 {
+    // A reading going on over several calls holds elements it found before the change: it begins again when the
+    // change can alter them. (Reading a task gives it the empty description it lacked: such changes the reading
+    // makes itself leave it going.)
+    if (!m_reading && (IsPrefetching() || m_prefetchFailed)) {
+        try {
+            if (CanAlterReadings(change, node, child))
+                DropReadings();
+        } catch (const ComError&) {
+            DropReadings();
+        }
+    }
     // Nothing remembered, nothing to forget. (Tasks read before the order must be read again are kept for that
     // reading, so they must be followed while they are there.)
     if (m_tasks.empty() && m_structure == State::Unknown && m_hours == State::Unknown && m_rules == State::Unknown)
@@ -776,6 +1063,41 @@ void TaskListCache::OnXmlChange(Change change, const XmlNode& node, const XmlNod
     } catch (const ComError&) {
         Forget();
     }
+}
+
+// The readings find the categories, the tasks, the days of DAILY with their entries and the rules of
+// RECURRENCESECTION, and read them: a change can alter what they found or read when it is made at or below one of
+// those elements (a task's attribute or description, a category's name, an entry's times), or puts in or takes
+// out a subtree that holds one (or is too large to look through). A change confined to the other sections (the
+// trees' stored state, people, moods, reminders, properties), to ROOT's own attributes, or to a subtree standing
+// outside the document leaves them as they are.
+bool TaskListCache::CanAlterReadings(Change change, const XmlNode& node, const XmlNode& child)
+{
+    if (change == Change::ContentReplaced || change == Change::TextReplaced || !node)
+        return true;
+    if ((change == Change::ChildAdded || change == Change::ChildRemoved) && child &&
+        child.GetNodeType() == NODE_ELEMENT) {
+        bool tasks = false, entries = false, rules = false;
+        if (!FindRecordsIn(child, tasks, entries, rules) || tasks || entries || rules)
+            return true;
+        EString name = child.GetNodeName();
+        if (name == L"CATEGORY" || name == L"DAY" || name == L"DAILY" || name == L"RECURRENCESECTION" ||
+            name == L"PLANENTRY")
+            return true;
+    }
+    XmlNode element = node;
+    if (node.GetNodeType() == NODE_ATTRIBUTE)
+        return true;  // whose attribute it is, the handle does not tell
+    if (node.GetNodeType() != NODE_ELEMENT)
+        element = node.GetParentNode();
+    for (XmlNode current = element; current && current.GetNodeType() == NODE_ELEMENT;) {
+        EString name = current.GetNodeName();
+        if (name == L"TASK" || name == L"CATEGORY" || name == L"PLANENTRY" || name == L"DAY" || name == L"DAILY" ||
+            name == L"RECURRENCE" || name == L"RECURRENCESECTION")
+            return IsInDocument(current);
+        current = current.GetParentNode();
+    }
+    return false;
 }
 
 void TaskListCache::TaskChanged(const XmlNode& task)

@@ -84,6 +84,22 @@ public:
     // set, when not served.
     bool FillRecurrenceFlags(std::vector<TaskCard>& tasks);
 
+    // Reads, for about the given time at most, a part of what the list of the whole plan asks for and the memory
+    // does not hold yet (the order with every task, the hours of the plan entries, the rules), so that the list
+    // finds it read: the program calls it while idle. A reading left unfinished goes on at the next call, or at
+    // the next question, which finishes it; any change of the plan drops it (the next call begins again). One
+    // step that cannot be divided (a search of the whole plan) may take longer than the time given. True while
+    // there is more to read; false once everything is held, for a plan this memory does not serve, and after a
+    // reading failed (the question then reads, and raises the error, itself) until the plan changes.
+    bool Prefetch(double seconds);
+    // For tests: whether a reading is left unfinished; whether the order, the hours and the rules are all read (or
+    // known not to be served).
+    bool IsPrefetching() const { return m_walk || m_orderReading || m_hoursReading || m_rulesReading; }
+    bool IsAllRead() const
+    {
+        return m_structure != State::Unknown && m_hours != State::Unknown && m_rules != State::Unknown;
+    }
+
     // For tests and benchmarks: how often the order was read from the document, and how many tasks were read.
     long StructureReads() const { return m_structureReads; }
     long TaskReads() const { return m_taskReads; }
@@ -101,6 +117,26 @@ private:
         long long seconds = 0;
     };
 
+    // The readings of the whole order, of every day's hours and of every rule, each of which may go on over
+    // several calls: each answers true once it is done (its part Ready or NotServed) and false when the deadline
+    // (on ReadingClock) came first.
+    struct OrderReading;
+    struct HoursReading;
+    struct RulesReading;
+    // The elements the order and the hours are read from, found by a walk through the whole plan that goes on over
+    // several calls (the searches that find them in one step take a tenth of a second at 50,000 tasks).
+    struct PlanWalk;
+    // Walks on until the walk is done (true) or the deadline came (false); a walk that cannot vouch for what it
+    // found (an entity reference) is done and unsure.
+    bool Walk(double deadline);
+    using Days = std::unordered_map<std::wstring, std::vector<EntryHours>>;
+    bool ReadOrder(double deadline);
+    bool ReadHours(double deadline);
+    bool ReadRules(double deadline);
+    void DropReadings();
+    // Whether a change of the document can alter what an unfinished reading found or read.
+    static bool CanAlterReadings(Change change, const XmlNode& node, const XmlNode& child);
+
     void Watch();
     void BuildTasks();
     bool ApplyTaskChanges();
@@ -108,7 +144,7 @@ private:
     void BuildHours();
     bool MustReadAllDays() const;
     void ReadDays(const EString& dateText);
-    void ReadDay(const XmlNode& day, const EString& dateText);
+    void ReadDay(const XmlNode& day, const EString& dateText, Days& days);
     void BuildRules();
 
     // What a change can affect.
@@ -158,13 +194,21 @@ private:
     size_t m_unsureWentTasks = 0;
 
     State m_hours = State::Unknown;
-    std::unordered_map<std::wstring, std::vector<EntryHours>> m_days;
+    Days m_days;
     std::unordered_set<std::wstring> m_dirtyDays;
     PlanEntryTimes m_times;
 
     State m_rules = State::Unknown;
     std::unordered_map<int, int> m_plainDaily;
     std::unordered_set<int> m_dirtyRules;
+
+    std::unique_ptr<PlanWalk> m_walk;
+    std::unique_ptr<OrderReading> m_orderReading;
+    std::unique_ptr<HoursReading> m_hoursReading;
+    std::unique_ptr<RulesReading> m_rulesReading;
+    bool m_prefetchFailed = false;
+    // 1 while a reading runs: the changes it makes itself (the empty description a task lacked) do not drop it.
+    int m_reading = 0;
 
     long m_structureReads = 0;
     long m_taskReads = 0;

@@ -991,9 +991,14 @@ BOOL CMainFrame::OnIdle()
     if (m_exitWaiting && !IsProgramBoxOpen() && !m_closing) {
         m_exitWaiting = false;
         Post(WM_CLOSE, 1);
-    } else if (m_handOverWaiting && !IsProgramBoxOpen() && !m_closing) {
+        return FALSE;
+    }
+    if (m_handOverWaiting && !IsProgramBoxOpen() && !m_closing) {
         m_handOverWaiting = false;
         Post(UM_OPEN_HANDED_OVER);
+        return FALSE;
     }
-    return FALSE;
+    // The document's own idle work, one slice per call: the loop calls again while it asks to and no message is
+    // waiting.
+    return !m_closing && m_document.DoIdleWork() ? TRUE : FALSE;
 }

@@ -196,7 +196,8 @@ public:
     // the focus and the task list. An accelerator whose command a view reported disabled is swallowed. The
     // open mood list keeps its keys.
     BOOL PreTranslateMessage(MSG* msg) override;
-    // kit::IdleHandler: toolbar and status-bar states, the pane toggles, the pane captions.
+    // kit::IdleHandler: toolbar and status-bar states, the pane toggles, the pane captions, then a slice of the
+    // document's idle work (TRUE while more of it is left).
     BOOL OnIdle() override;
 
     // The pieces, for the views and the document's neighbours (and tests).

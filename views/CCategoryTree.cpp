@@ -285,9 +285,14 @@ LRESULT CCategoryTree::OnSelChanged(kit::Msg& m)
     // A rebuild selects and expands on its way; only where it ends counts, once (SettleSelection).
     if (m_rebuilding || !document)
         return 0;
-    document->SetCurrentCategory(CTreeViewHandler(m_hWnd).GetItemData(m_currentItem));
-    document->Notify(this, HintCategorySelected);
-    document->Notify(nullptr, HintSaveViewState);
+    {
+        // One change: the status bar counts the category's tasks once the task list has read them, from its
+        // rows, not from the store before it (which costs the reading of the whole plan at "All Categories").
+        ISubjectImpl::OneChange change(*document);
+        document->SetCurrentCategory(CTreeViewHandler(m_hWnd).GetItemData(m_currentItem));
+        document->Notify(this, HintCategorySelected);
+        document->Notify(nullptr, HintSaveViewState);
+    }
     // Another view that selects a category here (the task list before it adds a task) keeps its commands.
     if (IsActiveView())
         UpdateCommandUI(TRUE);

@@ -13,6 +13,8 @@
 #include "model/Category.h"
 #include "model/DataManager.h"
 #include "model/FilterInfo.h"
+#include "model/MoodItem.h"
+#include "model/Person.h"
 #include "model/RecurrenceInfo.h"
 #include "model/TaskCard.h"
 #include "model/TaskPlanEntry.h"
@@ -87,13 +89,15 @@ struct Plan {
         return second;
     }
 
-    Plan()
+    // filled: the memory is filled before the edit (else it holds nothing yet).
+    explicit Plan(bool filled = true)
     {
         store.LoadXml(GeneratedPlan());
         store.OnLoaded();
         second.GetTaskListMemory().SetEnabled(false);
         second.SetDocument(store.GetDocument(true));
-        List(store);  // the memory is filled before the edit
+        if (filled)
+            List(store);
     }
 
     static std::vector<std::wstring> List(DataManager& from, const FilterInfo& filter = FilterInfo(), int future = 1,
@@ -638,3 +642,211 @@ TEST(TaskListMemory, LoadingAnotherPlanOrAnotherDocumentIsTold)
 }
 
 } // namespace
+
+// ---- Reading ahead while the program is idle --------------------------------------------------------------------
+
+namespace {
+
+// Reads ahead one step at a time (no time given: every call stops after its first step) until nothing is left;
+// answers the number of calls.
+int PrefetchAll(TaskListCache& memory)
+{
+    int calls = 1;
+    while (memory.Prefetch(0) && calls < 1000000)
+        ++calls;
+    return calls;
+}
+
+bool HoldsOrder(TaskListCache& memory)
+{
+    std::vector<const TaskCard*> found;
+    return memory.FindHeldTasks({}, found);
+}
+
+bool HoldsHours(TaskListCache& memory)
+{
+    std::vector<TaskCard> none;
+    return memory.FillHeldHours(none, kMiddle);
+}
+
+} // namespace
+
+// Read ahead in steps, the memory is what reading the document gives, and the list of the whole plan then reads
+// nothing of the document: no order, no task, no day.
+TEST(TaskListMemory, ReadAheadInStepsLeavesTheListNothingToRead)
+{
+    Plan plan(false);
+    TaskListCache& memory = plan.store.GetTaskListMemory();
+    int calls = PrefetchAll(memory);
+    EXPECT_GT(calls, 160) << "a step at a time, at least one call per task";
+    EXPECT_FALSE(memory.IsPrefetching());
+    EXPECT_FALSE(memory.Prefetch(1)) << "nothing is left";
+    long orders = memory.StructureReads(), reads = memory.TaskReads(), days = memory.DayReads();
+    EXPECT_EQ(1, orders);
+    Plan::List(plan.store);
+    Plan::ListAtMiddle(plan.store);
+    EXPECT_EQ(orders, memory.StructureReads());
+    EXPECT_EQ(reads, memory.TaskReads());
+    EXPECT_EQ(days, memory.DayReads());
+    plan.ExpectSameAsReading("the reading ahead");
+}
+
+// The user asks for the list before the reading ahead is done: the question goes on from where it stopped, and
+// every task is read once.
+TEST(TaskListMemory, AQuestionFinishesTheReadingAheadLeftUnfinished)
+{
+    Plan plan(false);
+    TaskListCache& memory = plan.store.GetTaskListMemory();
+    while (memory.TaskReads() < 20)
+        ASSERT_TRUE(memory.Prefetch(0));
+    ASSERT_TRUE(memory.IsPrefetching());
+    ASSERT_FALSE(HoldsOrder(memory)) << "stopped among the tasks";
+    Plan::List(plan.store);
+    EXPECT_EQ(1, memory.StructureReads());
+    EXPECT_EQ(static_cast<long>(plan.TaskIds().size()), memory.TaskReads());
+    EXPECT_FALSE(memory.IsPrefetching());
+    plan.ExpectSameAsReading("a list asked for in the middle of the reading ahead");
+}
+
+// Any change of the plan in the middle of a reading ahead (in the walk that finds the elements, the order, the
+// hours or the rules) drops it: the elements it found may have gone, and what it read may be old. Read again from
+// the start, it is the document's.
+TEST(TaskListMemory, AChangeInTheMiddleOfTheReadingAheadDropsIt)
+{
+    const std::vector<Edit>& edits = Edits();
+    for (size_t i = 0; i < edits.size() && !::testing::Test::HasFailure(); ++i) {
+        const char* parts[] = {"the walk through the plan", "the order", "the hours", "the rules"};
+        int part = static_cast<int>(i % 4);
+        SCOPED_TRACE(std::string(edits[i].name) + ", while reading " + parts[part]);
+        Plan plan(false);
+        TaskListCache& memory = plan.store.GetTaskListMemory();
+        int steps = 0;
+        auto reached = [&] {
+            ++steps;
+            return part == 0 ? steps > 100 : part == 1 ? memory.TaskReads() > 40
+                                          : part == 2 ? HoldsOrder(memory) : HoldsHours(memory);
+        };
+        while (!reached())
+            ASSERT_TRUE(memory.Prefetch(0));
+        for (int step = 0; step < 3; ++step)
+            ASSERT_TRUE(memory.Prefetch(0));
+        ASSERT_TRUE(memory.IsPrefetching());
+        EString before = plan.store.GetXml();
+        edits[i].apply(plan, 3);
+        if (plan.store.GetXml() != before) {
+            EXPECT_FALSE(memory.IsPrefetching());
+        }
+        PrefetchAll(memory);
+        plan.ExpectSameAsReading(edits[i].name);
+    }
+}
+
+// The walk that finds the elements as the reading ahead goes finds what the searches of the direct reading find:
+// read ahead, the memory serves the documents the direct reading serves, and gives the same list, hours and rules.
+TEST(TaskListMemory, ReadAheadFindsWhatTheSearchesFind)
+{
+    const wchar_t* const plans[] = {
+        // Tasks under ROOT, in nested categories, in another section, and one in a namespace (no task).
+        L"<ROOT><TASK ID=\"1\" NAME=\"top\"/><CATEGORY ID=\"2\" NAME=\"A\"><TASK ID=\"3\" NAME=\"in A\"/>"
+        L"<CATEGORY ID=\"4\" NAME=\"B\"><TASK ID=\"5\" NAME=\"in B\"/></CATEGORY></CATEGORY>"
+        L"<PEOPLESECTION><TASK ID=\"6\" NAME=\"among people\"/></PEOPLESECTION>"
+        L"<TASK xmlns=\"urn:x\" ID=\"7\" NAME=\"namespaced\"/>"
+        L"<DAILY><DAY DATE=\"2024-03-01\"><PLANENTRY ID=\"1\" TASKID=\"3\" STARTTIME=\"08:00\" ENDTIME=\"09:30\"/>"
+        L"</DAY></DAILY><RECURRENCESECTION><RECURRENCE ID=\"5\"/></RECURRENCESECTION></ROOT>",
+        // An entry outside the days of DAILY: the hours are not served.
+        L"<ROOT><TASK ID=\"5\" NAME=\"one\"/><DAILY><DAY DATE=\"2024-03-01\"><X><PLANENTRY ID=\"1\" TASKID=\"5\" "
+        L"STARTTIME=\"08:00\" ENDTIME=\"09:00\"/></X></DAY></DAILY></ROOT>",
+        // A DAILY below a category is no DAILY of ROOT.
+        L"<ROOT><CATEGORY ID=\"1\" NAME=\"A\"><TASK ID=\"5\" NAME=\"one\"/><DAILY><DAY DATE=\"2024-03-01\">"
+        L"<PLANENTRY ID=\"1\" TASKID=\"5\" STARTTIME=\"08:00\" ENDTIME=\"09:00\"/></DAY></DAILY></CATEGORY></ROOT>",
+        // Two tasks share an ID: the order is not served.
+        L"<ROOT><CATEGORY ID=\"1\" NAME=\"A\"><TASK ID=\"5\" NAME=\"one\"/></CATEGORY>"
+        L"<TASK ID=\"5\" NAME=\"two\"/></ROOT>",
+    };
+    for (const wchar_t* xml : plans) {
+        SCOPED_TRACE(std::string(xml, xml + wcslen(xml)).substr(0, 120));
+        DataManager store;
+        store.LoadXml(xml);
+        PrefetchAll(store.GetTaskListMemory());
+        DataManager reference;
+        reference.GetTaskListMemory().SetEnabled(false);
+        reference.SetDocument(store.GetDocument(true));
+        EXPECT_EQ(L"", FirstDifference(Plan::List(reference), Plan::List(store)));
+        EXPECT_EQ(L"", FirstDifference(Plan::ListAtMiddle(reference), Plan::ListAtMiddle(store)));
+    }
+}
+
+// Changes that cannot alter what the reading ahead found or read (the trees' stored state, a person, a mood, ROOT's
+// own attribute) leave it going: the first click after an open writes the tree's state, and must not throw away
+// what idle time read. Finished, it is still the document's, and no task was read twice.
+TEST(TaskListMemory, ChangesElsewhereLeaveTheReadingAheadGoing)
+{
+    Plan plan(false);
+    TaskListCache& memory = plan.store.GetTaskListMemory();
+    while (memory.TaskReads() < 40)
+        ASSERT_TRUE(memory.Prefetch(0));
+    plan.store.SetExpandedCategories(plan.CategoryIds());
+    plan.store.SetSelectedCategoryId(plan.CategoryIds().back());
+    plan.store.AddPerson(0, Person(0, L"Someone", L"", L"Some One", L"", 0));
+    plan.store.AddMood(MoodItem(L"Calm", 0x00ff00));
+    plan.store.GetRootElement().AsElement().SetAttribute(L"NOTE", Variant(L"kept"));
+    EXPECT_TRUE(memory.IsPrefetching());
+    PrefetchAll(memory);
+    EXPECT_EQ(1, memory.StructureReads());
+    EXPECT_EQ(static_cast<long>(plan.TaskIds().size()), memory.TaskReads());
+    plan.ExpectSameAsReading("changes elsewhere during the reading ahead");
+}
+
+// Another plan loaded in the middle of a reading ahead: what was read of the plan before goes, and the reading
+// begins again on the new one.
+TEST(TaskListMemory, TheReadingAheadBeginsAgainOnAnotherPlan)
+{
+    Plan plan(false);
+    TaskListCache& memory = plan.store.GetTaskListMemory();
+    for (int step = 0; step < 60; ++step)
+        ASSERT_TRUE(memory.Prefetch(0));
+    plan.store.LoadXml(L"<ROOT><CATEGORY ID=\"1\" NAME=\"Other\"><TASK ID=\"7\" NAME=\"Seven\"/></CATEGORY>"
+                       L"<TASK ID=\"9\" NAME=\"Nine\"/></ROOT>");
+    plan.store.OnLoaded();
+    EXPECT_FALSE(memory.IsPrefetching());
+    PrefetchAll(memory);
+    std::vector<TaskCard> tasks;
+    long orders = memory.StructureReads();
+    plan.store.GetTasks(0, tasks, FilterInfo(), 1, 1, 1);
+    EXPECT_EQ(orders, memory.StructureReads()) << "read ahead";
+    ASSERT_EQ(2u, tasks.size());
+    EXPECT_EQ(L"Seven", tasks[0].GetName());
+    EXPECT_EQ(L"Other", tasks[0].GetCategoryPath());
+    EXPECT_EQ(L"Nine", tasks[1].GetName());
+}
+
+// What the reading ahead cannot do ends it at once, so that the idle program does not run it over and over: an
+// empty store (no plan yet; no root is made for it), a plan this memory does not serve, a task that cannot be
+// read (the question then reads it and raises the error; the reading ahead starts again once the plan changes).
+TEST(TaskListMemory, TheReadingAheadEndsWhereItCannotGoOn)
+{
+    DataManager empty;
+    EXPECT_FALSE(empty.GetTaskListMemory().Prefetch(1));
+    EXPECT_FALSE(empty.GetDocument(false).GetFirstChild()) << "no root made";
+
+    DataManager twins;
+    twins.LoadXml(L"<ROOT><TASK ID=\"5\" NAME=\"one\"/><TASK ID=\"5\" NAME=\"two\"/></ROOT>");
+    EXPECT_LT(PrefetchAll(twins.GetTaskListMemory()), 100);
+    EXPECT_FALSE(twins.GetTaskListMemory().Prefetch(1));
+
+    DataManager broken;
+    broken.LoadXml(L"<ROOT><TASK ID=\"5\" NAME=\"one\" STATUS=\"abc\"/><TASK ID=\"6\" NAME=\"two\"/></ROOT>");
+    TaskListCache& memory = broken.GetTaskListMemory();
+    EXPECT_LT(PrefetchAll(memory), 100);
+    EXPECT_FALSE(memory.Prefetch(1)) << "not tried again before the plan changes";
+    std::vector<TaskCard> tasks;
+    EXPECT_THROW(broken.GetTasks(0, tasks, FilterInfo(), 1, 1, 1), ComError);
+    broken.FindTaskNode(5).AsElement().SetAttribute(L"STATUS", Variant(L"1"));
+    EXPECT_TRUE(memory.Prefetch(0)) << "tried again after the change";
+    PrefetchAll(memory);
+    long orders = memory.StructureReads();
+    tasks.clear();
+    broken.GetTasks(0, tasks, FilterInfo(), 1, 1, 1);
+    EXPECT_EQ(orders, memory.StructureReads());
+    EXPECT_EQ(2u, tasks.size());
+}
