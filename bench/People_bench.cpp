@@ -35,10 +35,10 @@
 #include "model/DataManager.h"
 #include "model/Person.h"
 #include "shell/CMainFrame.h"
-#include "shell/DocumentUI.h"
 #include "shell/HandOver.h"
 #include "support/Bench.h"
 #include "support/BenchSandbox.h"
+#include "support/QuietUI.h"
 
 namespace {
 
@@ -113,31 +113,6 @@ private:
     std::vector<std::pair<const void*, std::string>> m_names;
     std::vector<Open> m_stack;
     std::vector<std::pair<std::string, double>> m_self;
-};
-
-// Every question is answered at once with no; nothing is chosen.
-class QuietUI : public DocumentUI {
-public:
-    int ShowMessage(const EString&, UINT) override { return IDNO; }
-    bool ChooseOpenPath(const EString&, EString&) override { return false; }
-    bool ChooseSavePath(const EString&, const EString&, EString&) override { return false; }
-    bool ChooseNewDocumentTemplate(EString&) override { return false; }
-    bool AskCompleteCategory(const EString&, bool& doNotAskAgain) override
-    {
-        doNotAskAgain = false;
-        return false;
-    }
-    void ShowFindDialog(CQuorvelantDoc&) override {}
-    bool RunPropertiesDialog(DocProperties&) override { return false; }
-    bool RunArrangeDeadlinesDialog(double&, float&) override { return false; }
-    bool RunLoginDialog(EString&, EString&, int&) override { return false; }
-    bool RunGoalsDialog(const std::vector<Goal>&, std::vector<Goal>&) override { return false; }
-};
-
-class QuietFrameUI : public IFrameUI {
-public:
-    bool ShowHelp(HWND, const EString&) override { return false; }
-    bool OpenWebPage(const EString&) override { return false; }
 };
 
 // Watches the main window from a thread of its own, as another process would: sends it WM_NULL with a time-out
@@ -231,11 +206,10 @@ int PeopleShown(HWND tree)
     return static_cast<int>(count);
 }
 
-// How many PERSON elements the plan holds (persons and groups), read from the file without the program.
-int CountPeople(const std::wstring& path)
+// How many PERSON elements (persons and groups) the store holds, read group by group by the group's ID, as the
+// people pane asks for them.
+int ReadPeople(DataManager& store)
 {
-    DataManager store;
-    store.Load(path.c_str());
     std::vector<int> stack{0};
     int count = 0;
     while (!stack.empty()) {
@@ -249,6 +223,14 @@ int CountPeople(const std::wstring& path)
         }
     }
     return count;
+}
+
+// How many PERSON elements the plan holds, read from the file without the program.
+int CountPeople(const std::wstring& path)
+{
+    DataManager store;
+    store.Load(path.c_str());
+    return ReadPeople(store);
 }
 
 class Run {
@@ -303,8 +285,8 @@ private:
 
     std::wstring m_path;
     kit::MessageLoop m_loop;
-    QuietUI m_ui;
-    QuietFrameUI m_frameUI;
+    bench::QuietUI m_ui;
+    bench::QuietFrameUI m_frameUI;
     std::unique_ptr<CMainFrame> m_frame;
     double m_longestTurn = 0;
     int m_people = 0;
@@ -483,18 +465,7 @@ void StoreReading(const std::wstring& path)
     int count = 0;
     for (int run = 0; run < 5; ++run) {
         start = bench::Now();
-        count = 0;
-        std::vector<int> stack{0};
-        while (!stack.empty()) {
-            int id = stack.back();
-            stack.pop_back();
-            std::vector<Person> people;
-            store.GetPersons(id, people);
-            for (const Person& person : people) {
-                ++count;
-                stack.push_back(person.GetId());
-            }
-        }
+        count = ReadPeople(store);
         samples.push_back(bench::Now() - start);
     }
     std::printf("   %d people read\n", count);

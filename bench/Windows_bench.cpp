@@ -43,41 +43,15 @@
 #include "kit/TreeView.h"
 #include "model/TaskListCache.h"
 #include "shell/CMainFrame.h"
-#include "shell/DocumentUI.h"
 #include "support/Bench.h"
 #include "support/BenchSandbox.h"
+#include "support/QuietUI.h"
 
 namespace {
 
 // The longest any one step may take before the run gives up (the largest plan took half a minute before the
 // windows were made faster).
 constexpr double kStepTimeoutSeconds = 300;
-
-// Every question is answered at once: the delete questions with yes, everything else with no.
-class QuietUI : public DocumentUI {
-public:
-    int answer = IDNO;
-    int ShowMessage(const EString&, UINT) override { return answer; }
-    bool ChooseOpenPath(const EString&, EString&) override { return false; }
-    bool ChooseSavePath(const EString&, const EString&, EString&) override { return false; }
-    bool ChooseNewDocumentTemplate(EString&) override { return false; }
-    bool AskCompleteCategory(const EString&, bool& doNotAskAgain) override
-    {
-        doNotAskAgain = false;
-        return false;
-    }
-    void ShowFindDialog(CQuorvelantDoc&) override {}
-    bool RunPropertiesDialog(DocProperties&) override { return false; }
-    bool RunArrangeDeadlinesDialog(double&, float&) override { return false; }
-    bool RunLoginDialog(EString&, EString&, int&) override { return false; }
-    bool RunGoalsDialog(const std::vector<Goal>&, std::vector<Goal>&) override { return false; }
-};
-
-class QuietFrameUI : public IFrameUI {
-public:
-    bool ShowHelp(HWND, const EString&) override { return false; }
-    bool OpenWebPage(const EString&) override { return false; }
-};
 
 // The task dialogs answer OK with what the benchmark sets.
 class BenchDialogs : public ITaskListDialogs {
@@ -518,8 +492,8 @@ private:
     double m_entry = 0;
     // Prints what the idle handler did in slices after the start, as far as it has done it.
     void TellIdleWork();
-    QuietUI m_ui;
-    QuietFrameUI m_frameUI;
+    bench::QuietUI m_ui;
+    bench::QuietFrameUI m_frameUI;
     BenchDialogs m_dialogs;
     Breakdown m_breakdown;
     std::unique_ptr<CMainFrame> m_frame;

@@ -28,22 +28,11 @@ done
 [ ${#sizes[@]} -gt 0 ] || sizes=(M L)
 declare -A tasks=([S]=1000 [M]=10000 [L]=50000)
 
-"$QV_ROOT/scripts/setup-packages.sh"
-mkdir -p "$QV_BUILD_DIR"
-"$QV_ROOT/scripts/wine-prefix.sh" &
-prefix_pid=$!
-qv_build --target Windows_bench qv_keepalive
-wait $prefix_pid
-trap qv_stop_all EXIT
-qv_start_xvfb
-export QV_TEST_DISPLAY="$QV_DISPLAY"
-qv_start_wine
+qv_bench_windows_setup Windows_bench
 
 data="$QV_BUILD_DIR/bench-data"
-mkdir -p "$data"
 # QV_BENCH_EXE runs another build of the benchmark (an older build kept for a comparison on the same load).
 exe="${QV_BENCH_EXE:-$QV_BUILD_DIR/bench/Windows_bench.exe}"
-echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 
 for size in "${sizes[@]}"; do
     plan="$data/windows-plan-$size.qrv"

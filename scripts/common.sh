@@ -1,4 +1,4 @@
-# Shared by run.sh and test.sh: configure and build, start and stop the display and the Wine server.
+# Shared by run.sh, test.sh and the benchmarks: configure and build, start and stop the display and Wine.
 QV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QV_BUILD_DIR="${QV_BUILD_DIR:-$QV_ROOT/build}"
 export QV_BUILD_DIR
@@ -13,6 +13,23 @@ qv_build() {
               -DCMAKE_TOOLCHAIN_FILE="$QV_ROOT/cmake/mingw-w64.cmake" >/dev/null
     fi
     cmake --build "$QV_BUILD_DIR" "$@"
+}
+
+# What a window benchmark needs before its runs: the packages, the Wine prefix (made while the benchmark builds),
+# the benchmark's executable, and a display with a Wine server; everything is stopped again at the script's end.
+qv_bench_windows_setup() {
+    "$QV_ROOT/scripts/setup-packages.sh"
+    mkdir -p "$QV_BUILD_DIR"
+    "$QV_ROOT/scripts/wine-prefix.sh" &
+    local prefix_pid=$!
+    qv_build --target "$1" qv_keepalive
+    wait $prefix_pid
+    trap qv_stop_all EXIT
+    qv_start_xvfb
+    export QV_TEST_DISPLAY="$QV_DISPLAY"
+    qv_start_wine
+    mkdir -p "$QV_BUILD_DIR/bench-data"
+    echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 }
 
 # The Windows form of a host path (Wine maps drive Z: to the host's root).
