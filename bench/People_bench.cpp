@@ -39,6 +39,7 @@
 #include "support/Bench.h"
 #include "support/BenchSandbox.h"
 #include "support/QuietUI.h"
+#include "support/WatchThread.h"
 
 namespace {
 
@@ -120,9 +121,9 @@ private:
 // the windows through sent messages, so answered by the window thread) and every answer has come within
 // kAnswerSeconds for kSteadySeconds; it ended at the later of the moment the condition first held and the last
 // answer kept waiting.
-class Watch {
+class AnswerWatch : public bench::WatchThread {
 public:
-    ~Watch() { Join(); }
+    ~AnswerWatch() override { Join(); }
 
     void SetFrame(HWND frame) { m_frame.store(frame); }
     // Runs a step: before (on the watch's thread, once the frame exists), then until done holds and the window
@@ -131,23 +132,9 @@ public:
     {
         m_before = std::move(before);
         m_condition = std::move(done);
-        m_done.store(false);
         m_end = 0;
         m_longest = 0;
-        m_thread = CreateThread(nullptr, 0, [](void* self) -> DWORD {
-            static_cast<Watch*>(self)->Run();
-            return 0;
-        }, this, 0, nullptr);
-    }
-    bool Done() const { return m_done.load(); }
-    void Stop() { m_stop.store(true); }
-    void Join()
-    {
-        if (m_thread) {
-            WaitForSingleObject(m_thread, INFINITE);
-            CloseHandle(m_thread);
-            m_thread = nullptr;
-        }
+        StartThread();
     }
     // When the step began (after before ran) and ended (0: not within the time-out); the longest wait for an
     // answer in between.
@@ -156,17 +143,17 @@ public:
     double Longest() const { return m_longest; }
 
 private:
-    void Run()
+    void Watch() override
     {
         double deadline = bench::Now() + kStepTimeoutSeconds;
-        while (!m_frame.load() && !m_stop.load() && bench::Now() < deadline)
+        while (!m_frame.load() && !Stopping() && bench::Now() < deadline)
             Sleep(1);
         HWND frame = m_frame.load();
         if (m_before)
             m_before();
         m_start = bench::Now();
         double held = 0, lastBusy = 0;
-        while (!m_stop.load() && bench::Now() < deadline && IsWindow(frame)) {
+        while (!Stopping() && bench::Now() < deadline && IsWindow(frame)) {
             double sent = bench::Now();
             DWORD_PTR answer = 0;
             if (!SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &answer))
@@ -183,15 +170,11 @@ private:
             }
             Sleep(4);
         }
-        m_done.store(true);
     }
 
     std::atomic<HWND> m_frame{nullptr};
     std::function<void()> m_before;
     std::function<bool(HWND)> m_condition;
-    HANDLE m_thread = nullptr;
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_stop{false};
     double m_start = 0;
     double m_end = 0;
     double m_longest = 0;
@@ -255,7 +238,7 @@ private:
     // Pumps the program's loop until the watch is done; false when the program ended (WM_QUIT). Keeps the
     // longest time the loop spent on one message (with the idle work after it): the longest stretch in which
     // the window thread took no message.
-    bool PumpWhile(Watch& watch)
+    bool PumpWhile(AnswerWatch& watch)
     {
         while (!watch.Done()) {
             double start = bench::Now();
@@ -298,7 +281,7 @@ bool Run::Start(int people, int exitAfterMs)
     Options::SetShowTipOnSturtup(0);
     double entry = bench::EntryTime();
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-    Watch watch;
+    AnswerWatch watch;
     double exitPosted = 0;
     if (exitAfterMs >= 0) {
         watch.Begin(
@@ -392,7 +375,7 @@ void Run::Measure(int people)
             SendMessageTimeoutW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item), SMTO_NORMAL, 600000, &ok);
             return ok && std::wstring(text) != kMark && PeopleShown(tree) >= m_people;
         };
-        Watch watch;
+        AnswerWatch watch;
         HWND frame = m_frame->m_hWnd;
         std::wstring path = m_path;
         watch.SetFrame(frame);

@@ -46,6 +46,7 @@
 #include "support/Bench.h"
 #include "support/BenchSandbox.h"
 #include "support/QuietUI.h"
+#include "support/WatchThread.h"
 
 namespace {
 
@@ -243,9 +244,9 @@ constexpr int kGrabLines = 24;
 // then reads the main window's pixels from the screen (from the display, not from the window's own drawing)
 // and sends the main window WM_NULL with a time-out, over and over. The step ended when the list held its rows,
 // the pixels last changed or the window thread last kept an answer waiting, whichever came last.
-class OutsideWatch {
+class OutsideWatch : public bench::WatchThread {
 public:
-    ~OutsideWatch()
+    ~OutsideWatch() override
     {
         Stop();
         Join();
@@ -270,24 +271,7 @@ public:
         m_changes = changes;
     }
 
-    void Begin()
-    {
-        m_thread = CreateThread(nullptr, 0, [](void* self) -> DWORD {
-            static_cast<OutsideWatch*>(self)->Watch();
-            return 0;
-        }, this, 0, nullptr);
-    }
-    bool Done() const { return m_done.load(); }
-    // Ends the watch without an end (the step failed).
-    void Stop() { m_stop.store(true); }
-    void Join()
-    {
-        if (m_thread) {
-            WaitForSingleObject(m_thread, INFINITE);
-            CloseHandle(m_thread);
-            m_thread = nullptr;
-        }
-    }
+    void Begin() { StartThread(); }
     // When the click was posted (0 before it), when the step ended as seen from outside (0: not seen in time).
     double ClickTime() const { return m_clickTime.load(); }
     double EndTime() const { return m_end; }
@@ -348,10 +332,10 @@ private:
         return pixels;
     }
 
-    void Watch()
+    void Watch() override
     {
         double deadline = bench::Now() + kStepTimeoutSeconds;
-        while ((!m_frame.load() || !m_list.load()) && bench::Now() < deadline && !m_stop.load())
+        while ((!m_frame.load() || !m_list.load()) && bench::Now() < deadline && !Stopping())
             Sleep(1);
         HWND frame = m_frame.load(), list = m_list.load();
         std::vector<uint32_t> before = Grab(frame), last = before;
@@ -363,7 +347,7 @@ private:
         }
         bool rows = false, changed = !m_changes;
         double grabbed = bench::Now();
-        while (bench::Now() < deadline && !m_stop.load()) {
+        while (bench::Now() < deadline && !Stopping()) {
             // Each reading of the screen keeps the display server busy, and the window thread waits for it too
             // where it talks to the display: a reading every kGrabSeconds, the answers in between.
             if (bench::Now() - grabbed >= kGrabSeconds) {
@@ -404,7 +388,6 @@ private:
         std::vector<uint32_t> colours(last);
         std::sort(colours.begin(), colours.end());
         m_colours = static_cast<int>(std::unique(colours.begin(), colours.end()) - colours.begin());
-        m_done.store(true);
     }
 
     std::atomic<HWND> m_frame{nullptr};
@@ -413,9 +396,6 @@ private:
     POINT m_clickAt{0, 0};
     int m_rows = 1;
     bool m_changes = false;
-    HANDLE m_thread = nullptr;
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_stop{false};
     std::atomic<double> m_clickTime{0};
     double m_end = 0;
     double m_rowsAt = 0;
