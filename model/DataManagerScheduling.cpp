@@ -464,12 +464,15 @@ void DataManager::MaterializeRecurrences(double date)
         return;
     std::vector<TaskPlanEntry> entries;
     GetPlanEntries(day, entries);
-    // The occurrences took their IDs when they were made: one made when none was left is refused before any is
-    // placed.
-    std::set<int> placed;
-    for (const TaskPlanEntry& instance : instances) {
-        if (!HasEntryOfTask(entries, instance.GetTaskId()) && placed.insert(instance.GetTaskId()).second)
-            plan_limits::RequireRecordId(plan_limits::IdKind::PlanEntry, instance.GetId());
+    // The occurrences took their IDs when they were made: one made when none was left (ID 0) is refused before
+    // any is placed. Only then are the day's entries searched for the occurrences that will be placed.
+    auto withoutId = [](const TaskPlanEntry& instance) { return instance.GetId() == 0; };
+    if (std::any_of(instances.begin(), instances.end(), withoutId)) {
+        std::set<int> placed;
+        for (const TaskPlanEntry& instance : instances) {
+            if (!HasEntryOfTask(entries, instance.GetTaskId()) && placed.insert(instance.GetTaskId()).second)
+                plan_limits::RequireRecordId(plan_limits::IdKind::PlanEntry, instance.GetId());
+        }
     }
     // Every occurrence goes to the same day: it and the days it pushes into are held in memory until the last
     // one is placed.

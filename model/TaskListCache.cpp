@@ -336,12 +336,20 @@ struct TaskListCache::PlanWalk {
                 next = sibling;
                 return true;
             }
+            XmlNode parent = at.GetParentNode();
+            if (!parent) {
+                // Taken out of the document since the walk came to it (a change elsewhere, which does not stop
+                // the walk): where the walk stood is lost.
+                lost = true;
+                next = XmlNode();
+                return false;
+            }
             places.pop_back();
             if (places.empty()) {
                 next = XmlNode();
                 return false;
             }
-            at = at.GetParentNode();
+            at = parent;
         }
     }
 
@@ -349,6 +357,7 @@ struct TaskListCache::PlanWalk {
     // The places of the elements holding next, ROOT first.
     std::vector<Place> places;
     bool unsure = false;
+    bool lost = false;
     std::vector<XmlNode> categories;
     std::vector<XmlNode> tasks;
     long entries = 0;
@@ -359,11 +368,15 @@ bool TaskListCache::Walk(double deadline)
 {
     if (!m_walk)
         m_walk = std::make_unique<PlanWalk>(m_store.GetRootElement());
-    while (m_walk->Step()) {
-        if (ReadingClock() >= deadline)
-            return false;
+    for (;;) {
+        while (m_walk->Step()) {
+            if (ReadingClock() >= deadline)
+                return false;
+        }
+        if (!m_walk->lost)
+            return true;
+        m_walk = std::make_unique<PlanWalk>(m_store.GetRootElement());
     }
-    return true;
 }
 
 // The days of DAILY with entries, after a check that no entry stands anywhere else.

@@ -127,7 +127,8 @@ private:
     // several calls (the searches that find them in one step take a tenth of a second at 50,000 tasks).
     struct PlanWalk;
     // Walks on until the walk is done (true) or the deadline came (false); a walk that cannot vouch for what it
-    // found (an entity reference) is done and unsure.
+    // found (an entity reference) is done and unsure, and one whose place was taken out of the document begins
+    // again.
     bool Walk(double deadline);
     using Days = std::unordered_map<std::wstring, std::vector<EntryHours>>;
     bool ReadOrder(double deadline);

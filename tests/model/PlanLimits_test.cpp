@@ -193,6 +193,65 @@ TEST(PlanLimits, APasteThatWouldRunOutOfIdsAddsNothing)
     }
 }
 
+// The operations that place many plan entries at once (scheduling tasks, carrying a day over, a day's
+// recurrences) need an ID for each before the first is placed: with just enough left they place them all and the
+// plan reopens; with one fewer they are refused whole and the plan stays as it was.
+TEST(PlanLimits, EntriesPlacedTogetherNeedAllTheirIdsOrNoneIsPlaced)
+{
+    Options::SetAllowSimultaneous(0);
+    // Two unfinished entries on the day before, two tasks that recur every day; the largest plan-entry ID is the
+    // one given. The plan holds every element that reading it adds (descriptions, the day, the holidays), so that
+    // what the operations place is all that can change.
+    auto plan = [](long long largest) {
+        auto task = [](const wchar_t* id, const wchar_t* name, const wchar_t* status) {
+            return std::wstring(L"<TASK ID=\"") + id + L"\" NAME=\"" + name + L"\" STATUS=\"" + status +
+                   L"\" IMPORTANCE=\"1\" ESTIMATION=\"1.0\"><DESCRIPTION/></TASK>";
+        };
+        auto entry = [](long long id, const wchar_t* taskId, const wchar_t* start, const wchar_t* end) {
+            return L"<PLANENTRY ID=\"" + std::to_wstring(id) + L"\" TASKID=\"" + taskId + L"\" STARTTIME=\"" + start +
+                   L"\" ENDTIME=\"" + end + L"\" FIXEDTIME=\"0\"><DESCRIPTION/></PLANENTRY>";
+        };
+        auto rule = [](const wchar_t* taskId, const wchar_t* start, const wchar_t* end) {
+            return std::wstring(L"<RECURRENCE ID=\"") + taskId + L"\" PATTERNPERIOD=\"0\" STARTDATE=\"2030-01-01\" " +
+                   L"STARTTIME=\"" + start + L"\" ENDTIME=\"" + end + L"\"/>";
+        };
+        return L"<ROOT><CATEGORY ID=\"1\" NAME=\"Work\" STATUS=\"0\" DEADLINE=\"2030-02-01\"><DESCRIPTION/>" +
+               task(L"1", L"One", L"1") + task(L"2", L"Two", L"1") + task(L"3", L"Daily A", L"0") +
+               task(L"4", L"Daily B", L"0") + L"</CATEGORY><DAILY><DAY DATE=\"2030-01-01\">" +
+               entry(largest - 1, L"1", L"09:00", L"10:00") + entry(largest, L"2", L"10:00", L"11:00") +
+               L"</DAY><DAY DATE=\"2030-01-02\"/></DAILY><RECURRENCESECTION>" + rule(L"3", L"07:00", L"07:30") +
+               rule(L"4", L"07:30", L"08:00") + L"</RECURRENCESECTION><HOLIDAYS/></ROOT>";
+    };
+    const struct {
+        const char* what;
+        std::function<void(DataManager&)> place;
+    } operations[] = {
+        {"scheduling two tasks",
+         [](DataManager& store) { store.ScheduleTasks(kDay, Time(13, 0), {1, 2}, 0.5, 1.0); }},
+        {"carrying a day of two entries over", [](DataManager& store) { store.CarryOverUnfinished(kDay - 1); }},
+        {"a day's two recurrences", [](DataManager& store) { store.MaterializeRecurrences(kDay); }},
+    };
+    for (const auto& operation : operations) {
+        SCOPED_TRACE(operation.what);
+        DataManager enough;
+        enough.LoadXml(plan(2147483645LL).c_str());
+        ASSERT_NO_THROW(enough.OnPlanOpened());
+        EXPECT_EQ(L"", Raised([&] { operation.place(enough); }));
+        EXPECT_EQ(1, Count(enough, L"//PLANENTRY[@ID=\"2147483647\"]")) << "the last ID is handed out";
+        EXPECT_EQ(4, Count(enough, L"//PLANENTRY"));
+        EXPECT_EQ(L"", SaveAndReopen(enough, L"together.qrv"));
+
+        DataManager tooFew;
+        tooFew.LoadXml(plan(2147483646LL).c_str());
+        ASSERT_NO_THROW(tooFew.OnPlanOpened());
+        EString before = tooFew.GetXml();
+        std::wstring refused = Raised([&] { operation.place(tooFew); });
+        EXPECT_TRUE(Contains(refused, L"limit: ")) << refused;
+        EXPECT_TRUE(Contains(refused, L"plan entries")) << refused;
+        EXPECT_EQ(before, tooFew.GetXml()) << "no entry was placed";
+    }
+}
+
 // A layout that pushes an entry past 23:59 makes a piece of it on the next day, which needs an ID of its own;
 // with none left the entry goes to the next day whole.
 TEST(PlanLimits, WithNoPlanEntryIdLeftAnEntryPushedPastTheDayMovesWhole)

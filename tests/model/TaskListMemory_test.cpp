@@ -797,6 +797,45 @@ TEST(TaskListMemory, ChangesElsewhereLeaveTheReadingAheadGoing)
     plan.ExpectSameAsReading("changes elsewhere during the reading ahead");
 }
 
+// Elements of another section taken out wherever the reading ahead stands, even the very element it was to look at
+// next (the tree's state written anew, a section taken out whole): the reading goes on or begins again, and ends
+// with everything read as the document gives it, neither failing (which left the first click to read the whole
+// plan) nor ending early with the tasks after that element missing.
+TEST(TaskListMemory, ElementsTakenOutAtAnyStepOfTheReadingAheadLeaveItWhole)
+{
+    const wchar_t plan[] =
+        L"<ROOT><STATESECTION SELECTEDCATEGORY=\"1\"><CATEGORYSTATE ID=\"1\"/><CATEGORYSTATE ID=\"2\"/>"
+        L"</STATESECTION><CATEGORY ID=\"1\" NAME=\"A\"><TASK ID=\"3\" NAME=\"in A\"/><CATEGORY ID=\"2\" NAME=\"B\">"
+        L"<TASK ID=\"4\" NAME=\"in B\"/></CATEGORY></CATEGORY><DAILY><DAY DATE=\"2024-03-01\"><PLANENTRY ID=\"1\" "
+        L"TASKID=\"3\" STARTTIME=\"08:00\" ENDTIME=\"09:30\"/></DAY></DAILY></ROOT>";
+    const struct {
+        const char* what;
+        std::function<void(DataManager&)> change;
+    } changes[] = {
+        {"the tree state written anew", [](DataManager& store) { store.SetExpandedCategories({2}); }},
+        {"the state section taken out",
+         [](DataManager& store) { store.GetRootElement().RemoveChild(store.GetStateSection()); }},
+    };
+    for (const auto& change : changes) {
+        for (int steps = 0; steps < 16 && !::testing::Test::HasFailure(); ++steps) {
+            SCOPED_TRACE(std::string(change.what) + " after " + std::to_string(steps) + " steps");
+            DataManager store;
+            store.LoadXml(plan);
+            TaskListCache& memory = store.GetTaskListMemory();
+            for (int step = 0; step < steps && memory.Prefetch(0); ++step) {
+            }
+            change.change(store);
+            PrefetchAll(memory);
+            EXPECT_TRUE(memory.IsAllRead());
+            DataManager reference;
+            reference.GetTaskListMemory().SetEnabled(false);
+            reference.SetDocument(store.GetDocument(true));
+            EXPECT_EQ(L"", FirstDifference(Plan::List(reference), Plan::List(store)));
+            EXPECT_EQ(L"", FirstDifference(Plan::ListAtMiddle(reference), Plan::ListAtMiddle(store)));
+        }
+    }
+}
+
 // Another plan loaded in the middle of a reading ahead: what was read of the plan before goes, and the reading
 // begins again on the new one.
 TEST(TaskListMemory, TheReadingAheadBeginsAgainOnAnotherPlan)
