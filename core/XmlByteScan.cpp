@@ -113,6 +113,14 @@ bool BeginsWith(const unsigned char* bytes, size_t length, std::initializer_list
     return true;
 }
 
+// UTF-32 in either order, with its mark or without (by markup's first character), which is not read here.
+bool IsUtf32(const unsigned char* bytes, size_t length)
+{
+    auto starts = [&](std::initializer_list<int> pattern) { return BeginsWith(bytes, length, pattern); };
+    return starts({0xFF, 0xFE, 0, 0}) || starts({0, 0, 0xFE, 0xFF}) || starts({0x3C, 0, 0, 0}) ||
+           starts({0, 0, 0, 0x3C});
+}
+
 } // namespace
 
 XmlByteScan::Start XmlByteScan::StartOf(const unsigned char* bytes, size_t length)
@@ -120,9 +128,8 @@ XmlByteScan::Start XmlByteScan::StartOf(const unsigned char* bytes, size_t lengt
     if (!bytes)
         return Start::Unknown;
     auto starts = [&](std::initializer_list<int> pattern) { return BeginsWith(bytes, length, pattern); };
-    // UTF-32 in either order and EBCDIC ("<?xm") are not read here.
-    if (starts({0xFF, 0xFE, 0, 0}) || starts({0, 0, 0xFE, 0xFF}) || starts({0x3C, 0, 0, 0}) ||
-        starts({0, 0, 0, 0x3C}) || starts({0x4C, 0x6F, 0xA7, 0x94}))
+    // UTF-32 and EBCDIC ("<?xm") are not read here.
+    if (IsUtf32(bytes, length) || starts({0x4C, 0x6F, 0xA7, 0x94}))
         return Start::Unknown;
     if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF}))
         return FirstCharacter(WideUnits{bytes + 2, (length - 2) / 2, bytes[0] == 0xFE});
@@ -142,9 +149,7 @@ XmlByteScan::XmlByteScan(const unsigned char* bytes, size_t length, const XmlRea
     if (!bytes)
         return;
     auto starts = [&](std::initializer_list<int> pattern) { return BeginsWith(bytes, length, pattern); };
-    // UTF-32 in either order is not read.
-    if (starts({0xFF, 0xFE, 0, 0}) || starts({0, 0, 0xFE, 0xFF}) || starts({0x3C, 0, 0, 0}) ||
-        starts({0, 0, 0, 0x3C}))
+    if (IsUtf32(bytes, length))
         return;
     if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF})) {
         Scan(WideUnits{bytes + 2, (length - 2) / 2, bytes[0] == 0xFE}, rules);

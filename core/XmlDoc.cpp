@@ -58,13 +58,9 @@ EString DescribeKind(XmlLoadError::Kind kind, const EString& reason, long line, 
                     static_cast<unsigned long>(count));
         return text;
     case Kind::NameTooLong:
-        text.Format(L"it holds a name of %lu characters, longer than the XML reader reads",
-                    static_cast<unsigned long>(count));
-        return text;
+        return LengthText(L"a name", count);
     case Kind::ValueTooLong:
-        text.Format(L"it holds an attribute value of %lu characters, longer than the XML reader reads",
-                    static_cast<unsigned long>(count));
-        return text;
+        return LengthText(L"an attribute value", count);
     case Kind::CommentTooLong:
         return LengthText(L"a comment", count);
     case Kind::InstructionTooLong:

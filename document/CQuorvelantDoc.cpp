@@ -22,7 +22,6 @@ const wchar_t kDefaultOpenFailed[] = L"Cannot open \"%s\".";
 const XmlLoadCauseTexts kOpenCauses = {
     {UI_KEY(L"PLAN_OPEN_MISSING"), L"The file does not exist."},
     {UI_KEY(L"PLAN_OPEN_UNREADABLE"), L"The file cannot be read: %s"},
-    {UI_KEY(L"PLAN_OPEN_NO_REASON"), L"the system gave no reason."},
     {UI_KEY(L"PLAN_OPEN_EMPTY"), L"The file is empty: it is not a valid plan."},
     {UI_KEY(L"PLAN_OPEN_NOT_XML"), L"The file is not a valid plan: it is not well-formed XML."},
     {UI_KEY(L"PLAN_OPEN_INVALID"), L"The file is not a valid plan: %s"},

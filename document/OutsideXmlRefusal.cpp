@@ -17,7 +17,6 @@ const wchar_t kDefaultPasteFailed[] = L"Cannot paste what the clipboard holds.";
 const XmlLoadCauseTexts kOutsideCauses = {
     {UI_KEY(L"OUTSIDE_XML_MISSING"), L"It does not exist."},
     {UI_KEY(L"OUTSIDE_XML_UNREADABLE"), L"It cannot be read: %s"},
-    {UI_KEY(L"OUTSIDE_XML_NO_REASON"), L"the system gave no reason."},
     {UI_KEY(L"OUTSIDE_XML_EMPTY"), L"It is empty."},
     {UI_KEY(L"OUTSIDE_XML_NOT_XML"), L"It is not well-formed XML."},
     {UI_KEY(L"OUTSIDE_XML_NOT_XML_REASON"), L"It is not well-formed XML: %s"},

@@ -1,11 +1,15 @@
 #include "document/XmlLoadCause.h"
 
 #include <cstdarg>
+#include "core/Resource.h"
 #include "core/TranslatedFormat.h"
 #include "core/XmlDoc.h"
 #include "model/DataManager.h"
 
 namespace {
+
+// What stands for the reason when the system gave none, whatever the door.
+const XmlLoadCauseText kNoReason{UI_KEY(L"XML_LOAD_NO_REASON"), L"the system gave no reason."};
 
 // The text's translation with the values (kinds as for TranslatedFormat: 'd' an int, 's' a text).
 EString Cause(const XmlLoadCauseText& text, const wchar_t* kinds, ...)
@@ -44,7 +48,7 @@ EString CauseOf(const XmlLoadError& error, const XmlLoadCauseTexts& texts)
         EString reason = error.Reason();
         reason = reason.Trim(L" ");
         if (reason.IsEmpty())
-            reason = Cause(texts.noReason, L"");
+            reason = Cause(kNoReason, L"");
         return Cause(texts.unreadable, L"s", reason.c_str());
     }
     case Kind::Empty:

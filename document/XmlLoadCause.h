@@ -21,8 +21,7 @@ struct XmlLoadCauseText {
 // One door's texts, one for each cause. The values each takes, in order ('d' a number, 's' a text):
 struct XmlLoadCauseTexts {
     XmlLoadCauseText missing;
-    XmlLoadCauseText unreadable;         // s: the system's reason, or noReason
-    XmlLoadCauseText noReason;           // (what stands for a reason the system did not give)
+    XmlLoadCauseText unreadable;         // s: the system's reason (the same words at every door where it gave none)
     XmlLoadCauseText empty;
     XmlLoadCauseText notWellFormed;      // (the parser said nothing)
     XmlLoadCauseText notWellFormedWhy;   // s: the parser's reason

@@ -958,4 +958,93 @@ TEST_F(Journey, APlanWithANonNumericIdOpenedOverAnotherIsRefusedAndThePlanBefore
     Screenshot(L"odd");
 }
 
+// XML from outside refused at each door into an open plan: File > Import of a file with a document type, Edit >
+// Paste of an element with too many attributes, a plan with a task ID of "1e3" handed over by a second start. Each
+// gives one box, leaves the plan unmarked, and the plan saved after it is the plan saved before it byte for byte
+// (its stored tree state too), every pane showing it.
+TEST_F(Journey, XmlRefusedAtImportPasteOrHandOverLeavesEveryPaneOnThePlan)
+{
+    std::wstring imported = m_folder + L"\\entity.xml";
+    testing_support::WriteFileBytes(imported,
+                                    "<!DOCTYPE ROOT [<!ENTITY secret SYSTEM \"file:///C:/windows/win.ini\">]>\n"
+                                    "<ROOT><CATEGORY ID=\"1\" NAME=\"Leak\"><TASK ID=\"5\" NAME=\"&secret;\"/>"
+                                    "</CATEGORY></ROOT>\n");
+    std::wstring pasted = L"<ROOT><TASK ID=\"5\" NAME=\"Wide\"";
+    for (int i = 0; i < 1100; ++i)
+        pasted += L" A" + std::to_wstring(i) + L"=\"1\"";
+    pasted += L"/></ROOT>";
+    std::wstring handed = Fixture(L"JourneyPlan.qrv", L"handed.qrv", [](std::string& plan) {
+        SecondPlan(0)(plan);
+        const std::string id = "TASK ID=\"15\"";
+        plan.replace(plan.find(id), id.size(), "TASK ID=\"1e3\"");
+    });
+    Options::SetRecentImportType(0);
+
+    std::wstring first = Fixture();
+    Start(first);
+    ClickCategory(kWeb);
+    ClickRow(kDesign);
+    ExpectPanesShowTheSavedPlan("the plan");
+    std::string saved = testing_support::ReadFileBytes(first);
+
+    auto expectUnchanged = [&](const std::vector<std::wstring>& boxes, const std::wstring& heading,
+                               const std::wstring& cause, const std::string& step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(boxes.size(), 1u) << "one refusal, one box: " << testing::PrintToString(boxes);
+        EXPECT_EQ(boxes[0].find(heading), 0u) << testing::PrintToString(boxes[0]);
+        EXPECT_NE(boxes[0].find(cause), std::wstring::npos) << testing::PrintToString(boxes[0]);
+        EXPECT_FALSE(Doc().IsModified()) << "the refusal marked the plan changed";
+        EXPECT_EQ(testing_support::WindowText(Frame()), first + L" - Quorvelant");
+        EXPECT_EQ(Doc().GetCurrentCategory(), kWeb);
+        ExpectPanesShowTheSavedPlan(step);
+        EXPECT_EQ(testing_support::ReadFileBytes(first), saved) << "the plan saved after the refusal differs";
+    };
+
+    std::vector<std::wstring> boxes;
+    auto recordBox = [&](HWND box) {
+        boxes.push_back(testing_support::MessageBoxText(box));
+        PressButton(box, IDOK);
+    };
+    {
+        ModalDriver driver([&](HWND chooser) {
+            SendMessageW(chooser, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(imported.c_str()));
+            SendMessageW(chooser, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(imported.c_str()));
+            PostMessageW(chooser, WM_COMMAND, IDOK, 0);
+        });
+        driver.Then(recordBox).Then(recordBox);
+        Command(ID_FILE_IMPORT);
+        PumpFor(300);
+    }
+    expectUnchanged(boxes, L"Cannot import \"" + imported + L"\".", L"document type declaration", "import refused");
+
+    boxes.clear();
+    // Put on the clipboard (as another copy of the program would), then a click on a row, which brings the
+    // paste's state up to date (another row than the selected one: a click on that one would start renaming it).
+    ASSERT_TRUE(Clipboard::SetText(pasted, Frame()));
+    ClickRow(kForms);
+    {
+        ModalDriver driver(recordBox);
+        driver.Then(recordBox);
+        Key('V', {VK_CONTROL});
+        PumpFor(300);
+    }
+    expectUnchanged(boxes, L"Cannot paste what the clipboard holds.",
+                    L"has 1102 attributes; a plan's elements have at most 1000", "paste refused");
+
+    boxes.clear();
+    {
+        ModalDriver driver(recordBox);
+        driver.Then(recordBox);
+        COPYDATASTRUCT record{HandOver::kDataId, static_cast<DWORD>((handed.size() + 1) * sizeof(wchar_t)),
+                              const_cast<wchar_t*>(handed.c_str())};
+        EXPECT_EQ(SendMessageW(Frame(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record)), 1);
+        Command(0);
+        PumpFor(300);
+    }
+    expectUnchanged(boxes, L"Cannot open \"" + handed + L"\".", L"1e3", "hand-over refused");
+    for (int id : RowIds())
+        EXPECT_NE(Cell(id, 0).rfind(L"Second: ", 0), 0u) << "a row of the refused plan: " << id;
+    Screenshot(L"refused-doors");
+}
+
 } // namespace
