@@ -39,7 +39,8 @@ ScriptProcess::ScriptProcess(const EString& commandLine)
 
 ScriptProcess::~ScriptProcess()
 {
-    if (!HasEnded())
+    // The host, or a process it started and left running when it ended.
+    if (!HasEnded() || (m_job && ActiveProcesses(m_job) > 0))
         End();
     CloseHandle(m_process);
     if (m_job)
