@@ -472,6 +472,42 @@ TEST_F(Scripts, CsvFromASpreadsheet)
     EXPECT_TRUE(FilesIn(temp).empty());
 }
 
+// The Category column of the shipped CSV import: the same path gives the same category, whatever blanks and
+// empty parts it holds; the same name under another parent is another category; any name is a name.
+TEST_F(Scripts, CsvCategoryPathsMeetInOneTree)
+{
+    std::wstring csv = Write(L"paths.csv",
+                             "Category,Name\r\n"
+                             "A\\B,One\r\n"
+                             "\\A\\\\ B \\,Two\r\n"
+                             "B,Three\r\n"
+                             "A\\constructor,Four\r\n"
+                             "constructor\\__proto__\\toString,Five\r\n"
+                             "A,Six\r\n");
+    ImportIntoCategory(Store(), 9, SharedScript(L"Import", L"CSV_csv.js"), csv, 0);
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* tasks;
+    } cases[] = {
+        {L"/CATEGORY[@NAME='A']", L"Six"},
+        {L"/CATEGORY[@NAME='A']/CATEGORY[@NAME='B']", L"One Two"},
+        {L"/CATEGORY[@NAME='B']", L"Three"},
+        {L"/CATEGORY[@NAME='A']/CATEGORY[@NAME='constructor']", L"Four"},
+        {L"/CATEGORY[@NAME='constructor']/CATEGORY[@NAME='__proto__']/CATEGORY[@NAME='toString']", L"Five"},
+    };
+    for (const Case& c : cases) {
+        std::wstring path = L"//CATEGORY[@NAME='Inbox']" + std::wstring(c.path);
+        EXPECT_EQ(1, Count(path.c_str())) << path;
+        std::wstring tasks;
+        XmlNodeList list = Store().GetFirstChild().SelectNodes((path + L"/TASK").c_str());
+        for (long i = 0; i < list.GetLength(); ++i)
+            tasks += (i ? L" " : L"") + std::wstring(list.GetItem(i).AsElement().GetAttribute(L"NAME").bstrVal);
+        EXPECT_EQ(c.tasks, tasks) << path;
+    }
+    EXPECT_EQ(3, Count(L"//CATEGORY[@NAME='Inbox']/CATEGORY")) << "A, B and constructor";
+    EXPECT_EQ(7, Count(L"//CATEGORY[@NAME='Inbox']//CATEGORY"));
+}
+
 // The cells of the shipped CSV import, as its reading of quotation marks, delimiters and line breaks gives them.
 TEST_F(Scripts, CsvCellsKeepTheirQuotesCommasAndLineBreaks)
 {
