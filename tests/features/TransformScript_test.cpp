@@ -14,6 +14,7 @@
 #include "support/Sandbox.h"
 
 using testing_support::FileExists;
+using testing_support::FileSize;
 using testing_support::MakeTempFolder;
 using testing_support::WriteFileBytes;
 
@@ -93,14 +94,6 @@ TEST(ScriptCommandLine, EveryArgumentStaysWhole)
 
 namespace {
 
-long FileSize(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-        return -1;
-    return static_cast<long>(data.nFileSizeLow);
-}
-
 // Waits (without a message loop: the test has no windows) until done answers true or timeoutMs has passed.
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {
@@ -144,7 +137,7 @@ TEST(ScriptProcess, WhatTheScriptLeftRunningEndsWithTheRun)
         EXPECT_EQ(0u, process.ExitCode());
         ASSERT_TRUE(WaitUntil([&] { return FileSize(beat) > 4; }, 30000)) << "the process it started runs";
     }
-    long size = FileSize(beat);
+    long long size = FileSize(beat);
     Sleep(1500);
     EXPECT_EQ(size, FileSize(beat)) << "the process the script started was ended with the run";
     EXPECT_TRUE(DeleteFileW(beat.c_str())) << "and holds no file open";

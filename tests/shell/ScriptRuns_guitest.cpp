@@ -18,11 +18,14 @@
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
+#include "tests/features/ReportTestSupport.h"
 #include "tests/shell/WholeProgram.h"
 
 namespace {
 
+using report_test::FilesIn;
 using testing_support::FileExists;
+using testing_support::FileSize;
 using testing_support::ModalDriver;
 using testing_support::PressButton;
 using testing_support::PumpFor;
@@ -59,29 +62,6 @@ const char kLongScript[] =
     "    while (new Date().getTime() < until) {}\r\n"
     "}\r\n"
     "WScript.Quit(0);\r\n";
-
-long FileSize(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-        return -1;
-    return static_cast<long>(data.nFileSizeLow);
-}
-
-std::vector<std::wstring> FilesIn(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
-}
 
 // Sends the window WM_NULL over and over from a thread of its own while it lives, and keeps the longest answer
 // and the answers that did not come within 2 s.
@@ -185,7 +165,7 @@ protected:
     // The script and the process it started have stopped: their files no longer grow.
     void ExpectScriptsEnded(const std::wstring& script)
     {
-        long beat = FileSize(script + L".beat"), child = FileSize(script + L".child");
+        long long beat = FileSize(script + L".beat"), child = FileSize(script + L".child");
         PumpFor(1500);
         EXPECT_EQ(FileSize(script + L".beat"), beat) << "the script was ended";
         EXPECT_EQ(FileSize(script + L".child"), child) << "the process the script started was ended";
@@ -279,6 +259,6 @@ TEST_F(ScriptRuns, ALongExportScriptIsCancelledAndTheFileStaysAsItWas)
     ExpectScriptsEnded(script);
     ExpectNoError();
     EXPECT_EQ(ReadFileBytes(target), "the file as it was");
-    EXPECT_EQ(FilesIn(m_folder + L"\\out"), std::vector<std::wstring>{L"tasks.slp"}) << "no file left beside it";
+    EXPECT_EQ(FilesIn(m_folder + L"\\out"), std::vector<EString>{L"tasks.slp"}) << "no file left beside it";
     EXPECT_TRUE(FilesIn(m_temp).empty()) << "the script's input is deleted";
 }

@@ -23,6 +23,9 @@ std::wstring MakeTempFolder(const wchar_t* name);
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
+// The file's size in bytes (looked up without opening it, so a file another process holds open is no
+// matter); -1 when there is no such file.
+long long FileSize(const std::wstring& path);
 
 // Removes a folder with everything in it; a folder that is not there is left so.
 void RemoveFolderTree(const std::wstring& folder);
