@@ -136,12 +136,7 @@ protected:
     void SetUp() override
     {
         // A temporary folder of this test's own, so that leftover temporary files can be seen.
-        wchar_t saved[MAX_PATH] = {};
-        GetEnvironmentVariableW(L"TMP", saved, MAX_PATH);
-        savedTmp = saved;
-        temp = MakeTempFolder(L"tmp");
-        SetEnvironmentVariableW(L"TMP", temp.c_str());
-        SetEnvironmentVariableW(L"TEMP", temp.c_str());
+        temp = tempScope.Enter(L"tmp");
         ASSERT_EQ(temp + L"\\", FileSystem::GetTempDirectory());
 
         folder = MakeTempFolder(L"flow");
@@ -157,8 +152,7 @@ protected:
     {
         SetFlowDialogRunner(nullptr);
         SetScriptHostPath(L"");
-        SetEnvironmentVariableW(L"TMP", savedTmp.empty() ? nullptr : savedTmp.c_str());
-        SetEnvironmentVariableW(L"TEMP", savedTmp.empty() ? nullptr : savedTmp.c_str());
+        tempScope.Leave();
     }
 
     DataManager& Store() { return doc.GetDataManager(); }
@@ -202,7 +196,8 @@ protected:
         });
     }
 
-    std::wstring savedTmp, temp, folder;
+    testing_support::TempFolderScope tempScope;
+    std::wstring temp, folder;
     ScriptedUI ui;
     CQuorvelantDoc doc;
     int offered = -1;

@@ -109,12 +109,7 @@ protected:
     {
         WholeProgram::SetUp();
         // A temporary folder of the test's own, so that a file left in it is seen.
-        wchar_t saved[MAX_PATH] = {};
-        GetEnvironmentVariableW(L"TMP", saved, MAX_PATH);
-        m_savedTmp = saved;
-        m_temp = testing_support::MakeTempFolder(L"tmp");
-        SetEnvironmentVariableW(L"TMP", m_temp.c_str());
-        SetEnvironmentVariableW(L"TEMP", m_temp.c_str());
+        m_temp = m_tempScope.Enter(L"tmp");
         DeleteFileW(GetLogFilePath().c_str());
     }
     void TearDown() override
@@ -122,8 +117,7 @@ protected:
         WholeProgram::TearDown();
         for (const std::wstring& path : m_made)
             DeleteFileW(path.c_str());
-        SetEnvironmentVariableW(L"TMP", m_savedTmp.empty() ? nullptr : m_savedTmp.c_str());
-        SetEnvironmentVariableW(L"TEMP", m_savedTmp.empty() ? nullptr : m_savedTmp.c_str());
+        m_tempScope.Leave();
     }
 
     // The long script as a script of the user's own of the flow, chosen as the type the file dialog offers first.
@@ -176,7 +170,8 @@ protected:
         EXPECT_EQ(ReadFileBytes(GetLogFilePath()).find("CATCH"), std::string::npos) << "cancelling is no error";
     }
 
-    std::wstring m_savedTmp, m_temp;
+    testing_support::TempFolderScope m_tempScope;
+    std::wstring m_temp;
     std::vector<std::wstring> m_made;
     HWND m_progress = nullptr;
     std::wstring m_progressText, m_progressScript;
