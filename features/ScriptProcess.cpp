@@ -39,8 +39,7 @@ ScriptProcess::ScriptProcess(const EString& commandLine)
 
 ScriptProcess::~ScriptProcess()
 {
-    // The host, or a process it started and left running when it ended.
-    if (!HasEnded() || (m_job && ActiveProcesses(m_job) > 0))
+    if (!HasEnded())
         End();
     CloseHandle(m_process);
     if (m_job)

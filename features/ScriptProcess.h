@@ -16,8 +16,7 @@ public:
     // no process it starts escapes the job. A job cannot be made where the program itself runs in one that
     // allows no other; then ending ends the host process alone.
     explicit ScriptProcess(const EString& commandLine);
-    // Ends whatever still runs, the host or a process the script started and left running: a run its caller left
-    // (by an error, or once the host ended) never goes on behind the program's back.
+    // Ends whatever still runs: a run its caller left (by an error) never goes on behind the program's back.
     ~ScriptProcess();
     ScriptProcess(const ScriptProcess&) = delete;
     ScriptProcess& operator=(const ScriptProcess&) = delete;

@@ -1,12 +1,10 @@
 // The script side of import and export: script names and types, the sources of a .wsf file, and the command
 // line a script gets (every argument kept whole whatever the names hold).
 #include <gtest/gtest.h>
-#include <functional>
 #include <string>
 #include <vector>
 #include "core/FileSystem.h"
 #include "features/Flow.h"
-#include "features/ScriptProcess.h"
 #include "features/TransformScript.h"
 #include "features/Transformer.h"
 #include "features/WsfFile.h"
@@ -14,7 +12,6 @@
 #include "support/Sandbox.h"
 
 using testing_support::FileExists;
-using testing_support::FileSize;
 using testing_support::MakeTempFolder;
 using testing_support::WriteFileBytes;
 
@@ -90,55 +87,4 @@ TEST(ScriptCommandLine, EveryArgumentStaysWhole)
     GetSystemDirectoryW(system, MAX_PATH);
     EXPECT_EQ(FileSystem::JoinPath(system, L"wscript.exe"), GetScriptHostPath());
     EXPECT_TRUE(FileExists(GetScriptHostPath()));
-}
-
-namespace {
-
-// Waits (without a message loop: the test has no windows) until done answers true or timeoutMs has passed.
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
-
-} // namespace
-
-// A script that ends at once but leaves a process of its own running: the process is ended with the run, so
-// nothing keeps writing once the program has moved on to the script's output.
-TEST(ScriptProcess, WhatTheScriptLeftRunningEndsWithTheRun)
-{
-    std::wstring folder = MakeTempFolder(L"scriptprocess");
-    std::wstring script = folder + L"\\Leaves_x.js";
-    std::wstring beat = script + L".beat";
-    // The second copy writes a line every 0.1 s for about 10 s (the Script Host here has no WScript.Sleep).
-    WriteFileBytes(script,
-                   "var args = WScript.Arguments;\r\n"
-                   "if (args.Count() == 0) {\r\n"
-                   "    new ActiveXObject(\"WScript.Shell\").Run('wscript.exe \"' + WScript.ScriptFullName + '\" child',"
-                   " 0, false);\r\n"
-                   "    WScript.Quit(0);\r\n"
-                   "}\r\n"
-                   "var fso = new ActiveXObject(\"Scripting.FileSystemObject\");\r\n"
-                   "for (var i = 0; i < 100; i++) {\r\n"
-                   "    var f = fso.OpenTextFile(WScript.ScriptFullName + \".beat\", 8, true);\r\n"
-                   "    f.WriteLine(i);\r\n"
-                   "    f.Close();\r\n"
-                   "    var until = new Date().getTime() + 100;\r\n"
-                   "    while (new Date().getTime() < until) {}\r\n"
-                   "}\r\n");
-    {
-        ScriptProcess process(FileSystem::QuoteArgument(GetScriptHostPath()) + L" " + FileSystem::QuoteArgument(script));
-        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.Handle(), 30000)) << "the host ends at once";
-        EXPECT_EQ(0u, process.ExitCode());
-        ASSERT_TRUE(WaitUntil([&] { return FileSize(beat) > 4; }, 30000)) << "the process it started runs";
-    }
-    long long size = FileSize(beat);
-    Sleep(1500);
-    EXPECT_EQ(size, FileSize(beat)) << "the process the script started was ended with the run";
-    EXPECT_TRUE(DeleteFileW(beat.c_str())) << "and holds no file open";
 }
