@@ -1,6 +1,6 @@
 // The shipped CSV scripts as the program runs them (the Script Host, started and waited for as an import or
-// export runs it): the import of 10,000 and 20,000 ordinary rows and of one cell of 500 KB and 1 MB, the export of
-// as many tasks and of a description of those sizes. Each line prints the median seconds of the runs and the
+// export runs it): the import of 10,000 and 20,000 ordinary rows, of one cell of 500 KB and 1 MB and of a category
+// path of 10,000 and 20,000 parts, the export of as many tasks and of a description of those sizes. Each line prints the median seconds of the runs and the
 // time per row or per 100 KB; each pair then prints its growth for twice the size: about 2 when the time follows
 // the length of what the script reads (a little less, for the host's start), about 4 when it grows with its
 // square. The first line is the host's own start, a script that does nothing; the export's lines are followed by
@@ -56,6 +56,15 @@ std::string CsvRows(int rows)
 std::string CsvCell(size_t bytes)
 {
     return "Name,Description\r\nBig,\"" + std::string(bytes, 'x') + "\"\r\n";
+}
+
+// One row whose category is a path of the given number of parts (a\a\a...).
+std::string CsvPath(int parts)
+{
+    std::string path;
+    for (int i = 0; i < parts; ++i)
+        path += "a\\";
+    return "Category,Name\r\n\"" + path + "\",Deep\r\n";
 }
 
 std::string Task(int id, const std::string& description)
@@ -178,6 +187,13 @@ int RunBenchmark(int argc, char** argv)
     Timing cellLarge = Run(importer, path(L"cell1m.csv"), path(L"cell1m.xml"), false, runs);
     Print("import: one cell of 1 MB", cellLarge, 10, "100 KB");
     Growth("the import with the cell", cellSmall, cellLarge);
+    WriteBytes(path(L"path10k.csv"), CsvPath(10000));
+    WriteBytes(path(L"path20k.csv"), CsvPath(20000));
+    Timing pathSmall = Run(importer, path(L"path10k.csv"), path(L"path10k.xml"), false, runs);
+    Print("import: a category path of 10,000 parts", pathSmall, 10000, "part");
+    Timing pathLarge = Run(importer, path(L"path20k.csv"), path(L"path20k.xml"), false, runs);
+    Print("import: a category path of 20,000 parts", pathLarge, 20000, "part");
+    Growth("the import with the path", pathSmall, pathLarge);
 
     WriteBytes(path(L"tasks10k.xml"), XmlTasks(10000));
     WriteBytes(path(L"tasks20k.xml"), XmlTasks(20000));

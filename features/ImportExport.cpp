@@ -12,36 +12,25 @@
 
 namespace {
 
-// A new empty file in the temporary folder, deleted when the scope ends whatever happens.
+// A file of the run (a script's input or output), deleted when the scope ends whatever happens; an export's
+// output is gone already when it replaced the target.
 class TempFile {
 public:
+    // A new empty file in the temporary folder.
     TempFile() : m_path(FileSystem::GetTempFileName())
     {
         if (m_path.empty())
             ThrowLastError(L"Cannot make a temporary file");
     }
+    // A name beside the target for a script to write; what an earlier run that was killed half-way left beside
+    // the target goes first.
+    explicit TempFile(const EString& target) : m_path(FileSystem::MakeSiblingTempPath(target))
+    {
+        FileSystem::RemoveStaleTempFiles(target);
+    }
     ~TempFile() { DeleteFileW(m_path.c_str()); }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
-
-    const EString& Path() const { return m_path; }
-
-private:
-    EString m_path;
-};
-
-// A file beside an export's target that the script writes; deleted when the scope ends unless it replaced the
-// target.
-class SiblingOutput {
-public:
-    explicit SiblingOutput(const EString& target) : m_path(FileSystem::MakeSiblingTempPath(target))
-    {
-        // What an earlier run that was killed half-way left beside the target.
-        FileSystem::RemoveStaleTempFiles(target);
-    }
-    ~SiblingOutput() { DeleteFileW(m_path.c_str()); }
-    SiblingOutput(const SiblingOutput&) = delete;
-    SiblingOutput& operator=(const SiblingOutput&) = delete;
 
     const EString& Path() const { return m_path; }
 
@@ -173,7 +162,7 @@ void ExportCategory(DataManager& store, int categoryId, const EString& scriptPat
     parameters.emplace(L"TransparentCategories", ScriptValue(transparentCategories ? 1 : 0));
     ScriptRunInfo info{false, outputPath, scriptPath, owner};
     // The chosen file changes only when the script succeeded, and then at once and whole.
-    SiblingOutput output(outputPath);
+    TempFile output(outputPath);
     RunScriptFor(info, input.Path(), output.Path(), parameters);
     try {
         FileSystem::ReplaceFileWith(output.Path(), outputPath);

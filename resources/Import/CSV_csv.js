@@ -222,28 +222,31 @@ function main() {
     var root = doc.createElement("ROOT");
     doc.appendChild(root);
     var nextId = 1;
-    var categories = {};
+    // The categories made so far, each with its sub-categories by name. Each part of a path is looked up among
+    // its parent's sub-categories by its own name: a key of the whole path so far would make a path of many parts
+    // take time growing with the square of its length. The names are keyed behind a backslash, which no part
+    // holds, so that none meets a property every object has ("constructor").
+    var top = {element: root, children: {}};
     function categoryFor(path) {
         var parts = path.split("\\");
-        var parent = root;
-        var key = "";
+        var parent = top;
         for (var p = 0; p < parts.length; p++) {
             var part = oneLine(parts[p]);
             if (part == "")
                 continue;
-            key += "\\" + part;
-            if (!categories[key]) {
+            var key = "\\" + part;
+            if (!parent.children[key]) {
                 var category = doc.createElement("CATEGORY");
                 category.setAttribute("ID", String(nextId++));
                 category.setAttribute("NAME", part);
                 category.setAttribute("STATUS", "0");
                 category.appendChild(doc.createElement("DESCRIPTION"));
-                parent.appendChild(category);
-                categories[key] = category;
+                parent.element.appendChild(category);
+                parent.children[key] = {element: category, children: {}};
             }
-            parent = categories[key];
+            parent = parent.children[key];
         }
-        return parent;
+        return parent.element;
     }
 
     for (var r = first; r < rows.length; r++) {

@@ -136,12 +136,7 @@ protected:
     void SetUp() override
     {
         // A temporary folder of this test's own, so that leftover temporary files can be seen.
-        wchar_t saved[MAX_PATH] = {};
-        GetEnvironmentVariableW(L"TMP", saved, MAX_PATH);
-        savedTmp = saved;
-        temp = MakeTempFolder(L"tmp");
-        SetEnvironmentVariableW(L"TMP", temp.c_str());
-        SetEnvironmentVariableW(L"TEMP", temp.c_str());
+        temp = tempScope.Enter(L"tmp");
         ASSERT_EQ(temp + L"\\", FileSystem::GetTempDirectory());
 
         folder = MakeTempFolder(L"flow");
@@ -157,8 +152,7 @@ protected:
     {
         SetFlowDialogRunner(nullptr);
         SetScriptHostPath(L"");
-        SetEnvironmentVariableW(L"TMP", savedTmp.empty() ? nullptr : savedTmp.c_str());
-        SetEnvironmentVariableW(L"TEMP", savedTmp.empty() ? nullptr : savedTmp.c_str());
+        tempScope.Leave();
     }
 
     DataManager& Store() { return doc.GetDataManager(); }
@@ -202,7 +196,8 @@ protected:
         });
     }
 
-    std::wstring savedTmp, temp, folder;
+    testing_support::TempFolderScope tempScope;
+    std::wstring temp, folder;
     ScriptedUI ui;
     CQuorvelantDoc doc;
     int offered = -1;
@@ -470,6 +465,42 @@ TEST_F(Scripts, CsvFromASpreadsheet)
     EXPECT_EQ(L"Two lines", Attribute(L"//CATEGORY[@NAME='Inbox']/TASK", L"NAME")) << "names are one line";
     EXPECT_EQ(1, Count(L"//CATEGORY[@NAME='Inbox']/TASK")) << "a line without a name adds nothing";
     EXPECT_TRUE(FilesIn(temp).empty());
+}
+
+// The Category column of the shipped CSV import: the same path gives the same category, whatever blanks and
+// empty parts it holds; the same name under another parent is another category; any name is a name.
+TEST_F(Scripts, CsvCategoryPathsMeetInOneTree)
+{
+    std::wstring csv = Write(L"paths.csv",
+                             "Category,Name\r\n"
+                             "A\\B,One\r\n"
+                             "\\A\\\\ B \\,Two\r\n"
+                             "B,Three\r\n"
+                             "A\\constructor,Four\r\n"
+                             "constructor\\__proto__\\toString,Five\r\n"
+                             "A,Six\r\n");
+    ImportIntoCategory(Store(), 9, SharedScript(L"Import", L"CSV_csv.js"), csv, 0);
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* tasks;
+    } cases[] = {
+        {L"/CATEGORY[@NAME='A']", L"Six"},
+        {L"/CATEGORY[@NAME='A']/CATEGORY[@NAME='B']", L"One Two"},
+        {L"/CATEGORY[@NAME='B']", L"Three"},
+        {L"/CATEGORY[@NAME='A']/CATEGORY[@NAME='constructor']", L"Four"},
+        {L"/CATEGORY[@NAME='constructor']/CATEGORY[@NAME='__proto__']/CATEGORY[@NAME='toString']", L"Five"},
+    };
+    for (const Case& c : cases) {
+        std::wstring path = L"//CATEGORY[@NAME='Inbox']" + std::wstring(c.path);
+        EXPECT_EQ(1, Count(path.c_str())) << path;
+        std::wstring tasks;
+        XmlNodeList list = Store().GetFirstChild().SelectNodes((path + L"/TASK").c_str());
+        for (long i = 0; i < list.GetLength(); ++i)
+            tasks += (i ? L" " : L"") + std::wstring(list.GetItem(i).AsElement().GetAttribute(L"NAME").bstrVal);
+        EXPECT_EQ(c.tasks, tasks) << path;
+    }
+    EXPECT_EQ(3, Count(L"//CATEGORY[@NAME='Inbox']/CATEGORY")) << "A, B and constructor";
+    EXPECT_EQ(7, Count(L"//CATEGORY[@NAME='Inbox']//CATEGORY"));
 }
 
 // The cells of the shipped CSV import, as its reading of quotation marks, delimiters and line breaks gives them.

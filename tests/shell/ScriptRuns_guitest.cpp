@@ -18,11 +18,14 @@
 #include "support/Sandbox.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
+#include "tests/features/ReportTestSupport.h"
 #include "tests/shell/WholeProgram.h"
 
 namespace {
 
+using report_test::FilesIn;
 using testing_support::FileExists;
+using testing_support::FileSize;
 using testing_support::ModalDriver;
 using testing_support::PressButton;
 using testing_support::PumpFor;
@@ -59,29 +62,6 @@ const char kLongScript[] =
     "    while (new Date().getTime() < until) {}\r\n"
     "}\r\n"
     "WScript.Quit(0);\r\n";
-
-long FileSize(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-        return -1;
-    return static_cast<long>(data.nFileSizeLow);
-}
-
-std::vector<std::wstring> FilesIn(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
-}
 
 // Sends the window WM_NULL over and over from a thread of its own while it lives, and keeps the longest answer
 // and the answers that did not come within 2 s.
@@ -129,12 +109,7 @@ protected:
     {
         WholeProgram::SetUp();
         // A temporary folder of the test's own, so that a file left in it is seen.
-        wchar_t saved[MAX_PATH] = {};
-        GetEnvironmentVariableW(L"TMP", saved, MAX_PATH);
-        m_savedTmp = saved;
-        m_temp = testing_support::MakeTempFolder(L"tmp");
-        SetEnvironmentVariableW(L"TMP", m_temp.c_str());
-        SetEnvironmentVariableW(L"TEMP", m_temp.c_str());
+        m_temp = m_tempScope.Enter(L"tmp");
         DeleteFileW(GetLogFilePath().c_str());
     }
     void TearDown() override
@@ -142,8 +117,7 @@ protected:
         WholeProgram::TearDown();
         for (const std::wstring& path : m_made)
             DeleteFileW(path.c_str());
-        SetEnvironmentVariableW(L"TMP", m_savedTmp.empty() ? nullptr : m_savedTmp.c_str());
-        SetEnvironmentVariableW(L"TEMP", m_savedTmp.empty() ? nullptr : m_savedTmp.c_str());
+        m_tempScope.Leave();
     }
 
     // The long script as a script of the user's own of the flow, chosen as the type the file dialog offers first.
@@ -185,7 +159,7 @@ protected:
     // The script and the process it started have stopped: their files no longer grow.
     void ExpectScriptsEnded(const std::wstring& script)
     {
-        long beat = FileSize(script + L".beat"), child = FileSize(script + L".child");
+        long long beat = FileSize(script + L".beat"), child = FileSize(script + L".child");
         PumpFor(1500);
         EXPECT_EQ(FileSize(script + L".beat"), beat) << "the script was ended";
         EXPECT_EQ(FileSize(script + L".child"), child) << "the process the script started was ended";
@@ -196,7 +170,8 @@ protected:
         EXPECT_EQ(ReadFileBytes(GetLogFilePath()).find("CATCH"), std::string::npos) << "cancelling is no error";
     }
 
-    std::wstring m_savedTmp, m_temp;
+    testing_support::TempFolderScope m_tempScope;
+    std::wstring m_temp;
     std::vector<std::wstring> m_made;
     HWND m_progress = nullptr;
     std::wstring m_progressText, m_progressScript;
@@ -279,6 +254,6 @@ TEST_F(ScriptRuns, ALongExportScriptIsCancelledAndTheFileStaysAsItWas)
     ExpectScriptsEnded(script);
     ExpectNoError();
     EXPECT_EQ(ReadFileBytes(target), "the file as it was");
-    EXPECT_EQ(FilesIn(m_folder + L"\\out"), std::vector<std::wstring>{L"tasks.slp"}) << "no file left beside it";
+    EXPECT_EQ(FilesIn(m_folder + L"\\out"), std::vector<EString>{L"tasks.slp"}) << "no file left beside it";
     EXPECT_TRUE(FilesIn(m_temp).empty()) << "the script's input is deleted";
 }

@@ -101,6 +101,51 @@ bool FileExists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+namespace {
+
+std::wstring Variable(const wchar_t* name)
+{
+    wchar_t value[MAX_PATH] = {};
+    DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(value, length) : std::wstring();
+}
+
+void SetVariable(const wchar_t* name, const std::wstring& value)
+{
+    SetEnvironmentVariableW(name, value.empty() ? nullptr : value.c_str());
+}
+
+} // namespace
+
+std::wstring TempFolderScope::Enter(const wchar_t* name)
+{
+    Leave();
+    m_savedTmp = Variable(L"TMP");
+    m_savedTemp = Variable(L"TEMP");
+    std::wstring folder = MakeTempFolder(name);
+    SetVariable(L"TMP", folder);
+    SetVariable(L"TEMP", folder);
+    m_entered = true;
+    return folder;
+}
+
+void TempFolderScope::Leave()
+{
+    if (!m_entered)
+        return;
+    SetVariable(L"TMP", m_savedTmp);
+    SetVariable(L"TEMP", m_savedTemp);
+    m_entered = false;
+}
+
+long long FileSize(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 std::wstring ExecutableFolder()
 {
     wchar_t path[MAX_PATH];

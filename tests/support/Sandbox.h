@@ -19,10 +19,32 @@ const std::wstring& SandboxAppData();
 // A new empty folder inside the sandbox, for one test.
 std::wstring MakeTempFolder(const wchar_t* name);
 
+// A test's own temporary folder: from Enter until Leave (or the end of the scope) TMP and TEMP point at a new empty
+// folder inside the sandbox, so that what a command leaves behind there can be seen; then each goes back to what
+// it was.
+class TempFolderScope {
+public:
+    TempFolderScope() = default;
+    ~TempFolderScope() { Leave(); }
+    TempFolderScope(const TempFolderScope&) = delete;
+    TempFolderScope& operator=(const TempFolderScope&) = delete;
+
+    // Makes the folder (MakeTempFolder) and answers it.
+    std::wstring Enter(const wchar_t* name);
+    void Leave();
+
+private:
+    bool m_entered = false;
+    std::wstring m_savedTmp, m_savedTemp;
+};
+
 // Whole-file helpers for tests.
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
+// The file's size in bytes (looked up without opening it, so a file another process holds open is no
+// matter); -1 when there is no such file.
+long long FileSize(const std::wstring& path);
 
 // Removes a folder with everything in it; a folder that is not there is left so.
 void RemoveFolderTree(const std::wstring& folder);
