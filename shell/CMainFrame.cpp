@@ -266,6 +266,7 @@ LRESULT CMainFrame::OnCreate(kit::Msg& m)
     // A shell that refuses the icon leaves the program without it: the close box then really closes.
     InstallTrayIcon(product.c_str(), m_trayIcon, IDR_TRAY_MENU);
     m_trayTip.Create(m_hWnd);
+    ::AddClipboardFormatListener(m_hWnd);
     Post(UM_RESTORE_LAYOUT);
     Post(UM_STARTUP_OPEN, reinterpret_cast<WPARAM>(m_recentMenu));
     m.handled = false;
@@ -537,6 +538,7 @@ LRESULT CMainFrame::OnClose(kit::Msg& m)
 
 LRESULT CMainFrame::OnDestroy(kit::Msg& m)
 {
+    ::RemoveClipboardFormatListener(m_hWnd);
     RemoveTrayIcon();
     KillTimer(IDT_AUTOSAVE);
     KillTimer(IDT_CLOCK);
@@ -584,6 +586,15 @@ LRESULT CMainFrame::OnActivateApp(kit::Msg& m)
     // Sent when activation moves to a window of another program, even where WM_ACTIVATE does not name it.
     if (!m.wParam)
         SaveOnFocusLost();
+    return 0;
+}
+
+LRESULT CMainFrame::OnClipboardUpdate(kit::Msg&)
+{
+    // Paste's state is the focused pane's to tell; without this, text copied while the program keeps the focus
+    // (by another program, or a script) left Paste greyed and Ctrl+V doing nothing until the next click.
+    if (HWND view = m_document.GetActiveView())
+        ::PostMessageW(view, UM_REFRESH_UI, 0, 0);
     return 0;
 }
 

@@ -84,6 +84,7 @@ public:
         MESSAGE_HANDLER(WM_QUERYENDSESSION, OnQueryEndSession)
         MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
         MESSAGE_HANDLER(WM_ACTIVATEAPP, OnActivateApp)
+        MESSAGE_HANDLER(WM_CLIPBOARDUPDATE, OnClipboardUpdate)
         MESSAGE_HANDLER(WM_ENABLE, OnEnable)
         MESSAGE_HANDLER(WM_COPYDATA, OnCopyData)
         MESSAGE_HANDLER(UM_OPEN_HANDED_OVER, OnOpenHandedOver)
@@ -151,6 +152,7 @@ public:
     LRESULT OnQueryEndSession(kit::Msg& m);
     LRESULT OnActivate(kit::Msg& m);
     LRESULT OnActivateApp(kit::Msg& m);
+    LRESULT OnClipboardUpdate(kit::Msg& m);
     // A modal box or dialog disables the window as it comes up: the hover tips go (they stand above everything).
     LRESULT OnEnable(kit::Msg& m);
     LRESULT OnCopyData(kit::Msg& m);

@@ -17,6 +17,7 @@
 #include "model/Category.h"
 #include "model/DataManager.h"
 #include "support/Sandbox.h"
+#include "ui/Clipboard.h"
 #include "support/WindowTest.h"
 #include "tests/shell/WholeProgram.h"
 
@@ -385,4 +386,26 @@ TEST_F(CommandStates, AClickInTheCalendarLeavesTheMenusToThePaneThatHoldsTheFocu
             EXPECT_TRUE(Runs(command)) << "it shows enabled and does nothing";
         }
     }
+}
+
+// Something put on the clipboard while the program keeps the focus (by another program, or by a script) turns
+// Paste on at once, and an emptied clipboard turns it off: no click is needed first.
+TEST_F(CommandStates, PasteFollowsTheClipboardWhileTheProgramKeepsTheFocus)
+{
+    Start(Plan());
+    ClickRow(kDesign);
+    Focus(kTaskList);
+    auto empty = [] {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        CloseClipboard();
+    };
+    empty();
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !Enabled(ID_EDIT_PASTE); })) << "nothing to paste";
+    ASSERT_TRUE(Clipboard::SetText(L"<ROOT><CATEGORY ID=\"1\" NAME=\"Pasted\"/></ROOT>", nullptr));
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return Enabled(ID_EDIT_PASTE); }))
+        << "Paste stays greyed with the program's XML on the clipboard";
+    empty();
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return !Enabled(ID_EDIT_PASTE); }))
+        << "Paste stays enabled with nothing on the clipboard";
 }
