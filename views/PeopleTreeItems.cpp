@@ -21,11 +21,6 @@ std::string SortKey(const std::wstring& text)
 
 } // namespace
 
-int PeopleTreeItems::CompareLabels(const std::wstring& first, const std::wstring& second)
-{
-    return SortKey(first).compare(SortKey(second));
-}
-
 std::vector<size_t> PeopleTreeItems::InsertionOrder(const std::vector<TreeItemShown>& items)
 {
     // Each parent's children in reading order, and whether an item is there before its children.
