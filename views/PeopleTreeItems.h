@@ -77,7 +77,8 @@ private:
         HTREEITEM handle = nullptr;
         bool heldChildren = false;
     };
-    void AddChild(int parent, int data, size_t position);
+    // The item held as its parent's child at the position (at most its last).
+    void Hold(const TreeItemShown& item, HTREEITEM handle, size_t position);
 
     std::unordered_map<int, Item> m_items;
     // By the parent's data, -1 for the top level.
