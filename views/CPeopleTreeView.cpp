@@ -174,17 +174,20 @@ void CPeopleTreeView::FillTree(const std::vector<TreeItemShown>& people)
     m_items.EndFill();
 }
 
-HTREEITEM CPeopleTreeView::InsertPersonItem(HTREEITEM parentItem, const Person& person)
+HTREEITEM CPeopleTreeView::InsertPersonItem(int parentId, const Person& person)
 {
+    // Found afresh: the tree may have been refilled while the dialog was up.
+    HTREEITEM parentItem = parentId ? FindItemById(parentId) : TVI_ROOT;
+    if (!parentItem)
+        return nullptr;
     kit::TreeView tree(m_hWnd);
     TreeItemShown shown;
-    shown.parent = parentItem && parentItem != TVI_ROOT ? static_cast<int>(tree.ItemData(parentItem)) : -1;
+    shown.parent = parentId ? parentId : -1;
     shown.data = person.GetId();
     shown.text = person.GetDisplayName();
     shown.image = person.IsGroup() ? kGroupImage : kPersonImage;
     // One item among its siblings: where the tree's own sorted insertion puts it, which the record learns.
-    HTREEITEM item = InsertItem(m_hWnd, parentItem ? parentItem : TVI_ROOT, TVI_SORT, shown.text, shown.data,
-                                shown.image);
+    HTREEITEM item = InsertItem(m_hWnd, parentItem, TVI_SORT, shown.text, shown.data, shown.image);
     if (item) {
         HTREEITEM before = tree.PrevSibling(item);
         m_items.Inserted(shown, item, before ? static_cast<int>(tree.ItemData(before)) : 0);
@@ -492,11 +495,7 @@ void CPeopleTreeView::AddUnderCurrent(Person& person, int parentId)
 {
     if (!document->AddPerson(parentId, person))
         return;
-    // Found afresh: the tree may have been refilled while the dialog was up.
-    HTREEITEM parentItem = parentId ? FindItemById(parentId) : TVI_ROOT;
-    if (!parentItem)
-        return;
-    if (HTREEITEM item = InsertPersonItem(parentItem, person))
+    if (HTREEITEM item = InsertPersonItem(parentId, person))
         ::PostMessageW(m_hWnd, UM_SHOW_ITEM, reinterpret_cast<WPARAM>(item), 0);
 }
 
