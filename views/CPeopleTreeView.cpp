@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 #include <optional>
-#include <unordered_map>
+#include <unordered_set>
 #include "core/Resource.h"
 #include "kit/TreeView.h"
 #include "ui/CTreeViewHandler.h"
