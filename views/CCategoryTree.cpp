@@ -411,12 +411,8 @@ LRESULT CCategoryTree::OnContextMenu(kit::Msg& m)
     }
     if (!m_currentItem)
         m_currentItem = tree.Root();
-    // The frame runs the chosen command in the active view: this one, whatever had the focus before.
-    HTREEITEM underMenu = m_currentItem;
-    if (!IsActiveView()) {
-        Activate();
-        m_currentItem = underMenu;
-    }
+    // The chosen command runs inside this call, on the item under the menu (ShowContextMenu makes this view the
+    // active one, which the frame hands it to, whatever had the focus before).
     ShowContextMenu(&point, IDR_CATEGORY_MENU);
     m_currentItem = tree.Selection();
     UpdateCommandUI(TRUE);

@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 #include <optional>
-#include <unordered_map>
+#include <unordered_set>
 #include "core/Resource.h"
 #include "kit/TreeView.h"
 #include "ui/CTreeViewHandler.h"
@@ -174,17 +174,20 @@ void CPeopleTreeView::FillTree(const std::vector<TreeItemShown>& people)
     m_items.EndFill();
 }
 
-HTREEITEM CPeopleTreeView::InsertPersonItem(HTREEITEM parentItem, const Person& person)
+HTREEITEM CPeopleTreeView::InsertPersonItem(int parentId, const Person& person)
 {
+    // Found afresh: the tree may have been refilled while the dialog was up.
+    HTREEITEM parentItem = parentId ? FindItemById(parentId) : TVI_ROOT;
+    if (!parentItem)
+        return nullptr;
     kit::TreeView tree(m_hWnd);
     TreeItemShown shown;
-    shown.parent = parentItem && parentItem != TVI_ROOT ? static_cast<int>(tree.ItemData(parentItem)) : -1;
+    shown.parent = parentId ? parentId : -1;
     shown.data = person.GetId();
     shown.text = person.GetDisplayName();
     shown.image = person.IsGroup() ? kGroupImage : kPersonImage;
     // One item among its siblings: where the tree's own sorted insertion puts it, which the record learns.
-    HTREEITEM item = InsertItem(m_hWnd, parentItem ? parentItem : TVI_ROOT, TVI_SORT, shown.text, shown.data,
-                                shown.image);
+    HTREEITEM item = InsertItem(m_hWnd, parentItem, TVI_SORT, shown.text, shown.data, shown.image);
     if (item) {
         HTREEITEM before = tree.PrevSibling(item);
         m_items.Inserted(shown, item, before ? static_cast<int>(tree.ItemData(before)) : 0);
@@ -194,11 +197,6 @@ HTREEITEM CPeopleTreeView::InsertPersonItem(HTREEITEM parentItem, const Person& 
 
 std::vector<int> CPeopleTreeView::OpenItems() const
 {
-    std::vector<int> open;
-    if (!m_items.IsKnown()) {
-        CTreeViewHandler(m_hWnd).GetExpandedData(open);
-        return open;
-    }
     kit::TreeView tree(m_hWnd);
     return m_items.OpenItems([&tree](HTREEITEM item) { return tree.IsExpanded(item); });
 }
@@ -229,10 +227,6 @@ void CPeopleTreeView::RestoreExpanded()
     kit::TimingProbe probe(kProbeOpenGroups);
     std::vector<int> expanded;
     document->GetExpandedPeople(expanded);
-    if (!m_items.IsKnown()) {
-        CTreeViewHandler(m_hWnd).ExpandByData(expanded);
-        return;
-    }
     // An item is opened when it shows, that is when its group is open (or it has none).
     kit::TreeView tree(m_hWnd);
     std::unordered_set<int> open;
@@ -250,26 +244,7 @@ void CPeopleTreeView::RestoreExpanded()
 
 HTREEITEM CPeopleTreeView::FindItemById(int id) const
 {
-    if (id == 0)
-        return nullptr;
-    if (m_items.IsKnown())
-        return m_items.Find(id);
-    kit::TreeView tree(m_hWnd);
-    // Depth first over the whole tree: every top-level item is a start of its own.
-    HTREEITEM item = tree.Root();
-    while (item) {
-        if (static_cast<int>(tree.ItemData(item)) == id)
-            return item;
-        if (HTREEITEM child = tree.Child(item)) {
-            item = child;
-            continue;
-        }
-        while (item && !tree.NextSibling(item))
-            item = tree.ParentItem(item);
-        if (item)
-            item = tree.NextSibling(item);
-    }
-    return nullptr;
+    return id != 0 ? m_items.Find(id) : nullptr;
 }
 
 bool CPeopleTreeView::SelectById(int id)
@@ -345,6 +320,10 @@ void CPeopleTreeView::UpdateUI(int flag)
 
 LRESULT CPeopleTreeView::OnCreate(kit::Msg& m)
 {
+    // The tree starts empty, and its record as the fill of no item: from here on the record answers for the
+    // tree, also before the first plan is shown.
+    m_items.BeginFill();
+    m_items.EndFill();
     ::PostMessageW(m_hWnd, UM_INITIAL_UPDATE, 0, 0);
     m.handled = false;
     return 0;
@@ -411,7 +390,7 @@ LRESULT CPeopleTreeView::OnGetDispInfo(kit::Msg& m)
         return 0;
     // Answered from the record where it knows the item, without asking the tree.
     int data = static_cast<int>(info->item.lParam);
-    if (info->item.hItem && m_items.IsKnown() && m_items.Find(data) == info->item.hItem)
+    if (info->item.hItem && m_items.Find(data) == info->item.hItem)
         info->item.cChildren = m_items.HasChildren(data) ? 1 : 0;
     else
         CTreeViewHandler(m_hWnd).FillChildrenInfo(info);
@@ -516,11 +495,7 @@ void CPeopleTreeView::AddUnderCurrent(Person& person, int parentId)
 {
     if (!document->AddPerson(parentId, person))
         return;
-    // Found afresh: the tree may have been refilled while the dialog was up.
-    HTREEITEM parentItem = parentId ? FindItemById(parentId) : TVI_ROOT;
-    if (!parentItem)
-        return;
-    if (HTREEITEM item = InsertPersonItem(parentItem, person))
+    if (HTREEITEM item = InsertPersonItem(parentId, person))
         ::PostMessageW(m_hWnd, UM_SHOW_ITEM, reinterpret_cast<WPARAM>(item), 0);
 }
 

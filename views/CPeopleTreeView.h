@@ -122,8 +122,9 @@ private:
     // change of the plan that left the people as they were (most are to tasks) does not read them again.
     std::optional<long> m_peopleReadAt;
     std::optional<long> PeopleChanges();
-    // Inserts the person under the item (the top level for none) where the tree's sorted insertion puts it.
-    HTREEITEM InsertPersonItem(HTREEITEM parentItem, const Person& person);
+    // Inserts the person under the group's item (the top level for 0) where the tree's sorted insertion puts it;
+    // null when the tree shows no such group.
+    HTREEITEM InsertPersonItem(int parentId, const Person& person);
     // The expanded items' IDs into the document (marks it modified), and back from it.
     void StoreTreeState();
     // The data of the open items, in the order the tree shows them.

@@ -21,11 +21,6 @@ std::string SortKey(const std::wstring& text)
 
 } // namespace
 
-int PeopleTreeItems::CompareLabels(const std::wstring& first, const std::wstring& second)
-{
-    return SortKey(first).compare(SortKey(second));
-}
-
 std::vector<size_t> PeopleTreeItems::InsertionOrder(const std::vector<TreeItemShown>& items)
 {
     // Each parent's children in reading order, and whether an item is there before its children.
@@ -111,12 +106,7 @@ void PeopleTreeItems::BeginFill()
 
 void PeopleTreeItems::Appended(const TreeItemShown& item, HTREEITEM handle)
 {
-    AddChild(item.parent, item.data, m_children[item.parent].size());
-    Item& held = m_items[item.data];
-    held.parent = item.parent;
-    held.text = item.text;
-    held.image = item.image;
-    held.handle = handle;
+    Hold(item, handle, m_children[item.parent].size());
 }
 
 void PeopleTreeItems::EndFill()
@@ -125,13 +115,18 @@ void PeopleTreeItems::EndFill()
     m_asFilled = true;
 }
 
-void PeopleTreeItems::AddChild(int parent, int data, size_t position)
+void PeopleTreeItems::Hold(const TreeItemShown& item, HTREEITEM handle, size_t position)
 {
-    std::vector<int>& siblings = m_children[parent];
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(position, siblings.size())), data);
-    auto holder = m_items.find(parent);
+    std::vector<int>& siblings = m_children[item.parent];
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(position, siblings.size())), item.data);
+    auto holder = m_items.find(item.parent);
     if (holder != m_items.end())
         holder->second.heldChildren = true;
+    Item& held = m_items[item.data];
+    held.parent = item.parent;
+    held.text = item.text;
+    held.image = item.image;
+    held.handle = handle;
 }
 
 void PeopleTreeItems::Inserted(const TreeItemShown& item, HTREEITEM handle, int after)
@@ -145,12 +140,7 @@ void PeopleTreeItems::Inserted(const TreeItemShown& item, HTREEITEM handle, int 
         auto found = std::find(siblings.begin(), siblings.end(), after);
         position = found != siblings.end() ? static_cast<size_t>(found - siblings.begin()) + 1 : siblings.size();
     }
-    AddChild(item.parent, item.data, position);
-    Item& held = m_items[item.data];
-    held.parent = item.parent;
-    held.text = item.text;
-    held.image = item.image;
-    held.handle = handle;
+    Hold(item, handle, position);
 }
 
 void PeopleTreeItems::Relabelled(int data, const std::wstring& text)

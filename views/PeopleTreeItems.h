@@ -24,16 +24,15 @@
 
 class PeopleTreeItems {
 public:
-    // Orders two labels as the tree control's sorted insertion does: in the user's locale's order, letter case
-    // told apart (lower case first), marks such as hyphens and apostrophes weighed last. Below 0, 0 or above.
-    static int CompareLabels(const std::wstring& first, const std::wstring& second);
     // The order in which a fill inserts the items (given in reading order, each after its parent, parent -1 at
     // the top) so that the tree shows them as its sorted insertion of them one by one in reading order would:
-    // each parent's children ordered by their labels, and among equal labels the first read first, then the
-    // others from the last read back (the control puts a label equal to one it holds right after the first that
-    // equals it). Each item comes after its siblings that go before it, so it can be appended as its parent's
-    // last child; a level at a time from the top, so every parent comes early, where the control finds it at
-    // once. Items whose parent is not among the items before them are left out.
+    // each parent's children ordered by their labels as the control orders them (the user's locale's order,
+    // letter case told apart, lower case first, marks such as hyphens and apostrophes weighed last), and among
+    // equal labels the first read first, then the others from the last read back (the control puts a label
+    // equal to one it holds right after the first that equals it). Each item comes after its siblings that go
+    // before it, so it can be appended as its parent's last child; a level at a time from the top, so every
+    // parent comes early, where the control finds it at once. Items whose parent is not among the items before
+    // them are left out.
     static std::vector<size_t> InsertionOrder(const std::vector<TreeItemShown>& items);
 
     void Clear();
@@ -78,7 +77,8 @@ private:
         HTREEITEM handle = nullptr;
         bool heldChildren = false;
     };
-    void AddChild(int parent, int data, size_t position);
+    // The item held as its parent's child at the position (at most its last).
+    void Hold(const TreeItemShown& item, HTREEITEM handle, size_t position);
 
     std::unordered_map<int, Item> m_items;
     // By the parent's data, -1 for the top level.

@@ -380,8 +380,9 @@ TEST_F(CommandStates, AClickInTheCalendarLeavesTheMenusToThePaneThatHoldsTheFocu
                          ID_TASK_RECURRING, ID_TASK_DELETE}) {
         SCOPED_TRACE(command);
         bool enabled = Enabled(command);
-        if (active == calendar.m_hWnd)
+        if (active == calendar.m_hWnd) {
             EXPECT_FALSE(enabled) << "the calendar has nothing to do with it";
+        }
         if (enabled) {
             EXPECT_TRUE(Runs(command)) << "it shows enabled and does nothing";
         }

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <prsht.h>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -199,6 +200,18 @@ protected:
         });
     }
 
+    // Press for each row in turn: a dialog's keys as a table.
+    struct KeyPress {
+        wchar_t key;
+        int id;
+        Effect effect;
+    };
+    void Press(std::vector<Beats::Beat>& beats, std::initializer_list<KeyPress> presses)
+    {
+        for (const KeyPress& press : presses)
+            Press(beats, press.key, press.id, press.effect);
+    }
+
     // A check of the dialog as it shows now: its keys unique, and its picture saved as <test>-<name>.png.
     void Look(std::vector<Beats::Beat>& beats, const std::string& name)
     {
@@ -253,32 +266,31 @@ TEST_F(DialogAccessKeys, TheTaskDialogsAnswerTheirKeys)
     InModalDialog("recurrence", list, ID_TASK_RECURRING, [&](std::vector<Beats::Beat>& beats) {
         // The weekly page: its day boxes share keys with the daily page's buttons, hidden now, which must not
         // answer them (the pattern stays weekly).
-        Press(beats, L'L', IDC_RECUR_WEEKLY, Effect::kChosen);
-        Press(beats, L'D', IDC_RECUR_SUNDAY, Effect::kToggles);
-        Press(beats, L'O', IDC_RECUR_MONDAY, Effect::kToggles);
-        Press(beats, L'E', IDC_RECUR_TUESDAY, Effect::kToggles);
-        Press(beats, L'W', IDC_RECUR_WEDNESDAY, Effect::kToggles);
-        Press(beats, L'H', IDC_RECUR_THURSDAY, Effect::kToggles);
-        Press(beats, L'I', IDC_RECUR_FRIDAY, Effect::kToggles);
-        Press(beats, L'R', IDC_RECUR_SATURDAY, Effect::kToggles);
-        Press(beats, L'L', IDC_RECUR_WEEKLY, Effect::kChosen);
+        Press(beats, {{L'L', IDC_RECUR_WEEKLY, Effect::kChosen},
+                      {L'D', IDC_RECUR_SUNDAY, Effect::kToggles},
+                      {L'O', IDC_RECUR_MONDAY, Effect::kToggles},
+                      {L'E', IDC_RECUR_TUESDAY, Effect::kToggles},
+                      {L'W', IDC_RECUR_WEDNESDAY, Effect::kToggles},
+                      {L'H', IDC_RECUR_THURSDAY, Effect::kToggles},
+                      {L'I', IDC_RECUR_FRIDAY, Effect::kToggles},
+                      {L'R', IDC_RECUR_SATURDAY, Effect::kToggles},
+                      {L'L', IDC_RECUR_WEEKLY, Effect::kChosen}});
         Look(beats, "recurrence-weekly");
         // The labels before the fields.
-        Press(beats, L'K', IDC_RECUR_NAME, Effect::kFocus);
-        Press(beats, L'F', IDC_RECUR_FINISH, Effect::kFocus);
-        Press(beats, L'T', IDC_RECUR_START_DATE, Effect::kFocus);
+        Press(beats, {{L'K', IDC_RECUR_NAME, Effect::kFocus},
+                      {L'F', IDC_RECUR_FINISH, Effect::kFocus},
+                      {L'T', IDC_RECUR_START_DATE, Effect::kFocus}});
         // The monthly page: its two buttons "The".
-        Press(beats, L'M', IDC_RECUR_MONTHLY, Effect::kChosen);
-        Press(beats, L'E', IDC_RECUR_ON_WEEKDAY, Effect::kChosen);
-        Press(beats, L'H', IDC_RECUR_ON_MONTH_DAY, Effect::kChosen);
+        Press(beats, {{L'M', IDC_RECUR_MONTHLY, Effect::kChosen},
+                      {L'E', IDC_RECUR_ON_WEEKDAY, Effect::kChosen},
+                      {L'H', IDC_RECUR_ON_MONTH_DAY, Effect::kChosen}});
         Look(beats, "recurrence-monthly");
         // The daily page, and the pattern without a page.
-        Press(beats, L'Y', IDC_RECUR_DAILY, Effect::kChosen);
-        Press(beats, L'E', IDC_RECUR_WEEKEND, Effect::kChosen);
-        Press(beats, L'O', IDC_RECUR_WORKDAY, Effect::kChosen);
+        Press(beats, {{L'Y', IDC_RECUR_DAILY, Effect::kChosen},
+                      {L'E', IDC_RECUR_WEEKEND, Effect::kChosen},
+                      {L'O', IDC_RECUR_WORKDAY, Effect::kChosen}});
         Look(beats, "recurrence-daily");
-        Press(beats, L'G', IDC_RECUR_IRREGULARLY, Effect::kChosen);
-        Press(beats, L'A', IDC_RECUR_END_AFTER, Effect::kChosen);
+        Press(beats, {{L'G', IDC_RECUR_IRREGULARLY, Effect::kChosen}, {L'A', IDC_RECUR_END_AFTER, Effect::kChosen}});
         Look(beats, "recurrence-irregularly");
     });
     ClickRow(kForms, true);

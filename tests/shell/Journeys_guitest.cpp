@@ -1047,4 +1047,84 @@ TEST_F(Journey, XmlRefusedAtImportPasteOrHandOverLeavesEveryPaneOnThePlan)
     Screenshot(L"refused-doors");
 }
 
+// People added into a group, renamed in place and through their dialog, and deleted with their group in the
+// People pane: after each step every pane shows the plan as saved, the people pane each person under its group
+// with the name it has there. (The pane takes no drops: people are not moved.)
+TEST_F(Journey, PeopleAddedRenamedAndDeletedShowInThePeoplePaneAsSaved)
+{
+    // The journey plan's people: the group "Team" (31) holds "ann" (32, shown by her full name); "bob" (33).
+    constexpr int kTeam = 31;
+    constexpr int kAnn = 32;
+    constexpr int kBob = 33;
+    Start(Fixture());
+    HWND pane = Frame().GetPeople().m_hWnd;
+    kit::TreeView people(pane);
+    auto item = [&](int id) { return Frame().GetPeople().FindItemById(id); };
+    auto selected = [&] {
+        HTREEITEM at = people.Selection();
+        return at ? static_cast<int>(people.ItemData(at)) : 0;
+    };
+    auto clickPerson = [&](int id) {
+        HTREEITEM at = item(id);
+        ASSERT_NE(at, nullptr) << "the pane shows " << id;
+        people.EnsureVisible(at);
+        RECT label = people.ItemRect(at, true).value_or(RECT{});
+        Click(pane, POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2});
+        ASSERT_EQ(selected(), id);
+    };
+    auto label = [&](int id) { return item(id) ? people.ItemText(item(id)) : std::wstring(); };
+
+    clickPerson(kTeam);
+    {
+        ModalDriver dialog([](HWND d) {
+            SetDlgItemTextW(d, IDC_PERSON_NAME, L"carol");
+            SetDlgItemTextW(d, IDC_PERSON_FULL_NAME, L"Carol Cole");
+            PressButton(d, IDOK);
+        });
+        Command(ID_TASK_ADD);
+        EXPECT_TRUE(dialog.AllRan());
+    }
+    ASSERT_TRUE(PumpUntil([&] { return selected() != kTeam && selected() != 0; })) << "the new person is selected";
+    const int carol = selected();
+    EXPECT_EQ(people.ParentItem(item(carol)), item(kTeam));
+    EXPECT_EQ(label(carol), L"Carol Cole");
+    ExpectPanesShowTheSavedPlan("carol added to Team");
+
+    clickPerson(kBob);
+    HWND edit = reinterpret_cast<HWND>(SendMessageW(pane, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item(kBob))));
+    ASSERT_NE(edit, nullptr);
+    PumpPending();
+    SetWindowTextW(edit, L"robert");
+    SetFocus(edit);
+    Key(VK_RETURN);
+    EXPECT_FALSE(Frame().GetPeople().IsRenaming());
+    EXPECT_EQ(label(kBob), L"robert");
+    ExpectPanesShowTheSavedPlan("bob renamed in place");
+
+    clickPerson(carol);
+    {
+        ModalDriver dialog([](HWND d) {
+            EXPECT_EQ(testing_support::WindowText(GetDlgItem(d, IDC_PERSON_NAME)), L"carol");
+            SetDlgItemTextW(d, IDC_PERSON_FULL_NAME, L"Carol King");
+            PressButton(d, IDOK);
+        });
+        Command(ID_TASK_EDIT);
+        EXPECT_TRUE(dialog.AllRan());
+    }
+    EXPECT_EQ(label(carol), L"Carol King");
+    ExpectPanesShowTheSavedPlan("carol renamed through her dialog");
+
+    clickPerson(kTeam);
+    {
+        ModalDriver yes([](HWND box) { PressButton(box, IDYES); });
+        Key(VK_DELETE);
+        EXPECT_TRUE(yes.AllRan());
+    }
+    for (int gone : {kTeam, kAnn, carol})
+        EXPECT_EQ(item(gone), nullptr) << gone;
+    EXPECT_NE(item(kBob), nullptr);
+    ExpectPanesShowTheSavedPlan("Team deleted with its people");
+    Screenshot(L"people");
+}
+
 } // namespace
