@@ -1,10 +1,11 @@
-// The shipped CSV scripts as the program runs them (the Script Host, started and waited for as an import or
-// export runs it): the import of 10,000 and 20,000 ordinary rows, of one cell of 500 KB and 1 MB and of a category
-// path of 10,000 and 20,000 parts, the export of as many tasks and of a description of those sizes. Each line prints the median seconds of the runs and the
-// time per row or per 100 KB; each pair then prints its growth for twice the size: about 2 when the time follows
-// the length of what the script reads (a little less, for the host's start), about 4 when it grows with its
-// square. The first line is the host's own start, a script that does nothing; the export's lines are followed by
-// the XML parser's load of the same input alone (the Script Host's MSXML, which the script cannot go around).
+// The shipped CSV scripts as the program runs them (the Script Host, started and waited for as an import or export
+// runs it): the import of 10,000 and 20,000 ordinary rows, of one cell of 500 KB and 1 MB and of a category path of
+// 10,000 and 20,000 parts, the export of as many tasks and of a description of those sizes. Each line prints the
+// median seconds of the runs and the time per row or per 100 KB; each pair then prints its growth for twice the
+// size: about 2 when the time follows the length of what the script reads (a little less, for the host's start),
+// about 4 when it grows with its square. The first line is the host's own start, a script that does nothing; the
+// export's lines are followed by the XML parser's load of the same input alone (the Script Host's MSXML, which the
+// script cannot go around).
 //
 //     CsvScripts_bench.exe [-r runs] [import script] [export script]
 //
