@@ -64,6 +64,9 @@ LRESULT TrayPopupWindow::OnTimer(kit::Msg& m)
     if (id == IDT_TRAY_POPUP_SHOW) {
         KillTimer(id);
         ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        // Painted now, not when the queue comes to it: work that holds the window thread right after (a plan
+        // opening) would leave it a black square on the screen until then.
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         SetTimer(IDT_TRAY_POPUP_HIDE, kHideDelayMs);
     } else if (id == IDT_TRAY_POPUP_HIDE) {
         KillTimer(id);
